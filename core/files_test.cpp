@@ -1,0 +1,83 @@
+// Files on the channels: CR LF records and whole replacement of old files.
+#include "core/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace flumex {
+namespace {
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("flumex_files_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FilesTest, RecordsAreWrittenUnchangedWithCrLf) {
+  OutputFile out;
+  ASSERT_TRUE(out.Open((dir_ / "r.out").string()));
+  out.Write("1X,'A'/'0B'");
+  out.Close();
+  EXPECT_EQ(Slurp(dir_ / "r.out"), " A\r\n0B\r\n");
+}
+
+TEST_F(FilesTest, OldFileStaysWholeUntilTheNewOneIsClosed) {
+  auto path = dir_ / "dam.dat";
+  { std::ofstream(path) << "OLD CONTENTS\n"; }
+  {
+    OutputFile out;
+    ASSERT_TRUE(out.Open(path.string()));
+    out.WriteFree("NEW");
+    EXPECT_EQ(Slurp(path), "OLD CONTENTS\n");  // an interruption here keeps the old file
+    out.Close();
+  }
+  EXPECT_EQ(Slurp(path), " NEW\r\n");
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".flumex-tmp"));
+}
+
+TEST_F(FilesTest, UnwritableNamesAreRefused) {
+  OutputFile out;
+  EXPECT_FALSE(out.Open((dir_ / "no_such_dir" / "x.out").string()));
+  EXPECT_FALSE(out.Open(dir_.string()));
+  EXPECT_FALSE(out.Open(""));
+}
+
+TEST_F(FilesTest, InputLinesLoseTheirLineEnds) {
+  { std::ofstream(dir_ / "in.dat", std::ios::binary) << "C1   X\r\nC2\n"; }
+  InputFile in;
+  ASSERT_TRUE(in.Open((dir_ / "in.dat").string()));
+  std::string line;
+  ASSERT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line, "C1   X");
+  ASSERT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line, "C2");
+  EXPECT_FALSE(in.ReadLine(line));
+  EXPECT_FALSE(in.Open((dir_ / "missing.dat").string()));
+  EXPECT_TRUE(in.OpenOrCreate((dir_ / "created.dat").string()));
+  EXPECT_FALSE(in.ReadLine(line));
+}
+
+TEST(FileNameFromField, TrimsBlanks) {
+  EXPECT_EQ(FileNameFromField("dam.dat       "), "dam.dat");
+  EXPECT_EQ(FileNameFromField("              "), "");
+}
+
+}  // namespace
+}  // namespace flumex

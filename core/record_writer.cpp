@@ -1,0 +1,199 @@
+// Writing values into text records with a parsed layout: integers, reals
+// without a leading zero, texts, blanks, literals, record ends and repeats.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/record_format.h"
+
+namespace flumex {
+
+std::string FormatInteger(std::int32_t value, int width, int min_digits) {
+  std::int64_t v = value;
+  bool negative = v < 0;
+  std::uint64_t magnitude = static_cast<std::uint64_t>(negative ? -v : v);
+  std::string digits;
+  if (!(min_digits == 0 && magnitude == 0)) digits = std::to_string(magnitude);
+  if (min_digits > 0 && static_cast<int>(digits.size()) < min_digits) {
+    digits.insert(0, static_cast<std::size_t>(min_digits) - digits.size(), '0');
+  }
+  if (negative) digits.insert(0, 1, '-');
+  if (static_cast<int>(digits.size()) > width)
+    return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+namespace {
+
+// Decimal digits of |value| x 10^decimals rounded to a whole number, a 5 in
+// the first dropped digit rounding away from zero.
+std::string ScaledDigits(float value, int decimals) {
+  double magnitude = std::fabs(static_cast<double>(value));
+  if (decimals <= 8) {
+    // A float has 24 significant bits and 10^8 needs 27, so the product is
+    // exact in a double and std::round sees the true halfway cases.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    double scaled = std::round(magnitude * kPow10[decimals]);
+    if (scaled < 1e18) return std::to_string(static_cast<std::uint64_t>(scaled));
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
+    return buffer;
+  }
+  // Many decimals: round the exact decimal expansion by hand.
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 60, magnitude);
+  std::string text = buffer;
+  std::size_t point = text.find('.');
+  std::string digits =
+      text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(decimals));
+  char next = text[point + 1 + static_cast<std::size_t>(decimals)];
+  if (next >= '5') {
+    int k = static_cast<int>(digits.size()) - 1;
+    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
+      digits[static_cast<std::size_t>(k--)] = '0';
+    if (k < 0) {
+      digits.insert(0, 1, '1');
+    } else {
+      ++digits[static_cast<std::size_t>(k)];
+    }
+  }
+  std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+}  // namespace
+
+std::string FormatReal(float value, int width, int decimals) {
+  const std::string stars(static_cast<std::size_t>(width), '*');
+  if (!std::isfinite(value)) return stars;
+  std::string digits = ScaledDigits(value, decimals);
+  if (static_cast<int>(digits.size()) < decimals) {
+    digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
+  }
+  std::size_t int_len = digits.size() - static_cast<std::size_t>(decimals);
+  std::string integer = digits.substr(0, int_len);
+  if (integer.find_first_not_of('0') == std::string::npos) integer.clear();
+  // A lone 0 stands before the point only when no digit would be written.
+  if (integer.empty() && decimals == 0) integer = "0";
+  std::string text;
+  if (value < 0) text.push_back('-');
+  text += integer;
+  text.push_back('.');
+  text += digits.substr(int_len);
+  if (static_cast<int>(text.size()) > width) return stars;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+namespace {
+
+class RecordWriter {
+ public:
+  RecordWriter(const RecordFormat& format, std::span<const FieldValue> values)
+      : format_(format), values_(values) {}
+
+  FormattedRecords Run() {
+    const auto& items = format_.items();
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t used_before = next_;
+      if (!WalkList(items, start)) break;
+      if (next_ >= values_.size()) break;
+      if (next_ == used_before) break;  // no data descriptor at all: nothing more to place
+      EndRecord();
+      start =
+          format_.reversion_point() < 0 ? 0 : static_cast<std::size_t>(format_.reversion_point());
+    }
+    out_.records.push_back(std::move(current_));
+    out_.keep_open = keep_open_;
+    return std::move(out_);
+  }
+
+ private:
+  // False when writing stops at a data descriptor without a value.
+  bool WalkList(const std::vector<Descriptor>& items, std::size_t first) {
+    for (std::size_t k = first; k < items.size(); ++k) {
+      const Descriptor& d = items[k];
+      for (int r = 0; r < d.repeat; ++r) {
+        if (!WalkOne(d)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool WalkOne(const Descriptor& d) {
+    keep_open_ = false;
+    switch (d.kind) {
+      case Descriptor::Kind::kGroup:
+        return WalkList(d.items, 0);
+      case Descriptor::Kind::kLiteral:
+        current_ += d.literal;
+        return true;
+      case Descriptor::Kind::kSkip:
+        current_.append(static_cast<std::size_t>(d.width), ' ');
+        return true;
+      case Descriptor::Kind::kSlash:
+        EndRecord();
+        return true;
+      case Descriptor::Kind::kKeepOpen:
+        keep_open_ = true;
+        return true;
+      case Descriptor::Kind::kInteger:
+      case Descriptor::Kind::kReal:
+      case Descriptor::Kind::kText:
+        if (next_ >= values_.size()) return false;
+        Field(d, values_[next_++]);
+        return true;
+    }
+    return true;
+  }
+
+  void Field(const Descriptor& d, const FieldValue& v) {
+    switch (d.kind) {
+      case Descriptor::Kind::kInteger:
+        if (!std::holds_alternative<std::int32_t>(v)) Mismatch("integer", d);
+        current_ += FormatInteger(std::get<std::int32_t>(v), d.width, d.digits);
+        break;
+      case Descriptor::Kind::kReal:
+        if (!std::holds_alternative<float>(v)) Mismatch("real", d);
+        current_ += FormatReal(std::get<float>(v), d.width, d.digits);
+        break;
+      default: {
+        if (!std::holds_alternative<std::string_view>(v)) Mismatch("text", d);
+        std::string_view text = std::get<std::string_view>(v);
+        std::size_t w = d.width == 0 ? text.size() : static_cast<std::size_t>(d.width);
+        if (text.size() >= w) {
+          current_ += text.substr(0, w);
+        } else {
+          current_.append(w - text.size(), ' ');
+          current_ += text;
+        }
+      }
+    }
+  }
+
+  [[noreturn]] void Mismatch(const char* expected, const Descriptor&) const {
+    throw std::logic_error("record layout \"" + format_.text() + "\": value " +
+                           std::to_string(next_) + " is not a " + expected);
+  }
+
+  void EndRecord() {
+    out_.records.push_back(std::move(current_));
+    current_.clear();
+  }
+
+  const RecordFormat& format_;
+  std::span<const FieldValue> values_;
+  std::size_t next_ = 0;
+  std::string current_;
+  bool keep_open_ = false;
+  FormattedRecords out_;
+};
+
+}  // namespace
+
+FormattedRecords FormatRecords(const RecordFormat& format, std::span<const FieldValue> values) {
+  return RecordWriter(format, values).Run();
+}
+
+}  // namespace flumex
