@@ -17,6 +17,11 @@ class Console : public RecordSink, public LineSource {
   // input nothing is echoed and the next record begins with a line end.
   Console(std::istream& in, std::ostream& out, bool echo_ends_line);
 
+  // A batch run: nobody watches the console, so the screen is never cleared
+  // and pauses do not wait.
+  void set_batch(bool batch) { batch_ = batch; }
+  bool batch() const { return batch_; }
+
   // First character of the record is carriage control: blank a new line, "0"
   // an empty line first, "1" a new page, "+" overprint the current line.
   void PutRecord(std::string_view record, bool keep_open) override;
@@ -35,6 +40,7 @@ class Console : public RecordSink, public LineSource {
   std::ostream& out_;
   bool echo_ends_line_;
   bool line_open_ = false;
+  bool batch_ = false;
 };
 
 // Reads one answer line; at the end of console input the program stops
