@@ -1,13 +1,7 @@
-// flumex: with no arguments the interactive console program.
-#include <unistd.h>
+// flumex: with no arguments the interactive console program; "flumex run
+// DATASET" runs a data set from the command line.
+#include "app/command_line.h"
 
-#include <iostream>
-
-#include "app/program_entry.h"
-
-int main() {
-  std::ios::sync_with_stdio(false);
-  flumex::Console console(std::cin, std::cout, isatty(STDIN_FILENO) != 0);
-  flumex::CatalogServices builtin;
-  return flumex::RunProgram(console, builtin);
+int main(int argc, char** argv) {
+  return flumex::FlumexMain(argc, argv);
 }

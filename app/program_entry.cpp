@@ -1,7 +1,11 @@
 // Steps 1 to 10 of a program run.
 #include "app/program_entry.h"
 
+#include "catalog/catalog_record.h"
+#include "catalog/source_record.h"
+#include "catalog/store_dam.h"
 #include "core/program.h"
+#include "run/flood_run.h"
 
 namespace flumex {
 namespace {
@@ -17,8 +21,11 @@ constexpr std::string_view kOfficeQuestion =
 
 }  // namespace
 
-int RunProgram(Console& console, CatalogServices& services) {
+int RunProgram(Console& console, CatalogServices& services, PlotHandler& plots) {
   Session session(console);
+  // The dam's catalog record for the whole program run: the flood run takes
+  // the names and dam values from it and writes its results into it.
+  CatalogRecord record;
   try {
     session.catalog.ICAT = 0;
     session.catalog.IREC = 0;
@@ -31,6 +38,12 @@ int RunProgram(Console& console, CatalogServices& services) {
     console.Write(kOfficeQuestion);
     char office = ReadAnswerChar(console);
     if (office == 'Y' || office == 'y') services.SelectCatalogDam(0, session, 0);
+    if (session.catalog.IFOUND != 0) ReadChosenDam(session, record);
+    FloodRun(record.dam_name, record.river_name, record.poi_name, record.VOL, record.BW, record.TFM,
+             record.CQDAM, record.CYDAM, record.CQPOI, record.CYPOI, record.DISTTN, record.CTTPOI,
+             record.CSLPOI, record.CFLPOI, record.CTFPOI, record.CHBPOI, session.catalog.ICAT,
+             session, plots);
+    if (session.catalog.ICAT != 0) StoreDamInCatalog(session, record, services);
     CloseAllFiles(session);
     StopProgram(console);
   } catch (const ProgramExit& exit) {
@@ -38,6 +51,11 @@ int RunProgram(Console& console, CatalogServices& services) {
     console.out().flush();
     return exit.status;
   }
+}
+
+int RunProgram(Console& console, CatalogServices& services) {
+  NoPlots none;
+  return RunProgram(console, services, none);
 }
 
 }  // namespace flumex

@@ -4,10 +4,15 @@
 
 #include "catalog/catalog_services.h"
 #include "core/console.h"
+#include "run/plot_handler.h"
 
 namespace flumex {
 
-// One program run on the given console; returns the exit status.
+// One program run on the given console, with the plot screens shown by plots;
+// returns the exit status.
+int RunProgram(Console& console, CatalogServices& services, PlotHandler& plots);
+
+// The same without plot screens.
 int RunProgram(Console& console, CatalogServices& services);
 
 }  // namespace flumex

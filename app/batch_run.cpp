@@ -1,0 +1,145 @@
+// The batch run: the data set is read from its file with the report going to
+// a file; nobody answers questions, so a data set that ends early is refused.
+#include "app/batch_run.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "catalog/catalog_record.h"
+#include "core/program.h"
+#include "dataset/data_set_cards.h"
+#include "dataset/data_set_checks.h"
+#include "dataset/file_selection.h"
+#include "run/flood_run.h"
+
+namespace flumex {
+namespace {
+
+constexpr std::string_view kEndsEarly =
+    "/,' ***** THE DATA SET ENDS AFTER',I5,' CARDS, BEFORE ITS LAST CARD.'/"
+    "' ***** A RUN FROM THE COMMAND LINE CANNOT ASK FOR THE REST.  PROGRAM TERMINATED.'";
+
+// The data set input of "run an existing file" with the report going to the
+// file already open on channel 6.
+class BatchDataSetSource : public DataSetSource {
+ public:
+  explicit BatchDataSetSource(bool plots) : plots_(plots) {}
+
+  void Obtain(Session& session, DamDataSet& ds, DataInput& input) override {
+    input.ids.Reset();
+    input.NCARDS = 0;
+    input.resuming = false;
+    input.IBC = 1;
+    ds.DEFMARK.fill(' ');
+    ds.IREC = session.catalog.IREC;
+    session.report.destination = OutputDestination::kFile;
+    WriteReportBanner(session);
+    AskTerminalSuppression(session);
+    if (ReadDataSet(session, ds, input, Card::kC1) == ReadResult::kEndOfFile) {
+      session.console.Write(kEndsEarly, {input.NCARDS});
+      StopProgram(session.console);
+    }
+    session.catalog.IREC = ds.IREC;
+    // Plots asked for on the command line are drawn whatever the data set says.
+    if (plots_) ds.IPLT = 1;
+    CheckDataSet(session, ds);
+    PrintDataSummary(session, ds);
+  }
+
+ private:
+  bool plots_;
+};
+
+// Keeps the results for the plot screens until the run is over.
+class KeepResults : public PlotHandler {
+ public:
+  void Show(const RunResults& results) override {
+    results_ = results;
+    shown_ = true;
+  }
+  bool shown() const { return shown_; }
+  const RunResults& results() const { return results_; }
+
+ private:
+  RunResults results_;
+  bool shown_ = false;
+};
+
+// Writes the plot screens into the folder; false when they cannot be drawn.
+bool WritePlotScreens(const RunResults& results, const std::string& dir, std::ostream& err) {
+  (void)results;
+  err << "flumex: " << dir << ": plots not available in this build\n";
+  return false;
+}
+
+std::filesystem::path TemporaryReportPath() {
+  return std::filesystem::temp_directory_path() /
+         ("flumex-report-" + std::to_string(::getpid()) + ".out");
+}
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  std::istringstream no_answers;
+  std::ostringstream screen;
+  Console console(no_answers, screen, /*echo_ends_line=*/false);
+  console.set_batch(true);
+  Session session(console);
+
+  if (!session.files.ch5.Open(options.dataset) || std::filesystem::is_directory(options.dataset)) {
+    err << "flumex: " << options.dataset << ": cannot open the data set\n";
+    return 1;
+  }
+  const bool to_stdout = options.report.empty();
+  const std::filesystem::path report_path =
+      to_stdout ? TemporaryReportPath() : std::filesystem::path(options.report);
+  if (!session.files.ch6.Open(report_path.string())) {
+    err << "flumex: " << report_path.string() << ": cannot write the report\n";
+    return 1;
+  }
+
+  CatalogRecord record;
+  KeepResults plots;
+  auto run = std::make_unique<FloodRunState>();
+  BatchDataSetSource source(!options.plots_dir.empty());
+  bool completed = false;
+  try {
+    FloodRun(*run, source, record.dam_name, record.river_name, record.poi_name, record.VOL,
+             record.BW, record.TFM, record.CQDAM, record.CYDAM, record.CQPOI, record.CYPOI,
+             record.DISTTN, record.CTTPOI, record.CSLPOI, record.CFLPOI, record.CTFPOI,
+             record.CHBPOI, session.catalog.ICAT, session, plots);
+    completed = true;
+  } catch (const ProgramExit&) {
+    completed = false;
+  }
+  CloseAllFiles(session);
+  console.FinishLine();
+
+  // What reached the console (messages on the data set, the reason of a
+  // refusal, the stop line) is for the operator.
+  std::string messages = screen.str();
+  if (!messages.empty()) err << messages;
+  if (!completed) {
+    if (to_stdout) std::filesystem::remove(report_path);
+    err << "flumex: " << options.dataset << ": the data set was not run\n";
+    return 1;
+  }
+  if (to_stdout) {
+    std::ifstream report(report_path, std::ios::binary);
+    out << report.rdbuf();
+    out.flush();
+    report.close();
+    std::filesystem::remove(report_path);
+  }
+  if (!options.plots_dir.empty()) {
+    if (!plots.shown() || !WritePlotScreens(plots.results(), options.plots_dir, err)) return 3;
+  }
+  return 0;
+}
+
+}  // namespace flumex

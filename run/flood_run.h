@@ -1,0 +1,110 @@
+// The flood run: obtains one data set, builds the section tables, routes the
+// flood from the dam down the valley, writes the results report and hands the
+// results to the plots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/program.h"
+#include "dataset/dam_data_set.h"
+#include "dataset/data_input.h"
+#include "hydraulics/section_tables.h"
+#include "run/plot_handler.h"
+#include "run/run_results.h"
+
+namespace flumex {
+
+// Where the data set of a run comes from: the console dialog of the data set
+// input, or a file named on the command line.
+class DataSetSource {
+ public:
+  virtual ~DataSetSource() = default;
+  // Fills the data set (checked and defaulted, summary written) and chooses
+  // the report destinations; ends the program itself on a terminating error.
+  virtual void Obtain(Session& session, DamDataSet& ds, DataInput& input) = 0;
+};
+
+// The data set input with its questions, as the console program asks them.
+class DialogDataSetSource : public DataSetSource {
+ public:
+  void Obtain(Session& session, DamDataSet& ds, DataInput& input) override;
+};
+
+// Everything one flood run owns: the data set, the derived tables, the
+// routing state and the per-section results.
+struct FloodRunState {
+  DamDataSet ds;
+  DataInput input;
+  SectionTables tables;
+  SharedSlopes slopes;
+  DepthRecord depth;
+
+  // Routing state carried from section to section.
+  float QDM = 0;            // cfs, peak outflow at the dam
+  float TRT = 0;            // hours, travel time of the peak from the dam
+  float TP = 0;             // hours, time of the peak at the section last routed
+  float TMIN = 0;           // minutes, the same time, the rise time for the dynamic slope
+  std::int32_t NPAGE = 20;  // row after which the console report pauses
+
+  // Non-breach flow in the active section of the last section routed (the
+  // report loop uses these for every section).
+  float YO2 = 0, AO2 = 0, WO2 = 0;
+
+  SectionArray YSA;  // ft, maximum depth of each section
+  SectionArray QSA;  // cfs, peak flow of each section
+  SectionArray SSA;  // ft/ft, slope kept for each section
+  SectionArray SC;   // ft/ft, critical slope of the reach below each section
+
+  RunResults results;  // ELMX, QMX, TFLD, TDFL, TMXD and the plot data
+};
+
+// The results that go back into the caller's catalog record.
+struct RunCatalogOut {
+  float CQDAM = 0;   // cfs, maximum flow at the dam
+  float CYDAM = 0;   // ft, maximum depth at the dam
+  float CQPOI = 0;   // cfs, maximum flow at the point of interest
+  float CYPOI = 0;   // ft, maximum depth at the point of interest
+  float CTTPOI = 0;  // hours per mile, travel time of the peak to the point of interest
+  float CSLPOI = 0;  // ft per mile, average bed slope to the point of interest
+  float CFLPOI = 0;  // ft, flood depth of the point-of-interest section
+  float CTFPOI = 0;  // hours, time of flooding at the point of interest
+  float CHBPOI = 0;  // ft-msl, invert of the point-of-interest section
+};
+
+// The flood run of one program run, with the catalog record fields of the
+// caller: names (41 characters; 41, 41, 26), VOL, BW, TFM and DISTTN in/out,
+// the C... results out, ICAT in.
+void FloodRun(std::string& dam_name, std::string& river_name, std::string& poi_name, float& VOL,
+              float& BW, float& TFM, float& CQDAM, float& CYDAM, float& CQPOI, float& CYPOI,
+              float& DISTTN, float& CTTPOI, float& CSLPOI, float& CFLPOI, float& CTFPOI,
+              float& CHBPOI, std::int32_t& ICAT, Session& session, PlotHandler& plots);
+
+// The same run with its data set source and state supplied by the caller.
+void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
+              std::string& river_name, std::string& poi_name, float& VOL, float& BW, float& TFM,
+              float& CQDAM, float& CYDAM, float& CQPOI, float& CYPOI, float& DISTTN, float& CTTPOI,
+              float& CSLPOI, float& CFLPOI, float& CTFPOI, float& CHBPOI, std::int32_t& ICAT,
+              Session& session, PlotHandler& plots);
+
+// Steps 3 to 8 of a run on a data set that has been obtained and accepted:
+// section tables, results header, routing loop, critical slopes, report loop
+// and closing lines. The catalog results go to out.
+void ComputeFloodRun(FloodRunState& run, Session& session, RunCatalogOut& out);
+
+// The routing loop and the critical slopes (step 7).
+void RouteFlood(FloodRunState& run, Hydraulics& h);
+
+// Results header (step 6), report loop and closing lines (step 8), plot
+// preparation (step 10).
+void WriteResultsHeader(FloodRunState& run, Report& report);
+void WriteResultsTable(FloodRunState& run, Hydraulics& h, RunCatalogOut& out);
+void PreparePlotResults(FloodRunState& run, Hydraulics& h);
+
+// A data set the run cannot compute (too few sections or levels, river miles
+// not increasing, a breach or reservoir value that is not positive, a level
+// without width): writes the reason naming the card or section and the value,
+// and stops the program.
+void RefuseUncomputableDataSet(const DamDataSet& ds, Session& session);
+
+}  // namespace flumex

@@ -1,0 +1,222 @@
+// The results report: the header, one row per cross section with the depth
+// settled by the flow regime of the reaches on either side (critical depth,
+// hydraulic jump, averaged slope), the closing lines, and the plot data.
+#include <cmath>
+#include <string_view>
+
+#include "hydraulics/hydraulics.h"
+#include "run/flood_run.h"
+
+namespace flumex {
+namespace {
+
+constexpr float kGravity = 32.2f;             // ft/s2
+constexpr float kCriticalSlopeCoef = 14.5f;   // g / 1.486^2 in ft units
+constexpr float kCriticalDepthTol = 0.01f;    // ft, end of the critical-depth search
+constexpr float kCriticalDepthFloor = 0.01f;  // ft, lower bound of the search
+constexpr float kCriticalDepthRoom = 100.0f;  // ft above the top level, upper bound
+constexpr std::int32_t kCriticalDepthPasses = 50;
+
+constexpr std::string_view kNameLine = "1X,'NAME OF DAM: ',A20,5X,'NAME OF RIVER: ',A20";
+constexpr std::string_view kColumnHeader =
+    "/,'  RVR MILE  MAX FLOW  MAX ELEV  MAX DEPTH TIME(HR)  TIME(HR)  TIME(HR)   FLOOD'/"
+    "'  FROM DAM    (CFS)   (FT-MSL)    (FT)   MAX DEPTH   FLOOD    DEFLOOD  DEPTH(FT)'/"
+    "'  ********',7('  ********')";
+constexpr std::string_view kSectionRow = "F10.2,F10.0,6F10.2";
+constexpr std::string_view kJumpRow = "F10.2,'D',9X,2F10.2,10X,2F10.2";
+constexpr std::string_view kFootnote =
+    "/,'D INDICATES VALUES ON THE DOWNSTREAM SIDE OF A HYDRAULIC JUMP.'/";
+constexpr std::string_view kEndLine = "/,10X,'ANALYSIS IS COMPLETE'/";
+constexpr std::string_view kPageText = " HIT RETURN KEY TO CONTINUE .";
+constexpr std::string_view kBlankPoiName = "POINT OF INTEREST";
+
+// Critical depth of the flow QS in the active section of section I by
+// bisection; n is the Manning n at the last midpoint.
+struct CriticalDepth {
+  float Y = 0;
+  float n = 0;
+};
+
+CriticalDepth SearchCriticalDepth(Hydraulics& h, std::int32_t I, std::int32_t NCS, float QS) {
+  float lower = h.ds.HS(1, I) + kCriticalDepthFloor;
+  float upper = h.ds.HS(NCS, I) + kCriticalDepthRoom;
+  float previous = upper;
+  CriticalDepth c;
+  for (std::int32_t pass = 1; pass <= kCriticalDepthPasses; ++pass) {
+    float YM = (lower + upper) / 2.0f;
+    Props p = SectionProps(h, kOwnActiveSet, I, NCS, YM);
+    // A section without active width at YM carries no critical flow there.
+    float QC = p.W > 0.0f ? std::sqrt(p.A * p.A * p.A * kGravity / p.W) : 0.0f;
+    if (QS - QC < 0.0f) {
+      upper = YM;
+    } else {
+      lower = YM;
+    }
+    c.Y = YM;
+    c.n = p.n;
+    if (std::fabs(YM - previous) < kCriticalDepthTol) break;
+    previous = YM;
+  }
+  return c;
+}
+
+std::string_view TrimTrailing(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+void WriteResultsHeader(FloodRunState& run, Report& report) {
+  const DamDataSet& ds = run.ds;
+  report.Block([&](RecordSink& sink, bool) {
+    sink.Write(kNameLine, {std::string_view(ds.dam_name), std::string_view(ds.river_name)});
+    sink.Write(kColumnHeader);
+  });
+}
+
+void WriteResultsTable(FloodRunState& run, Hydraulics& h, RunCatalogOut& out) {
+  DamDataSet& ds = run.ds;
+  SectionTables& t = run.tables;
+  RunResults& r = run.results;
+  Report& report = h.report;
+  const std::int32_t NCS = ds.NCS;
+  const std::int32_t NS = ds.NS;
+  bool footnote = false;
+  float T1 = 0;
+
+  for (std::int32_t I = 1; I <= NS; ++I) {
+    bool jump = false;
+    float YD = 0, ELD = 0, TFD = 0, TDD = 0;
+    const float QS = run.QSA(I);
+    const float TP = r.TMXD(I);
+    const float TMIN = TP * 60.0f;
+    float YS = 0;
+    float S = 0;
+
+    if (I == 1) {
+      YS = run.YSA(1);
+      S = run.SSA(1);
+    } else if (I == NS) {
+      YS = run.YSA(NS);
+      S = run.SSA(NS - 1);
+    } else {
+      const float S1 = run.SSA(I - 1);
+      const float S2 = run.SSA(I);
+      const bool upstream_steep = S1 >= run.SC(I - 1);
+      const bool downstream_steep = S2 >= run.SC(I);
+      if (upstream_steep && downstream_steep) {
+        YS = run.YSA(I);
+        S = S1;
+      } else if (!upstream_steep && downstream_steep) {
+        // The flow passes critical depth at the section.
+        CriticalDepth c = SearchCriticalDepth(h, I, NCS, QS);
+        YS = c.Y;
+        S = kCriticalSlopeCoef * (c.n * c.n);
+      } else if (upstream_steep && !downstream_steep) {
+        // Hydraulic jump: the depth below it comes from the mild reach.
+        DepthResult y = NormalDepth(h, kOwnActiveSet, I, NCS, QS, S2);
+        float S2D = DynamicSlope(h, I, S2, ds.QO, run.YO2, run.AO2, run.WO2, QS, y.Y, y.A, y.W,
+                                 TMIN, NCS, kOwnActiveSet);
+        y = NormalDepth(h, kOwnActiveSet, I, NCS, QS, S2D);
+        YD = y.Y;
+        ELD = t.HBOT(I) + y.Y;
+        FloodTimesResult ft = FloodTimes(h, I, NCS, ds.VOL, ds.TFM, ds.FLD(I), S2D, ds.QO, QS, TP);
+        TFD = ft.TFLOOD;
+        TDD = ft.TDEFL;
+        jump = true;
+        footnote = true;
+        YS = run.YSA(I);
+        S = S1;
+      } else {
+        S = (S1 + S2) / 2.0f;
+        DepthResult y = NormalDepth(h, kOwnActiveSet, I, NCS, QS, S);
+        S = DynamicSlope(h, I, S, ds.QO, run.YO2, run.AO2, run.WO2, QS, y.Y, y.A, y.W, TMIN, NCS,
+                         kOwnActiveSet);
+        y = NormalDepth(h, kOwnActiveSet, I, NCS, QS, S);
+        YS = y.Y;
+      }
+      // The water surface never rises above the dam breach elevation.
+      if (ds.HDE - t.HBOT(I) < YS) YS = ds.HDE - t.HBOT(I);
+    }
+
+    FloodTimesResult ft = FloodTimes(h, I, NCS, ds.VOL, ds.TFM, ds.FLD(I), S, ds.QO, QS, TP);
+
+    // The maximum water surface never rises in the downstream direction.
+    float EL = t.HBOT(I) + YS;
+    if (I > 1 && r.ELMX(I - 1) < EL) {
+      EL = r.ELMX(I - 1);
+      YS = EL - t.HBOT(I);
+    }
+    r.ELMX(I) = EL;
+    r.QMX(I) = QS;
+    r.TFLD(I) = ft.TFLOOD;
+    r.TDFL(I) = ft.TDEFL;
+
+    report.Block([&](RecordSink& sink, bool) {
+      sink.Write(kSectionRow, {ds.D(I), QS, EL, YS, TP, ft.TFLOOD, ft.TDEFL, ds.FLD(I)});
+      if (jump) sink.Write(kJumpRow, {ds.D(I), ELD, YD, TFD, TDD});
+    });
+
+    if (I == 1) {
+      out.CQDAM = QS;
+      out.CYDAM = YS;
+      T1 = TP;
+    } else if (I == ds.NPOI) {
+      out.CQPOI = QS;
+      out.CYPOI = YS;
+      out.CTTPOI = (TP - T1) / ds.D(I);
+      out.CSLPOI = (t.HBOT(1) - t.HBOT(I)) / ds.D(I);
+      out.CFLPOI = ds.FLD(I);
+      out.CTFPOI = ft.TFLOOD;
+      out.CHBPOI = t.HBOT(I);
+    }
+
+    if (report.destination == OutputDestination::kConsole && I == run.NPAGE) {
+      Console& console = report.console();
+      if (!console.batch()) {
+        console.WriteFree(kPageText);
+        ReadAnswerChar(console);
+      }
+      run.NPAGE += 20;
+    }
+  }
+
+  report.Block([&](RecordSink& sink, bool) {
+    if (footnote) sink.Write(kFootnote);
+    sink.Write(kEndLine);
+  });
+}
+
+void PreparePlotResults(FloodRunState& run, Hydraulics& h) {
+  DamDataSet& ds = run.ds;
+  RunResults& r = run.results;
+  const std::int32_t P = ds.NPOI;
+  const std::int32_t NCS = ds.NCS;
+  r.TWFLP = SectionProps(h, kOwnActiveSet, P, NCS, ds.FLD(P)).W;
+  r.TWMXP = SectionProps(h, kOwnActiveSet, P, NCS, run.YSA(P)).W;
+  // The section drawn reaches the maximum water level.
+  if (ds.HS(NCS, P) < run.YSA(P)) {
+    ds.HS(NCS, P) = run.YSA(P);
+    ds.BS(NCS, P) = r.TWMXP;
+  }
+  for (std::int32_t I = 1; I <= kMaxSections; ++I) {
+    r.D(I) = ds.D(I);
+    r.HBOT(I) = run.tables.HBOT(I);
+    r.FLD(I) = ds.FLD(I);
+  }
+  for (std::int32_t J = 1; J <= kMaxLevels; ++J) {
+    r.BS(J) = ds.BS(J, P);
+    r.HS(J) = ds.HS(J, P);
+  }
+  r.HDE = ds.HDE;
+  r.dam_name = std::string(TrimTrailing(ds.dam_name));
+  r.river_name = std::string(TrimTrailing(ds.river_name));
+  std::string_view poi = TrimTrailing(ds.poi_name);
+  r.poi_name = std::string(poi.empty() ? kBlankPoiName : poi);
+  r.poi_index = P - 1;
+  r.NS = ds.NS;
+  r.NCS = NCS;
+}
+
+}  // namespace flumex
