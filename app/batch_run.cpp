@@ -12,48 +12,11 @@
 
 #include "catalog/catalog_record.h"
 #include "core/program.h"
-#include "dataset/data_set_cards.h"
-#include "dataset/data_set_checks.h"
-#include "dataset/file_selection.h"
+#include "run/file_data_set_source.h"
 #include "run/flood_run.h"
 
 namespace flumex {
 namespace {
-
-constexpr std::string_view kEndsEarly =
-    "/,' ***** THE DATA SET ENDS AFTER',I5,' CARDS, BEFORE ITS LAST CARD.'/"
-    "' ***** A RUN FROM THE COMMAND LINE CANNOT ASK FOR THE REST.  PROGRAM TERMINATED.'";
-
-// The data set input of "run an existing file" with the report going to the
-// file already open on channel 6.
-class BatchDataSetSource : public DataSetSource {
- public:
-  explicit BatchDataSetSource(bool plots) : plots_(plots) {}
-
-  void Obtain(Session& session, DamDataSet& ds, DataInput& input) override {
-    input.ids.Reset();
-    input.NCARDS = 0;
-    input.resuming = false;
-    input.IBC = 1;
-    ds.DEFMARK.fill(' ');
-    ds.IREC = session.catalog.IREC;
-    session.report.destination = OutputDestination::kFile;
-    WriteReportBanner(session);
-    AskTerminalSuppression(session);
-    if (ReadDataSet(session, ds, input, Card::kC1) == ReadResult::kEndOfFile) {
-      session.console.Write(kEndsEarly, {input.NCARDS});
-      StopProgram(session.console);
-    }
-    session.catalog.IREC = ds.IREC;
-    // Plots asked for on the command line are drawn whatever the data set says.
-    if (plots_) ds.IPLT = 1;
-    CheckDataSet(session, ds);
-    PrintDataSummary(session, ds);
-  }
-
- private:
-  bool plots_;
-};
 
 // Keeps the results for the plot screens until the run is over.
 class KeepResults : public PlotHandler {
@@ -106,7 +69,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   CatalogRecord record;
   KeepResults plots;
   auto run = std::make_unique<FloodRunState>();
-  BatchDataSetSource source(!options.plots_dir.empty());
+  FileDataSetSource source(!options.plots_dir.empty());
   bool completed = false;
   try {
     FloodRun(*run, source, record.dam_name, record.river_name, record.poi_name, record.VOL,

@@ -1,0 +1,22 @@
+// The data set of a run from a named file, read as "run an existing file"
+// reads it but without a single question: the report goes to the file open
+// on channel 6, and a data set that ends early is refused, since nobody is
+// there to answer the dialog for the rest.
+#pragma once
+
+#include "run/flood_run.h"
+
+namespace flumex {
+
+class FileDataSetSource : public DataSetSource {
+ public:
+  // Channel 5 must be open on the data set and channel 6 on the report file.
+  // With force_plots the results go to the plots whatever IPLT says.
+  explicit FileDataSetSource(bool force_plots = false) : force_plots_(force_plots) {}
+  void Obtain(Session& session, DamDataSet& ds, DataInput& input) override;
+
+ private:
+  bool force_plots_;
+};
+
+}  // namespace flumex
