@@ -13,14 +13,15 @@ namespace {
 
 using testing::MarkedRecord;
 using testing::OnDisk;
-using testing::SampleRecord;
+using testing::SourceCatalogText;
+using testing::SourceDam;
 using testing::WriteBytes;
 
 class SourceRecordTest : public ::testing::Test {
  protected:
   SourceRecordTest() {
-    // The sample dam, as the source catalog holds it, is record 2.
-    std::string dam = OnDisk(FormatDamCatalogRecord(SampleRecord()));
+    // Record 2 is a dam as the source catalog holds it.
+    std::string dam = OnDisk(SourceCatalogText(SourceDam()));
     WriteBytes("SOURCE.CAT", OnDisk(MarkedRecord(1)) + dam + OnDisk(MarkedRecord(3)));
   }
   testing::InTempDirectory dir_{"flumex-source-record"};
@@ -35,12 +36,20 @@ TEST_F(SourceRecordTest, ReadsRecordIrecFromTheFileOnChannel8) {
   session_.catalog.IREC = 2;
   CatalogRecord r;
   ASSERT_TRUE(ReadSourceRecord(session_, r));
+  // Every field as the source catalog holds it; the source layout writes
+  // names of its own widths (39, 22, 23 columns), cut here from 41 and 26.
+  CatalogRecord expected = SourceDam();
+  expected.dam_name.replace(39, 2, "  ");
+  expected.river_name.replace(22, 19, std::string(19, ' '));
+  expected.poi_name.replace(23, 3, "   ");
+  EXPECT_EQ(FormatDamCatalogRecord(r), FormatDamCatalogRecord(expected));
   EXPECT_EQ(r.IDNO, 417);
+  EXPECT_EQ(r.dam_name, expected.dam_name);
   EXPECT_FLOAT_EQ(r.VOL, 15230.0f);
-  EXPECT_FLOAT_EQ(r.BW, 152.0f);
+  EXPECT_FLOAT_EQ(r.BW, 150.0f);
   EXPECT_FLOAT_EQ(r.TFM, 45.0f);
   EXPECT_FLOAT_EQ(r.DISTTN, 12.0f);
-  EXPECT_EQ(r.county_name, SampleRecord().county_name);
+  EXPECT_EQ(r.county_name, expected.county_name);
 }
 
 TEST_F(SourceRecordTest, FailsWithoutARecord) {

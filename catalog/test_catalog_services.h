@@ -181,4 +181,62 @@ inline CatalogRecord SampleRecord() {
   return r;
 }
 
+// The record's 272 characters as the source catalog holds them: the source
+// layout used for writing.
+inline std::string SourceCatalogText(const CatalogRecord& r) {
+  struct Collect : RecordSink {
+    std::string text;
+    void PutRecord(std::string_view record, bool) override { text.append(record); }
+  } sink;
+  sink.Write(kSourceCatalogRecord, {r.IDNO,
+                                    std::string_view(r.dam_name),
+                                    r.CODE3,
+                                    r.VALA,
+                                    r.VALB,
+                                    std::string_view(r.river_name),
+                                    std::string_view(r.poi_name),
+                                    r.NUM8,
+                                    r.NUM9,
+                                    r.VOL,
+                                    r.BW,
+                                    r.TFM,
+                                    r.CQDAM,
+                                    r.CYDAM,
+                                    std::string_view(r.TEXT18),
+                                    r.DISTTN,
+                                    r.CQPOI,
+                                    r.CYPOI,
+                                    r.CTTPOI,
+                                    r.CSLPOI,
+                                    std::string_view(r.CODEA),
+                                    std::string_view(r.CODEB),
+                                    std::string_view(r.CODEC),
+                                    std::string_view(r.CODED),
+                                    std::string_view(r.state),
+                                    std::string_view(r.model_tag),
+                                    r.CFLPOI,
+                                    r.CTFPOI,
+                                    r.CHBPOI,
+                                    std::string_view(r.county_name)});
+  return sink.text;
+}
+
+// A dam as the source catalog offers it: whole numbers where the source
+// layout has no decimals, no results yet.
+inline CatalogRecord SourceDam() {
+  CatalogRecord r = SampleRecord();
+  r.dam_name = TestCatalogServices::Padded("CEDAR HOLLOW DAM", 41);
+  r.river_name = TestCatalogServices::Padded("CEDAR CREEK", 41);
+  r.poi_name = TestCatalogServices::Padded("MILLBROOK", 26);
+  r.NUM8 = 313.0f;
+  r.VOL = 15230.0f;
+  r.BW = 150.0f;
+  r.TFM = 45.0f;
+  r.DISTTN = 12.0f;
+  r.CQDAM = r.CYDAM = r.CQPOI = r.CYPOI = r.CTTPOI = r.CSLPOI = 0.0f;
+  r.CFLPOI = r.CTFPOI = r.CHBPOI = 0.0f;
+  r.model_tag = "      ";
+  return r;
+}
+
 }  // namespace flumex::testing
