@@ -1,0 +1,99 @@
+// The interactive cycle of the plot screens and the batch writer of screen
+// files.
+#include "plots/plot_viewer.h"
+
+#include <string>
+
+#include "core/program.h"
+#include "plots/plot_session.h"
+
+namespace flumex {
+namespace {
+
+constexpr std::int32_t kScreens = 4;
+
+// Text-mode message of a failed start: the cursor at (row, column 0), the
+// text, two key codes, then the program ends with status 1.
+[[noreturn]] void FailStart(const PlotStartFailure& f, Console& console, KeySource& keys) {
+  console.FinishLine();
+  console.Raw("\x1b[" + std::to_string(f.row) + ";1H" + f.text);
+  console.out().flush();
+  keys.ReadCode();
+  keys.ReadCode();
+  throw ProgramExit{1};
+}
+
+}  // namespace
+
+std::int32_t ReadScreenKey(KeySource& keys, std::int32_t& screen) {
+  std::int32_t code = keys.ReadCode();
+  if (code == kKeyExtended) code = keys.ReadCode() * 256;
+  if (code == kKeyEscape) {
+    screen = 0;
+  } else if (code == kScanUp * 256 || code == kScanPageUp * 256) {
+    screen = screen == 0 ? kScreens - 1 : screen - 1;
+  } else {
+    screen = screen == kScreens - 1 ? 0 : screen + 1;
+  }
+  return code;
+}
+
+void PlotViewer(const RunResults& results, PlotEnvironment& env) {
+  Graphics g(env.adapter, env.fonts, env.mode_can_be_set);
+  ConsoleKeys console_keys(env.console.in(), ConsoleKeys::TerminalFor(env.console.in()));
+  PlotSession session(results, g, env.display);
+  try {
+    session.Start();
+  } catch (const PlotStartFailure& f) {
+    FailStart(f, env.console, env.keys != nullptr ? *env.keys : console_keys);
+  }
+  KeySource& keys = env.keys != nullptr             ? *env.keys
+                    : env.display.Keys() != nullptr ? *env.display.Keys()
+                                                    : console_keys;
+  std::int32_t screen = 0;
+  for (;;) {
+    bool escaped = false;
+    const bool finished = session.DrawScreen(screen, [&](std::int32_t page) {
+      session.Present(ScreenName(screen, page));
+      std::int32_t code = keys.ReadCode();
+      if (code == kKeyExtended) code = keys.ReadCode() * 256;
+      escaped = code == kKeyEscape;
+      return !escaped;
+    });
+    if (!finished && escaped) break;
+    session.FlipPages();
+    session.Present(ScreenName(screen, 0));
+    if (ReadScreenKey(keys, screen) == kKeyEscape) break;
+  }
+  session.End();
+}
+
+bool WritePlotScreens(const RunResults& results, const std::string& dir, AdapterProfile adapter,
+                      std::string& error, FontPlaces fonts) {
+  Graphics g(adapter, std::move(fonts));
+  PngDisplay display(dir);
+  PlotSession session(results, g, display);
+  try {
+    session.Start();
+  } catch (const PlotStartFailure& f) {
+    const std::size_t text = f.text.find_first_not_of(' ');
+    error = f.text.substr(text == std::string::npos ? 0 : text);
+    return false;
+  }
+  for (std::int32_t screen = 0; screen < kScreens; ++screen) {
+    session.DrawScreen(screen, [&](std::int32_t page) {
+      session.Present(ScreenName(screen, page));
+      return true;
+    });
+    session.FlipPages();
+    session.Present(ScreenName(screen, 0));
+  }
+  session.End();
+  if (!display.last_error().empty()) {
+    error = display.last_error();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace flumex

@@ -1,0 +1,46 @@
+// The plot viewer: after a flood run, the four result screens shown one at a
+// time, paged with the keys until ESC; and the same screens written as PNG
+// files without any window or key.
+#pragma once
+
+#include <string>
+
+#include "core/console.h"
+#include "plots/display.h"
+#include "plots/display_modes.h"
+#include "plots/graphics.h"
+#include "plots/key_source.h"
+#include "run/run_results.h"
+
+namespace flumex {
+
+struct PlotEnvironment {
+  PlotEnvironment(Console& c, Display& d) : console(c), display(d) {}
+
+  Console& console;  // text-mode messages; keys when the display has none
+  Display& display;  // window, PNG files or memory
+  // The adapter the display reports: the colour EGA-class adapter unless a
+  // test or the operator asks for another.
+  AdapterProfile adapter = AdapterProfile::kEgaColour;
+  FontPlaces fonts;
+  KeySource* keys = nullptr;    // overrides the display's and the console's keys
+  bool mode_can_be_set = true;  // false stands for an adapter that refuses the mode
+};
+
+// Shows the screens until ESC and returns in text mode. When the plots cannot
+// start, writes the reason on the text screen, waits for two key codes and
+// ends the program with exit status 1 (throws ProgramExit{1}).
+void PlotViewer(const RunResults& results, PlotEnvironment& env);
+
+// Moves the current screen for a key read from `keys` and returns the key
+// code (an extended key as its scan code times 256): ESC to screen 0, Up
+// arrow or Page Up back, any other key forward, both ways round the four.
+std::int32_t ReadScreenKey(KeySource& keys, std::int32_t& screen);
+
+// Writes the four screens (and the further pages of a long results table) as
+// DIR/flumex-screen0-poi.png ... DIR/flumex-screen3-table.png. False, with
+// the reason, when the plots cannot start or a file cannot be written.
+bool WritePlotScreens(const RunResults& results, const std::string& dir, AdapterProfile adapter,
+                      std::string& error, FontPlaces fonts = {});
+
+}  // namespace flumex

@@ -1,0 +1,26 @@
+// Showing screens without a window: PNG files, or frames kept in memory.
+#include <filesystem>
+
+#include "plots/display.h"
+
+namespace flumex {
+
+void PngDisplay::Show(const Frame& frame, std::string_view screen_name) {
+  const std::string path =
+      (std::filesystem::path(dir_) / ("flumex-" + std::string(screen_name) + ".png")).string();
+  std::string error;
+  if (WritePng(path, frame, error)) {
+    files_.push_back(path);
+  } else {
+    error_ = error;
+  }
+}
+
+bool MemoryDisplay::Open(const VideoMode& mode, AdapterProfile profile) {
+  (void)mode;
+  (void)profile;
+  ++opens;
+  return !refuse_open;
+}
+
+}  // namespace flumex

@@ -1,0 +1,25 @@
+// Screen 3: the table of results per cross section below the river name,
+// in pages when the screen cannot hold every row.
+#pragma once
+
+#include <cstdint>
+
+#include "plots/plot_canvas.h"
+#include "run/run_results.h"
+
+namespace flumex {
+
+struct TableLayout {
+  std::int32_t top;            // y of the first heading line
+  std::int32_t R;              // index of the last row of a full first page, from 0
+  std::int32_t rows_per_page;  // rows that fit above the bottom of the screen, at most R + 1
+};
+TableLayout ResultsTableLayout(std::int32_t W, std::int32_t H);
+
+std::int32_t ResultsTablePages(const RunResults& r, std::int32_t W, std::int32_t H);
+
+// Headings, the rows of one page, and the rules under the headings and under
+// the last row; "--MORE--" below the rules when a further page follows.
+void DrawResultsTablePage(PlotCanvas& c, const RunResults& r, std::int32_t page);
+
+}  // namespace flumex

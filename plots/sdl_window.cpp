@@ -1,0 +1,232 @@
+// Window display through SDL2: one streaming texture per mode, drawn with
+// nearest-pixel scaling into a 4:3 area of the window.
+#include "plots/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace flumex {
+namespace {
+
+constexpr std::int32_t kPreferredHeight = 960;  // window pixels, before fitting the desktop
+constexpr std::uint32_t kWaitSliceMs = 200;
+
+bool IsModifier(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+    case SDLK_MODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The codes of one key as a PC keyboard gives them.
+void Translate(SDL_Keycode k, std::deque<std::int32_t>& out) {
+  auto extended = [&](std::int32_t scan) {
+    out.push_back(kKeyExtended);
+    out.push_back(scan);
+  };
+  switch (k) {
+    case SDLK_ESCAPE:
+      out.push_back(kKeyEscape);
+      return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out.push_back(kKeyEnter);
+      return;
+    case SDLK_UP:
+      return extended(kScanUp);
+    case SDLK_DOWN:
+      return extended(kScanDown);
+    case SDLK_LEFT:
+      return extended(kScanLeft);
+    case SDLK_RIGHT:
+      return extended(kScanRight);
+    case SDLK_PAGEUP:
+      return extended(kScanPageUp);
+    case SDLK_PAGEDOWN:
+      return extended(kScanPageDown);
+    case SDLK_HOME:
+      return extended(kScanHome);
+    case SDLK_END:
+      return extended(kScanEnd);
+    case SDLK_INSERT:
+      return extended(kScanInsert);
+    case SDLK_DELETE:
+      return extended(kScanDelete);
+    default:
+      break;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F10) return extended(59 + static_cast<std::int32_t>(k - SDLK_F1));
+  if (k > 0 && k < 128) {
+    out.push_back(static_cast<std::int32_t>(k));
+    return;
+  }
+  extended(kScanOther);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindowDisplay> SdlWindowDisplay::Create(std::string& why) {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    why = "no desktop (DISPLAY is not set)";
+    return nullptr;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    why = std::string("no window system: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindowDisplay> d(new SdlWindowDisplay());
+  d->window_ = SDL_CreateWindow("FLUMEX plots", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                                480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (d->window_ != nullptr)
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (d->window_ == nullptr || d->renderer_ == nullptr) {
+    why = std::string("no window: ") + SDL_GetError();
+    return nullptr;  // the destructor releases what was made
+  }
+  return d;
+}
+
+SdlWindowDisplay::~SdlWindowDisplay() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+std::uint32_t SdlWindowDisplay::window_id() const {
+  return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+}
+
+// The original monitors were 4:3 whatever the mode's pixel count, so the
+// picture is stretched to 4:3, as large as fits the desktop.
+bool SdlWindowDisplay::Open(const VideoMode& mode, AdapterProfile profile) {
+  (void)profile;
+  if (window_ == nullptr || renderer_ == nullptr) return false;
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                               mode.width, mode.height);
+  if (texture_ == nullptr) return false;
+  frame_w_ = mode.width;
+  frame_h_ = mode.height;
+  std::int32_t h = kPreferredHeight;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) {
+    h = std::min(h, desktop.h * 9 / 10);
+    h = std::min(h, desktop.w * 9 / 10 * 3 / 4);
+  }
+  h = std::max(h, mode.height);
+  window_h_ = h;
+  window_w_ = h * 4 / 3;
+  SDL_SetWindowSize(window_, window_w_, window_h_);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  open_ = true;
+  closed_by_user_ = false;
+  return true;
+}
+
+void SdlWindowDisplay::Show(const Frame& frame, std::string_view screen_name) {
+  if (!open_ || texture_ == nullptr || frame.width != frame_w_ || frame.height != frame_h_) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    auto* rows = static_cast<std::uint8_t*>(pixels);
+    for (std::int32_t y = 0; y < frame.height; ++y) {
+      std::uint8_t* out = rows + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (std::int32_t x = 0; x < frame.width; ++x) {
+        const std::uint8_t index = frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
+        const Rgb6 c = index < frame.palette.size() ? frame.palette[index] : Rgb6{0, 0, 0};
+        out[3 * x] = static_cast<std::uint8_t>((c.r << 2) | (c.r >> 4));
+        out[3 * x + 1] = static_cast<std::uint8_t>((c.g << 2) | (c.g >> 4));
+        out[3 * x + 2] = static_cast<std::uint8_t>((c.b << 2) | (c.b >> 4));
+      }
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  Render();
+  SDL_PumpEvents();
+  if (shown_hook_) shown_hook_(screen_name);
+}
+
+void SdlWindowDisplay::Render() {
+  if (!open_) return;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_Rect dest{0, 0, ow, oh};
+  if (ow * 3 > oh * 4) {
+    dest.w = oh * 4 / 3;
+    dest.x = (ow - dest.w) / 2;
+  } else {
+    dest.h = ow * 3 / 4;
+    dest.y = (oh - dest.h) / 2;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindowDisplay::Close() {
+  if (window_ != nullptr) SDL_HideWindow(window_);
+  open_ = false;
+}
+
+std::int32_t SdlWindowDisplay::ReadCode() {
+  while (pending_.empty()) {
+    if (!open_ || closed_by_user_) return kKeyEscape;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(kWaitSliceMs)) == 0) continue;
+    switch (e.type) {
+      case SDL_QUIT:
+        closed_by_user_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_by_user_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Render();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!IsModifier(e.key.keysym.sym)) Translate(e.key.keysym.sym, pending_);
+        break;
+      default:
+        break;
+    }
+  }
+  const std::int32_t c = pending_.front();
+  pending_.pop_front();
+  return c;
+}
+
+std::unique_ptr<Display> OpenPlotDisplay(const std::string& png_dir) {
+  std::string why;
+  if (auto window = SdlWindowDisplay::Create(why)) return window;
+  return std::make_unique<PngDisplay>(png_dir);
+}
+
+}  // namespace flumex
