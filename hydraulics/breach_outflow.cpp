@@ -51,11 +51,8 @@ constexpr std::int32_t kFinalPasses = 15;
 // 14 of them whenever SUBF is positive.
 constexpr int kInnerTrialLimit = 64;
 
-// The drowning of a weir by its tailwater, HR = tailwater head / head.
-float Submergence(float HR) {
-  const float d = HR - kSubmergedRatio;
-  return 1.0f - kSubmergenceCoef * (d * d * d);
-}
+// A tailwater above the head counts as just below it.
+float DrownedRatio(float HR) { return HR > 1.0f ? 0.99f : HR; }
 
 // One computation of the breach outflow; the members are the working values.
 class BreachSolver {
@@ -181,10 +178,9 @@ class BreachSolver {
         NDN_ = NDN_ + 1;
         continue;
       }
-      float HR = (YS_ - HB_) / HW_;
-      if (HR > 1.0f) HR = 0.99f;
+      const float HR = DrownedRatio((YS_ - HB_) / HW_);
       if (HR <= kSubmergedRatio) return;
-      const float SUB2 = Submergence(HR);
+      const float SUB2 = SubmergenceFactor(HR);
       float PSUB = std::fabs(SUB2 - SUB_) / SUB2 * 100.0f;
       Trace(kSub2Trace, {SUB_, SUB2, PSUB, HW_, YS_});
       if (PSUB <= kTolP) return;
@@ -230,10 +226,9 @@ class BreachSolver {
     for (std::int32_t K = 1; K <= kFinalPasses; ++K) {
       const float Q = kWeirCoef * BW_ * std::pow(HW_, 1.5f) * SUB1 + QO_;
       QS_ = Q;
-      HR = (YS_ - HB_) / HW_;
-      if (HR > 1.0f) HR = 0.99f;
+      HR = DrownedRatio((YS_ - HB_) / HW_);
       float SUB2 = SUB1;
-      if (HR > kSubmergedRatio) SUB2 = Submergence(HR);
+      if (HR > kSubmergedRatio) SUB2 = SubmergenceFactor(HR);
       if (SUB2 > SUBMAX_) SUB2 = SUBMAX_;
       SUB_ = (SUB1 + SUB2) / 2.0f;
 
@@ -275,6 +270,11 @@ class BreachSolver {
 };
 
 }  // namespace
+
+float SubmergenceFactor(float HR) {
+  const float d = DrownedRatio(HR) - kSubmergedRatio;
+  return 1.0f - kSubmergenceCoef * (d * d * d);
+}
 
 void BreachOutflow(Hydraulics& h, std::int32_t N, float BW, float& YS, float& QS, float& S,
                    float HD, float SA, float TFM, float QO, float BME, float BTOP) {
