@@ -94,6 +94,10 @@ bool CatalogFile::WriteRecord(std::int32_t n, std::string_view text) {
   }
   std::string bytes(text.substr(0, static_cast<std::size_t>(kLength)));
   bytes.resize(static_cast<std::size_t>(kLength), ' ');
+  // A line end inside the record would break the file's fixed records.
+  for (char& c : bytes) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
   bytes += "\r\n";
   file_.seekp(static_cast<std::streamoff>(start));
   file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

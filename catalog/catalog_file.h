@@ -34,11 +34,11 @@ class CatalogFile {
   // (a file not laid out in 274-byte records).
   bool ReadRecord(std::int32_t n, std::string& record);
 
-  // Writes record n: the text cut or blank-filled to 272 characters, then
-  // CR LF, replacing only those 274 bytes. A record beyond the end of the
-  // file is reached by appending blank records (a partial last record is
-  // completed first). False when n is not in 1..kMaxRecordNumber, the file is
-  // open for reading only, or the write fails.
+  // Writes record n: the text cut or blank-filled to 272 characters (a line
+  // end in it written as a blank), then CR LF, replacing only those 274 bytes. A record beyond the
+  // end of the file is reached by appending blank records (a partial last record is completed
+  // first). False when n is not in 1..kMaxRecordNumber, the file is open for reading only, or the
+  // write fails.
   bool WriteRecord(std::int32_t n, std::string_view text);
 
  private:

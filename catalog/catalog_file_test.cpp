@@ -98,6 +98,18 @@ TEST_F(CatalogFileTest, WriteCutsALongTextTo272Characters) {
   EXPECT_EQ(after.substr(274), three_.substr(274));
 }
 
+TEST_F(CatalogFileTest, LineEndInTheTextIsWrittenAsABlank) {
+  WriteBytes("CAT.DAT", three_);
+  CatalogFile file;
+  ASSERT_TRUE(file.Open("CAT.DAT"));
+  ASSERT_TRUE(file.WriteRecord(2, "ONE\rTWO\nTHREE"));
+  std::string record;
+  ASSERT_TRUE(file.ReadRecord(2, record));
+  EXPECT_EQ(record, OnDisk("ONE TWO THREE").substr(0, 272));
+  ASSERT_TRUE(file.ReadRecord(3, record));
+  EXPECT_EQ(record, MarkedRecord(3));
+}
+
 TEST_F(CatalogFileTest, WriteBeyondTheEndAppendsBlankRecords) {
   struct Case {
     std::string before;  // file contents
