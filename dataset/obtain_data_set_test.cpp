@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dataset/data_set_cards.h"
 #include "dataset/data_set_test_support.h"
 
 namespace flumex {
@@ -105,6 +106,49 @@ TEST_F(ObtainTest, DefaultMarksStartBlank) {
   Run("Y\nDAM.DAT\nN\nREPORT.OUT\n");
   EXPECT_EQ(ds.DEFMARK[2], ' ');
   EXPECT_EQ(ds.DEFMARK[3], ' ');
+}
+
+TEST_F(ObtainTest, FileEndingEarlyIsCompletedOnTheConsoleAndSavedOverItself) {
+  // The test data set without its last section.
+  std::string full = TestData("moraine.dat");
+  std::string truncated = full.substr(0, full.find("C6- 4"));
+  WriteFile("DAM.DAT", truncated);
+  StartSession(
+      "Y\nDAM.DAT\nN\nREPORT.OUT\n"  // run, report to a file
+      "\n"                           // the pause after the end-of-file notice
+      "N\nN\nN\nN\nN\n"              // dam, count and three section summaries unchanged
+      "15\n5\n958\n250\n0\n0\n966\n500\n100\n.045\n982\n1100\n400\n0\n"  // section 4
+      "N\n"                                                              // its summary
+      "Y\nY\n");                                                         // save over the file read
+  ObtainDataSet(session(), ds, input);
+  EXPECT_NE(console_output().find("NCARDS=   17     NCARD=  -17"), std::string::npos);
+  EXPECT_EQ(input.IBC, 0);
+  EXPECT_EQ(input.IUPD, 1);
+  EXPECT_TRUE(input.resuming);
+  EXPECT_FALSE(session().files.ch7.is_open());
+  EXPECT_NE(ReadFile("DAM.DAT").find("C6- 4"), std::string::npos);  // in place already
+  // Saved as entered, before the defaults, and complete before the flood run
+  // starts: the file read back holds the whole data set again.
+  DamDataSet saved;
+  DataInput again;
+  StartSession("");
+  ASSERT_TRUE(session().files.ch5.Open("DAM.DAT"));
+  ASSERT_EQ(ReadDataSet(session(), saved, again, Card::kC1), ReadResult::kComplete);
+  DamDataSet original;
+  WriteFile("FULL.DAT", full);
+  ASSERT_TRUE(session().files.ch5.Open("FULL.DAT"));
+  ASSERT_EQ(ReadDataSet(session(), original, again, Card::kC1), ReadResult::kComplete);
+  EXPECT_EQ(saved.SA, 0.0f);
+  EXPECT_EQ(saved.CM(3, 4), 0.0f);
+  for (int J = 1; J <= 3; ++J) {
+    EXPECT_EQ(saved.HS(J, 4), original.HS(J, 4));
+    EXPECT_EQ(saved.BS(J, 4), original.BS(J, 4));
+    EXPECT_EQ(saved.BSS(J, 4), original.BSS(J, 4));
+    EXPECT_EQ(saved.CM(J, 4), original.CM(J, 4));
+  }
+  EXPECT_EQ(saved.D(4), 15.0f);
+  EXPECT_EQ(saved.HDE, original.HDE);
+  EXPECT_EQ(saved.dam_name, original.dam_name);
 }
 
 }  // namespace
