@@ -329,6 +329,41 @@ std::vector<DialogCase> Cases() {
                          EXPECT_EQ(in.IBC, 0);
                          EXPECT_FLOAT_EQ(ds.D(3), 6.0f);
                        }));
+
+  // A data set to modify that does not exist was created empty: everything is asked.
+  cases.push_back(Case("modify_empty_file", 2, "", false, 0, Join({kNewDamAnswers, {"N"}}), true,
+                       [](const DamDataSet& ds, const DataInput& in) {
+                         EXPECT_EQ(in.IBC, 0);
+                         EXPECT_EQ(in.IMOD, 0);
+                         EXPECT_EQ(ds.dam_name, Pad("CLEAR CREEK DAM", 40));
+                       }));
+
+  // Letters in the elevation of level 2 of section 1 and in the reach length
+  // of section 2: the level keeps what was read, section 2 is asked.
+  std::vector<std::string> bad_sections = two_sections;
+  bad_sections[7].replace(10, 10, "    10X0.0");
+  bad_sections[8].replace(10, 10, "     ABC. ");
+  cases.push_back(Case("modify_read_errors_in_sections", 2, FileOf(bad_sections), false, 0,
+                       {"N", "N", "N", "N", "N", "N", "Y", "2", "N", "N", "N", "Y", "N", "N"},
+                       false, [](const DamDataSet& ds, const DataInput& in) {
+                         EXPECT_EQ(in.IBC, 3);
+                         EXPECT_EQ(in.NCARDS, 9);
+                         EXPECT_FLOAT_EQ(ds.D(2), 2.0f);
+                         EXPECT_FLOAT_EQ(ds.FLD(2), 0.0f);
+                         EXPECT_FLOAT_EQ(ds.HS(2, 1), 0.0f);
+                         EXPECT_FLOAT_EQ(ds.HS(2, 2), 1000.0f);
+                       }));
+
+  // Letters in CMS on card C5: the count summary is shown before the sections are read.
+  std::vector<std::string> bad_c5 = two_sections;
+  bad_c5[4].replace(30, 10, "      X.05");
+  cases.push_back(Case("modify_read_error_c5", 2, FileOf(bad_c5), false, 0,
+                       {"N", "N", "N", "N", "N", "N", "N", "N", "Y", "N", "N"}, false,
+                       [](const DamDataSet& ds, const DataInput& in) {
+                         EXPECT_EQ(in.IBC, 3);
+                         EXPECT_EQ(ds.NS, 2);
+                         EXPECT_EQ(in.NCARDS, 4 + 2 * 3);
+                       }));
   return cases;
 }
 
@@ -350,7 +385,7 @@ TEST_P(DialogTranscript, ConsoleAndValues) {
   in.IBC = c.IBC;
   in.IMOD = c.IBC == 2 ? 1 : 0;
   in.IUPD = c.IBC == 1 ? 0 : 1;
-  if (!c.file.empty()) {
+  if (c.IBC == 2 || c.run_first) {
     WriteFile("DAM.DAT", c.file);
     ASSERT_TRUE(session().files.ch5.Open("DAM.DAT"));
   }
@@ -368,7 +403,7 @@ TEST_P(DialogTranscript, ConsoleAndValues) {
   testing::ExpectMatchesGolden(console_output(), "dataset/testdata/dialog_" + c.name + ".txt");
   c.check(ds, in);
   // The dialog only reads the data set file; nothing is written to it.
-  if (!c.file.empty()) {
+  if (c.IBC == 2 || c.run_first) {
     EXPECT_EQ(ReadFile("DAM.DAT"), c.file);
   }
 }

@@ -214,7 +214,7 @@ void DialogRun::ChooseSections() {
 void DialogRun::SectionLoop() {
   for (int I = 1; I <= SectionCount(); ++I) {
     // While resuming, a section whose cards were all read is only shown.
-    if (CardWasRead(5 + I * (1 + ds_.NCS))) {
+    if (CardWasRead(5 + I * (1 + LevelCount()))) {
       HandleSection(I, /*ask=*/false);
       continue;
     }
