@@ -2,6 +2,7 @@
 #include "plots/chart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -68,9 +69,14 @@ void AutoScaleAxis(float lo, float hi, ChartAxis& axis) {
           : std::clamp(static_cast<std::int32_t>(-std::floor(std::log10(shown) + 1e-9)), 0, 9);
 }
 
+// On two-colour screens every series draws in the foreground, so the series
+// are told apart by their line styles; in colour they are all solid.
 void ChartLibrary::ChartReset() {
+  static constexpr std::array<std::uint16_t, 4> kStyles = {0xFFFF, 0xF0F0, 0xCCCC, 0xFC30};
+  const bool two_colour = g_.colour_max() < 2;
   for (std::size_t i = 0; i < palette_.size(); ++i) {
-    palette_[i] = {static_cast<std::int32_t>(i), 0xFFFF};
+    const std::uint16_t style = two_colour && i > 0 ? kStyles[(i - 1) % kStyles.size()] : 0xFFFF;
+    palette_[i] = {static_cast<std::int32_t>(i), style};
   }
 }
 
@@ -122,7 +128,7 @@ std::int32_t ChartLibrary::Draw(ChartEnv& env, const float* x, const float* y, s
   const DisplayInfo info = g_.QueryDisplay();
   const std::int32_t W = info.width, H = info.height;
   const HersheyFont* font = g_.BuiltinFont();
-  const float th = static_cast<float>(std::max(10, H / 24));  // main title
+  const float th = static_cast<float>(std::max(10, H / 30));  // main title
   const float ts = static_cast<float>(std::max(8, H / 32));   // all other text
   const std::int32_t gap = std::max(2, H / 80);
   const std::int32_t ih = static_cast<std::int32_t>(ts);
