@@ -26,7 +26,8 @@ class CatalogFile {
   bool is_open() const { return file_.is_open(); }
   const std::string& path() const { return path_; }
 
-  // Records present: a last record whose CR LF is missing still counts.
+  // Records present: a last record whose CR LF is missing still counts (at
+  // most kMaxRecordNumber + 1 is reported).
   std::int32_t RecordCount();
 
   // Record n, its 272 characters. False when n is below 1 or beyond the end
