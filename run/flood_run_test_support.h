@@ -1,0 +1,128 @@
+// Test helper for flood runs: a console and session captured in memory, a
+// scratch folder that is the working folder while it lives, and the catalog
+// record fields a caller lends to the run.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/golden.h"
+#include "core/program.h"
+#include "run/file_data_set_source.h"
+#include "run/flood_run.h"
+
+namespace flumex::testing {
+
+inline std::string SourcePath(const std::string& relative) {
+  return (std::filesystem::path(FLUMEX_SOURCE_DIR) / relative).string();
+}
+
+// A fresh folder under the system's temporary folder, made the working
+// folder (file names typed in a dialog have at most 14 characters).
+class ScratchFolder {
+ public:
+  ScratchFolder() : previous_(std::filesystem::current_path()) {
+    static int count = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("flumex-run-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const { return ReadFileBytes(path_ / name); }
+  std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// The catalog record fields of a caller, blank and zero at start.
+struct CatalogFields {
+  std::string dam_name = std::string(41, ' ');
+  std::string river_name = std::string(41, ' ');
+  std::string poi_name = std::string(26, ' ');
+  float VOL = 0, BW = 0, TFM = 0, CQDAM = 0, CYDAM = 0, CQPOI = 0, CYPOI = 0, DISTTN = 0;
+  float CTTPOI = 0, CSLPOI = 0, CFLPOI = 0, CTFPOI = 0, CHBPOI = 0;
+  std::int32_t ICAT = 0;
+};
+
+// Records what the plots were handed.
+class RecordingPlots : public PlotHandler {
+ public:
+  void Show(const RunResults& r) override {
+    results = r;
+    ++calls;
+  }
+  RunResults results;
+  int calls = 0;
+};
+
+// One flood run with its console input given as text.
+struct CapturedRun {
+  explicit CapturedRun(const std::string& input)
+      : in(input), console(in, out, /*echo_ends_line=*/false), session(console) {}
+
+  // Runs the flood run; false when the program was stopped on the way.
+  bool Run(DataSetSource& source) {
+    try {
+      FloodRun(*state, source, fields.dam_name, fields.river_name, fields.poi_name, fields.VOL,
+               fields.BW, fields.TFM, fields.CQDAM, fields.CYDAM, fields.CQPOI, fields.CYPOI,
+               fields.DISTTN, fields.CTTPOI, fields.CSLPOI, fields.CFLPOI, fields.CTFPOI,
+               fields.CHBPOI, fields.ICAT, session, plots);
+    } catch (const ProgramExit&) {
+      session.files.CloseAll();
+      return false;
+    }
+    session.files.CloseAll();
+    return true;
+  }
+
+  std::istringstream in;
+  std::ostringstream out;
+  Console console;
+  Session session;
+  CatalogFields fields;
+  RecordingPlots plots;
+  std::unique_ptr<FloodRunState> state = std::make_unique<FloodRunState>();
+};
+
+// Runs a data set file without questions, the report going to report_path.
+inline bool RunFileQuietly(CapturedRun& run, const std::string& dataset,
+                           const std::string& report_path, bool force_plots = false) {
+  run.console.set_batch(true);
+  if (!run.session.files.ch5.Open(dataset)) return false;
+  if (!run.session.files.ch6.Open(report_path)) return false;
+  FileDataSetSource source(force_plots);
+  return run.Run(source);
+}
+
+// The lines of a text (CR LF or LF ends).
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream s(text);
+  std::string line;
+  while (std::getline(s, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace flumex::testing

@@ -1,0 +1,84 @@
+// Data sets the flood run cannot compute are refused before any table is
+// built, with a message that names the card or section and the value.
+#include <gtest/gtest.h>
+
+#include "run/flood_run_test_support.h"
+
+namespace flumex {
+namespace {
+
+using testing::CapturedRun;
+using testing::ReadFileBytes;
+using testing::RunFileQuietly;
+using testing::ScratchFolder;
+using testing::SourcePath;
+
+// Line `index` (0-based) of the text replaced.
+std::string ReplaceLine(std::string text, int index, const std::string& line) {
+  std::size_t begin = 0;
+  for (int k = 0; k < index; ++k) begin = text.find('\n', begin) + 1;
+  std::size_t end = text.find('\n', begin);
+  return text.substr(0, begin) + line + text.substr(end);
+}
+
+struct RefusalCase {
+  const char* what;
+  int line;  // card replaced in the small valley (0-based line)
+  const char* card;
+  const char* message;  // as shown: the console drops the carriage-control blank
+};
+
+// The small valley: C1..C5 on lines 0..4, then per section one section card
+// and three level cards (section 2 starts on line 9, section 3 on line 13).
+const RefusalCase kCases[] = {
+    {"one section", 4, "C5                 1         3      0.00      0.00",
+     "***** CARD C5: NS =   1.  THE FLOOD RUN NEEDS AT LEAST 2 CROSS SECTIONS."},
+    {"one level", 4, "C5                 4         1      0.00      0.00",
+     "***** CARD C5: NCS =   1.  THE FLOOD RUN NEEDS AT LEAST 2 LEVELS PER CROSS SECTION."},
+    {"second section at the dam", 9, "C6- 2           0.00      6.00",
+     "***** CROSS SECTION  2: RIVER MILE (D)        .00 IS NOT GREATER THAN       .00."},
+    {"river miles going back", 13, "C6- 3           0.50      6.00",
+     "***** CROSS SECTION  3: RIVER MILE (D)        .50 IS NOT GREATER THAN      1.00."},
+    {"breach bottom at the breach elevation", 3,
+     "C4            500.00    500.00     2000.      0.00      0.00      0.00    150.00",
+     "***** CARD C4: BREACH HEIGHT (HDE - BME)        .00 FT IS NOT POSITIVE."},
+    {"neither volume nor area", 3,
+     "C4            560.00    500.00        0.      0.00      0.00      0.00    150.00",
+     "***** CARD C4: VOLUME OF RESERVOIR (VOL)         0. ACRE-FT IS NOT POSITIVE."},
+    {"no breach width for an unknown dam type", 2,
+     "C3                 0         0         7         0         0",
+     "***** CARD C4: FINAL BREACH WIDTH (BW)        .00 FT IS NOT POSITIVE."},
+    {"level without width", 15, "C7-2          525.00      0.00      0.00     0.044",
+     "***** CROSS SECTION  3, LEVEL 2: TOTAL TOP WIDTH (BS + BSS)        .00 FT IS NOT POSITIVE."},
+};
+
+TEST(RefuseDataSet, EachUncomputableDataSetStopsWithItsMessage) {
+  const std::string base = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
+  for (const RefusalCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    scratch.Write("bad.dat", ReplaceLine(base, c.line, c.card));
+    CapturedRun run("");
+    EXPECT_FALSE(RunFileQuietly(run, scratch.Path("bad.dat"), scratch.Path("report.out")));
+    std::string console = run.out.str();
+    EXPECT_NE(console.find(c.message), std::string::npos) << console;
+    EXPECT_NE(console.find("***** THIS DATA SET CANNOT BE ROUTED.  PROGRAM TERMINATED."),
+              std::string::npos);
+    EXPECT_NE(console.find("Stop - Program terminated."), std::string::npos);
+    // The report file says why it ends, and no result was computed.
+    std::string report = scratch.Read("report.out");
+    EXPECT_NE(report.find(c.message), std::string::npos);
+    EXPECT_EQ(report.find("RVR MILE"), std::string::npos);
+    EXPECT_EQ(run.plots.calls, 0);
+  }
+}
+
+TEST(RefuseDataSet, TheSoundSmallValleyIsNotRefused) {
+  ScratchFolder scratch;
+  CapturedRun run("");
+  EXPECT_TRUE(
+      RunFileQuietly(run, SourcePath("run/testdata/small_valley.dat"), scratch.Path("report.out")));
+}
+
+}  // namespace
+}  // namespace flumex
