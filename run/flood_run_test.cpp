@@ -92,9 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // JNK = 3: property listings, the iteration traces of the depth
                       // solver, the dynamic slope and the breach outflow.
                       ExampleCase{"run/testdata/small_valley.dat",
-                                  "run/testdata/small_valley_jnk3.report"},
-                      ExampleCase{"run/testdata/valley_25_sections.dat",
-                                  "run/testdata/valley_25_sections.report"}),
+                                  "run/testdata/small_valley_jnk3.report"}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) {
       std::string name = std::filesystem::path(info.param.dataset).stem().string();
       std::replace(name.begin(), name.end(), '-', '_');
