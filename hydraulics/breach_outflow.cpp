@@ -52,7 +52,9 @@ constexpr std::int32_t kFinalPasses = 15;
 constexpr int kInnerTrialLimit = 64;
 
 // A tailwater above the head counts as just below it.
-float DrownedRatio(float HR) { return HR > 1.0f ? 0.99f : HR; }
+float DrownedRatio(float HR) {
+  return HR > 1.0f ? 0.99f : HR;
+}
 
 // One computation of the breach outflow; the members are the working values.
 class BreachSolver {
