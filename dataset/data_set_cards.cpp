@@ -268,10 +268,12 @@ ReadStatus ReadCard(Session& session, DamDataSet& ds, DataInput& input, Card kin
     // The counts never leave the arrays: a count the data set cannot hold is
     // named on the console, limited, and reported to the dialog as a read
     // error so that the operator sees and corrects it in the count summary.
+    // A card whose fields could not all be read is reported by the dialog's
+    // own message; only counts actually read are named.
     CountCheck check = CheckCounts(NS, NCS);
     ds.NS = Limited(NS, kMaxSections);
     ds.NCS = Limited(NCS, kMaxLevels);
-    if (!check.layout.empty()) {
+    if (status == ReadStatus::kDone && !check.layout.empty()) {
       std::string ending = "TAKEN AS " + std::to_string(check.name == "NS" ? ds.NS : ds.NCS) + ".";
       WriteCountRefusal(session.console, check, ending);
       return ReadStatus::kReadError;

@@ -27,7 +27,7 @@ ReadResult ReadDataSet(Session& session, DamDataSet& ds, DataInput& input, Card 
 // identifier for saving. No echo, no count, no ISH check. Card C5 with NS
 // outside 1..50 or NCS outside 1..8: a console line names the card, the value
 // and the limit, the count is limited to the nearest allowed value and
-// kReadError is returned, so NS and NCS always stay inside the arrays.
+// kReadError is returned. After any C5 read, NS and NCS are inside the arrays.
 ReadStatus ReadCard(Session& session, DamDataSet& ds, DataInput& input, Card kind, int I = 0,
                     int J = 0);
 

@@ -251,6 +251,16 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"4", "0", "*** CARD C5: NCS = 0 IS LESS THAN THE 1 CHANNEL WIDTH REQUIRED.", 4,
                   1}));
 
+TEST_F(CardsTest, UnreadableCountIsAReadErrorWithTheCountsKeptInside) {
+  ds.NS = 0;
+  ds.NCS = 3;
+  OpenDataSet(CardLine("C5", {"X", "3"}));
+  EXPECT_EQ(ReadCard(session(), ds, input, Card::kC5), ReadStatus::kReadError);
+  EXPECT_EQ(ds.NS, 1);
+  EXPECT_EQ(ds.NCS, 3);
+  EXPECT_EQ(console_output(), "");
+}
+
 TEST_F(CardsTest, LimitsThemselvesAreTaken) {
   OpenDataSet(CardLine("C5", {"50", "8"}));
   EXPECT_EQ(ReadCard(session(), ds, input, Card::kC5), ReadStatus::kDone);

@@ -284,6 +284,29 @@ TEST_F(ChecksTest, SummaryOnTheConsoleLeavesOutTheSectionsWhenSuppressed) {
   }
 }
 
+TEST_F(ChecksTest, SummaryNamesTheDamType) {
+  const struct {
+    std::int32_t IDAM;
+    const char* line;
+  } cases[] = {{0, "\nTYPE OF DAM    (IDAM)            EARTH\n"},
+               {1, "\nTYPE OF DAM    (IDAM)            CONCRETE GRAVITY\n"},
+               {2, "\nTYPE OF DAM    (IDAM)            CONCRETE ARCH\n"},
+               {7, nullptr}};
+  for (const auto& c : cases) {
+    StartSession("\n\n");
+    session().report.destination = OutputDestination::kConsole;
+    DamDataSet ds = Valley();
+    ds.IDAM = c.IDAM;
+    PrintDataSummary(session(), ds);
+    const std::string out = console_output();
+    if (c.line != nullptr) {
+      EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("TYPE OF DAM"), std::string::npos) << out;
+    }
+  }
+}
+
 TEST_F(ChecksTest, SummaryLinesWithMarks) {
   StartSession("");
   session().report.destination = OutputDestination::kFile;
