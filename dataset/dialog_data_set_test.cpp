@@ -164,6 +164,19 @@ std::vector<DialogCase> Cases() {
              EXPECT_FLOAT_EQ(ds.SA, 150.0f);
            }));
 
+  // A dam type of its own, then the change menus: a volume changed to 0 with
+  // the surface area left at 0 passes without the volume and area test.
+  cases.push_back(
+      Case("dam_change_menu_volume_zero", 0, "", false, 0,
+           {"D", "R", "N", "N",    "T", "7", "1050", "1000", "2500", "0", "0", "0", "0", "Y",
+            "N", "N", "Y", "1051", "N", "N", "Y",    "0",    "N",    "N", "N", "N", "N", "N"},
+           true, [](const DamDataSet& ds, const DataInput&) {
+             EXPECT_EQ(ds.IDAM, 7);
+             EXPECT_FLOAT_EQ(ds.HDE, 1051.0f);
+             EXPECT_FLOAT_EQ(ds.VOL, 0.0f);
+             EXPECT_FLOAT_EQ(ds.SA, 0.0f);
+           }));
+
   cases.push_back(
       Case("section_count_limits", 0, "", false, 0,
            Join({kNewDamAnswers, {"N", "51", "1", "50", "9", "0", "X", "8", ".05", "0", "N"}}),
