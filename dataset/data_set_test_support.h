@@ -19,8 +19,11 @@ class DataSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("flumex_dsf_" + std::string(info->test_suite_name()) + "_" + info->name());
+    std::string name = std::string("flumex_dsf_") + info->test_suite_name() + "_" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';  // parameterised test names
+    }
+    dir_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     old_dir_ = std::filesystem::current_path();
