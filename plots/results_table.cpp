@@ -53,6 +53,10 @@ TableLayout ResultsTableLayout(std::int32_t W, std::int32_t H) {
   return t;
 }
 
+std::int32_t ResultsTableHeadingX(std::int32_t W, std::size_t column) {
+  return ToCoord(static_cast<float>(W) * kColumns[column % kColumns.size()].heading_factor);
+}
+
 std::int32_t ResultsTablePages(const RunResults& r, std::int32_t W, std::int32_t H) {
   const TableLayout t = ResultsTableLayout(W, H);
   const std::int32_t rows = Sections(r);
@@ -63,15 +67,13 @@ void DrawResultsTablePage(PlotCanvas& c, const RunResults& r, std::int32_t page)
   Graphics& g = c.g;
   const TableLayout t = ResultsTableLayout(c.W, c.H);
   const std::int32_t top = t.top;
-  const auto Wf = static_cast<float>(c.W);
-
   g.UseColor(15);
-  for (const Column& col : kColumns) {
-    const std::int32_t x = ToCoord(Wf * col.heading_factor);
+  for (std::size_t k = 0; k < kColumns.size(); ++k) {
+    const std::int32_t x = ResultsTableHeadingX(c.W, k);
     g.MovePen(x, top);
-    g.DrawLabel(col.line1);
+    g.DrawLabel(kColumns[k].line1);
     g.MovePen(x, top + 10);
-    g.DrawLabel(col.line2);
+    g.DrawLabel(kColumns[k].line2);
   }
 
   g.UseColor(14);

@@ -2,6 +2,7 @@
 // in pages when the screen cannot hold every row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "plots/plot_canvas.h"
@@ -15,6 +16,9 @@ struct TableLayout {
   std::int32_t rows_per_page;  // rows that fit above the bottom of the screen, at most R + 1
 };
 TableLayout ResultsTableLayout(std::int32_t W, std::int32_t H);
+
+// x of the headings of column 0..7 on a screen W pixels wide.
+std::int32_t ResultsTableHeadingX(std::int32_t W, std::size_t column);
 
 std::int32_t ResultsTablePages(const RunResults& r, std::int32_t W, std::int32_t H);
 
