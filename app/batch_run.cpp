@@ -12,6 +12,7 @@
 
 #include "catalog/catalog_record.h"
 #include "core/program.h"
+#include "plots/plot_viewer.h"
 #include "run/file_data_set_source.h"
 #include "run/flood_run.h"
 
@@ -33,10 +34,14 @@ class KeepResults : public PlotHandler {
   bool shown_ = false;
 };
 
-// Writes the plot screens into the folder; false when they cannot be drawn.
-bool WritePlotScreens(const RunResults& results, const std::string& dir, std::ostream& err) {
-  (void)results;
-  err << "flumex: " << dir << ": plots not available in this build\n";
+// Writes the plot screens into the folder; false, with the reason, when
+// they cannot be drawn or written.
+bool WriteScreens(const RunResults& results, const std::string& dir, std::ostream& err) {
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  std::string error;
+  if (WritePlotScreens(results, dir, AdapterProfile::kEgaColour, error)) return true;
+  err << "flumex: " << dir << ": " << error << "\n";
   return false;
 }
 
@@ -100,7 +105,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     std::filesystem::remove(report_path);
   }
   if (!options.plots_dir.empty()) {
-    if (!plots.shown() || !WritePlotScreens(plots.results(), options.plots_dir, err)) return 3;
+    if (!plots.shown() || !WriteScreens(plots.results(), options.plots_dir, err)) return 3;
   }
   return 0;
 }

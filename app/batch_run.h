@@ -16,7 +16,7 @@ struct BatchOptions {
 
 // Exit status: 0 when the report was written; 1 when the data set is missing,
 // unreadable, ends early or is refused, or the report cannot be written; 3
-// when the report was written but the plots asked for could not be.
+// when the report was written but the plot screens asked for could not be.
 // Messages go to err.
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 

@@ -8,6 +8,7 @@
 
 #include "app/batch_run.h"
 #include "app/program_entry.h"
+#include "app/viewer_plots.h"
 
 namespace flumex {
 
@@ -16,7 +17,8 @@ int FlumexMain(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     Console console(std::cin, std::cout, isatty(STDIN_FILENO) != 0);
     CatalogServices builtin;
-    return RunProgram(console, builtin);
+    ViewerPlots plots(console);
+    return RunProgram(console, builtin, plots);
   }
 
   CLI::App app{"FLUMEX dam-break flood forecasting"};

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/golden.h"
+#include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
@@ -33,6 +34,24 @@ TEST(ProgramEntry, BannerPauseOfficeQuestionThenStopAtEndOfInput) {
 TEST(ProgramEntry, OfficeAnswerYWithBuiltInServicesBehavesAsNo) {
   EXPECT_EQ(RunWithInput("\ny\n").output, RunWithInput("\nN\n").output);
   EXPECT_EQ(RunWithInput("\n\n").output, RunWithInput("\nN\n").output);
+}
+
+TEST(ProgramEntry, WholeRunFromTheBannerToTheStopLine) {
+  testing::ScratchFolder scratch;
+  scratch.Write("earth.dat",
+                testing::ReadFileBytes(testing::SourcePath("examples/earth_dam_long_valley.dat")));
+  // Banner pause, office NO, run an existing file, its name, terminal YES,
+  // file NO, suppress the cross sections YES; then every pause.
+  Transcript t = RunWithInput("\nN\nY\nearth.dat\nY\nN\nY\n" + std::string(8, '\n'));
+  EXPECT_EQ(t.status, 0);
+  testing::ExpectMatchesGolden(t.output, "app/testdata/whole_run_earth.txt");
+  std::size_t complete = t.output.find("ANALYSIS IS COMPLETE");
+  ASSERT_NE(complete, std::string::npos);
+  const std::string stop = "Stop - Program terminated.\r\n";
+  ASSERT_GE(t.output.size(), stop.size());
+  EXPECT_EQ(t.output.substr(t.output.size() - stop.size()), stop);
+  // No catalog question for a dam that no catalog service chose.
+  EXPECT_EQ(t.output.find("CATALOG"), std::string::npos);
 }
 
 }  // namespace

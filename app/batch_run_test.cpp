@@ -1,0 +1,105 @@
+// The command-line run: the report of a data set on standard output or in a
+// file, exit status and messages for data sets that cannot be run, and the
+// plot screens as PNG files.
+#include "app/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/command_line.h"
+#include "run/flood_run_test_support.h"
+
+namespace flumex {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::ScratchFolder;
+using testing::SourcePath;
+
+struct BatchResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+BatchResult Batch(const BatchOptions& options) {
+  std::ostringstream out, err;
+  int status = RunBatch(options, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(BatchRun, ReportOnStandardOutputIsTheReportFile) {
+  ScratchFolder scratch;
+  const std::string dataset = SourcePath("examples/earth_dam_long_valley.dat");
+  BatchResult to_stdout = Batch({dataset, "", ""});
+  BatchResult to_file = Batch({dataset, scratch.Path("earth.out"), ""});
+  EXPECT_EQ(to_stdout.status, 0);
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(to_stdout.err, "");
+  EXPECT_EQ(to_file.out, "");
+  std::string report = scratch.Read("earth.out");
+  EXPECT_EQ(to_stdout.out, report);
+  // The same report the flood run tests hold for this example.
+  EXPECT_EQ(report, ReadFileBytes(SourcePath("run/testdata/earth_dam_long_valley.report")));
+}
+
+struct FailureCase {
+  const char* what;
+  std::string text;     // data set contents; empty: no file at all
+  const char* message;  // expected on standard error
+};
+
+TEST(BatchRun, DataSetsThatCannotBeRunEndWithStatusOneAndAMessage) {
+  const std::string earth = ReadFileBytes(SourcePath("examples/earth_dam_long_valley.dat"));
+  std::string ends_early = earth.substr(0, earth.find("C6- 3"));
+  std::string one_section = earth;
+  one_section.replace(one_section.find("C5                12"), 20, "C5                 1");
+  const FailureCase cases[] = {
+      {"missing", "", "cannot open the data set"},
+      {"ends early", ends_early, "THE DATA SET ENDS AFTER   17 CARDS, BEFORE ITS LAST CARD."},
+      {"refused", one_section, "CARD C5: NS =   1."},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    if (!c.text.empty()) scratch.Write("dam.dat", c.text);
+    BatchResult r = Batch({scratch.Path("dam.dat"), "", ""});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(BatchRun, ReportFileThatCannotBeWrittenIsAnError) {
+  BatchResult r =
+      Batch({SourcePath("examples/earth_dam_long_valley.dat"), "/nonexistent-dir/x.out", ""});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write the report"), std::string::npos);
+}
+
+TEST(BatchRun, PlotsAreWrittenAsPngFilesIntoTheFolder) {
+  ScratchFolder scratch;
+  BatchResult r = Batch({SourcePath("examples/gravity_dam_spillway_flow.dat"),
+                         scratch.Path("gravity.out"), scratch.Path("plots")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"flumex-screen0-poi.png", "flumex-screen1-water-surface.png",
+                           "flumex-screen2-peak-discharge.png", "flumex-screen3-table.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path(std::string("plots/") + name))) << name;
+  }
+}
+
+TEST(CommandLine, RunWithoutADataSetIsAUsageError) {
+  std::string program = "flumex", run = "run";
+  char* argv[] = {program.data(), run.data(), nullptr};
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  int status = FlumexMain(2, argv);
+  ::testing::internal::GetCapturedStdout();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(status, 0);
+  EXPECT_NE(err.find("DATASET"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace flumex
