@@ -79,10 +79,11 @@ constexpr std::string_view kAskQO =
     "' WHAT IS THE NON-BREACH FLOW (SPILLWAY AND OVERTOPPING) (CFS)'/"
     "' WHICH OCCURS WITH THE MAXIMUM BREACH FLOW?'";
 
-// Written when both reservoir values were given as 0 (the first character of
-// the second record is its carriage control).
+// Written when both reservoir values were given as 0. The first line starts
+// with a blank for its carriage control, like its second line, so that the
+// operator reads "THE RESERVOIR ..." and not "HE RESERVOIR ...".
 constexpr std::string_view kVolumeAndAreaZero =
-    "/,'THE RESERVOIR VOLUME AND SURFACE AREA CANNOT BOTH BE READ'/' IN AS 0.'/";
+    "/,' THE RESERVOIR VOLUME AND SURFACE AREA CANNOT BOTH BE READ'/' IN AS 0.'/";
 
 constexpr std::string_view kAskFinishedGroup =
     R"(/,' ARE YOU FINISHED UPDATING THIS GROUP OF PARAMETERS? ',\)";
