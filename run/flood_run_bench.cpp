@@ -1,0 +1,56 @@
+// Speed of one whole flood run on a 50-section, 8-level valley: section
+// tables, routing loop, critical slopes and the report written into memory.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "core/program.h"
+#include "run/file_data_set_source.h"
+#include "run/flood_run.h"
+
+namespace flumex {
+namespace {
+
+// The valley as the data set input leaves it: read, checked and defaulted.
+DamDataSet ReadValley() {
+  std::istringstream in;
+  std::ostringstream screen;
+  Console console(in, screen, false);
+  console.set_batch(true);
+  Session session(console);
+  std::filesystem::path report = std::filesystem::temp_directory_path() / "flumex-bench.out";
+  auto run = std::make_unique<FloodRunState>();
+  session.files.ch5.Open(std::string(FLUMEX_SOURCE_DIR) + "/run/testdata/valley_50x8.dat");
+  session.files.ch6.Open(report.string());
+  FileDataSetSource source;
+  source.Obtain(session, run->ds, run->input);
+  session.files.CloseAll();
+  std::filesystem::remove(report);
+  return run->ds;
+}
+
+void BM_FloodRun50x8(benchmark::State& state) {
+  const DamDataSet valley = ReadValley();
+  std::istringstream in;
+  std::ostringstream screen;
+  Console console(in, screen, false);
+  console.set_batch(true);
+  Session session(console);
+  session.report.destination = OutputDestination::kConsole;
+  auto run = std::make_unique<FloodRunState>();
+  for (auto _ : state) {
+    *run = FloodRunState();
+    run->ds = valley;
+    screen.str("");
+    RunCatalogOut out;
+    ComputeFloodRun(*run, session, out);
+    benchmark::DoNotOptimize(out.CQDAM);
+  }
+  state.counters["report_bytes"] = static_cast<double>(screen.str().size());
+}
+BENCHMARK(BM_FloodRun50x8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace flumex
