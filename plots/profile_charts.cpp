@@ -55,13 +55,21 @@ DistanceScale WaterSurfaceDistanceScale(float L) {
       break;
     }
   }
-  const float maximum = step * std::trunc(L / step + 1.0f);
+  // L / step + 1 is taken in more than 32 bits, as the original arithmetic
+  // unit did: for L = 0.5 the quotient by the 32-bit 0.1 stays just below 5.
+  const auto steps = std::trunc(static_cast<double>(L) / static_cast<double>(step) + 1.0);
+  const auto maximum = static_cast<float>(static_cast<double>(step) * steps);
   return {maximum, maximum * 0.1f, decimals};
 }
 
 ElevationScale WaterSurfaceElevationScale(float ELMX1, float HBOTN) {
-  const float maximum = 100.0f * std::trunc(ELMX1 * 0.01f + 1.0f);
-  const float minimum = 100.0f * std::trunc(HBOTN * 0.01f);
+  // As for the distances, the products by the 32-bit 0.01 keep their extra
+  // precision: 900 x 0.01 lies just below 9, so the maximum stays 900.
+  constexpr auto kHundredth = static_cast<double>(0.01f);
+  const auto maximum =
+      static_cast<float>(100.0 * std::trunc(static_cast<double>(ELMX1) * kHundredth + 1.0));
+  const auto minimum =
+      static_cast<float>(100.0 * std::trunc(static_cast<double>(HBOTN) * kHundredth));
   return {minimum, maximum, (maximum - minimum) * 0.1f};
 }
 
