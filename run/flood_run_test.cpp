@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // solver, the dynamic slope and the breach outflow.
                       ExampleCase{"run/testdata/small_valley.dat",
                                   "run/testdata/small_valley_jnk3.report"}),
-    [](const ::testing::TestParamInfo<ExampleCase>& info) {
-      std::string name = std::filesystem::path(info.param.dataset).stem().string();
+    [](const ::testing::TestParamInfo<ExampleCase>& param_info) {
+      std::string name = std::filesystem::path(param_info.param.dataset).stem().string();
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
