@@ -31,8 +31,7 @@ DamDataSet ReadValley() {
   return run->ds;
 }
 
-void BM_FloodRun50x8(benchmark::State& state) {
-  const DamDataSet valley = ReadValley();
+void RunValley(benchmark::State& state, const DamDataSet& valley) {
   std::istringstream in;
   std::ostringstream screen;
   Console console(in, screen, false);
@@ -50,7 +49,19 @@ void BM_FloodRun50x8(benchmark::State& state) {
   }
   state.counters["report_bytes"] = static_cast<double>(screen.str().size());
 }
+void BM_FloodRun50x8(benchmark::State& state) {
+  RunValley(state, ReadValley());
+}
 BENCHMARK(BM_FloodRun50x8)->Unit(benchmark::kMicrosecond);
+
+// The same valley without non-breach flow: three depth solves fewer per
+// section.
+void BM_FloodRun50x8NoBaseFlow(benchmark::State& state) {
+  DamDataSet valley = ReadValley();
+  valley.QO = 0;
+  RunValley(state, valley);
+}
+BENCHMARK(BM_FloodRun50x8NoBaseFlow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace flumex
