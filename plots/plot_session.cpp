@@ -111,6 +111,7 @@ void PlotSession::ExitHint() {
 
 bool PlotSession::DrawScreen(std::int32_t screen,
                              const std::function<bool(std::int32_t)>& page_break) {
+  table_page_ = 0;
   switch (screen) {
     case 0:
       Title();
@@ -137,6 +138,7 @@ bool PlotSession::DrawScreen(std::int32_t screen,
     default: {
       const std::int32_t pages = ResultsTablePages(r_, canvas_.W, canvas_.H);
       for (std::int32_t page = 0; page < pages; ++page) {
+        table_page_ = page;
         Title();
         g_.ChooseFont(canvas_.table_font);
         DrawResultsTablePage(canvas_, r_, page);

@@ -48,6 +48,8 @@ class PlotSession {
   // Fonts dropped, text mode again.
   void End();
 
+  // The page of the results table drawn last (0 for the other screens).
+  std::int32_t table_page() const { return table_page_; }
   PlotCanvas& canvas() { return canvas_; }
   std::int32_t pages() const { return pages_; }
 
@@ -64,6 +66,7 @@ class PlotSession {
   std::int32_t drawing_page_ = 0;
   std::int32_t shown_page_ = 1;
   bool display_open_ = false;
+  std::int32_t table_page_ = 0;
 };
 
 }  // namespace flumex

@@ -62,7 +62,7 @@ void PlotViewer(const RunResults& results, PlotEnvironment& env) {
     });
     if (!finished && escaped) break;
     session.FlipPages();
-    session.Present(ScreenName(screen, 0));
+    session.Present(ScreenName(screen, session.table_page()));
     if (ReadScreenKey(keys, screen) == kKeyEscape) break;
   }
   session.End();
@@ -86,7 +86,7 @@ bool WritePlotScreens(const RunResults& results, const std::string& dir, Adapter
       return true;
     });
     session.FlipPages();
-    session.Present(ScreenName(screen, 0));
+    session.Present(ScreenName(screen, session.table_page()));
   }
   session.End();
   if (!display.last_error().empty()) {
