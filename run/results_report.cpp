@@ -26,6 +26,11 @@ constexpr std::string_view kSectionRow = "F10.2,F10.0,6F10.2";
 constexpr std::string_view kJumpRow = "F10.2,'D',9X,2F10.2,10X,2F10.2";
 constexpr std::string_view kFootnote =
     "/,'D INDICATES VALUES ON THE DOWNSTREAM SIDE OF A HYDRAULIC JUMP.'/";
+// The console takes the first character of a record as carriage control and
+// would swallow the key letter D; its copy carries a blank before it, so the
+// operator reads the footnote as the report file has it.
+constexpr std::string_view kFootnoteConsole =
+    "/,' D INDICATES VALUES ON THE DOWNSTREAM SIDE OF A HYDRAULIC JUMP.'/";
 constexpr std::string_view kEndLine = "/,10X,'ANALYSIS IS COMPLETE'/";
 constexpr std::string_view kPageText = " HIT RETURN KEY TO CONTINUE .";
 constexpr std::string_view kBlankPoiName = "POINT OF INTEREST";
@@ -182,8 +187,8 @@ void WriteResultsTable(FloodRunState& run, Hydraulics& h, RunCatalogOut& out) {
     }
   }
 
-  report.Block([&](RecordSink& sink, bool) {
-    if (footnote) sink.Write(kFootnote);
+  report.Block([&](RecordSink& sink, bool to_console) {
+    if (footnote) sink.Write(to_console ? kFootnoteConsole : kFootnote);
     sink.Write(kEndLine);
   });
 }
