@@ -31,7 +31,7 @@ BatchResult Batch(const BatchOptions& options) {
 
 TEST(BatchRun, ReportOnStandardOutputIsTheReportFile) {
   ScratchFolder scratch;
-  const std::string dataset = SourcePath("examples/earth_dam_long_valley.dat");
+  const std::string dataset = SourcePath("examples/earthdam.dat");
   BatchResult to_stdout = Batch({dataset, "", ""});
   BatchResult to_file = Batch({dataset, scratch.Path("earth.out"), ""});
   EXPECT_EQ(to_stdout.status, 0);
@@ -51,7 +51,7 @@ struct FailureCase {
 };
 
 TEST(BatchRun, DataSetsThatCannotBeRunEndWithStatusOneAndAMessage) {
-  const std::string earth = ReadFileBytes(SourcePath("examples/earth_dam_long_valley.dat"));
+  const std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
   std::string ends_early = earth.substr(0, earth.find("C6- 3"));
   std::string one_section = earth;
   one_section.replace(one_section.find("C5                12"), 20, "C5                 1");
@@ -73,14 +73,14 @@ TEST(BatchRun, DataSetsThatCannotBeRunEndWithStatusOneAndAMessage) {
 
 TEST(BatchRun, ReportFileThatCannotBeWrittenIsAnError) {
   BatchResult r =
-      Batch({SourcePath("examples/earth_dam_long_valley.dat"), "/nonexistent-dir/x.out", ""});
+      Batch({SourcePath("examples/earthdam.dat"), "/nonexistent-dir/x.out", ""});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write the report"), std::string::npos);
 }
 
 TEST(BatchRun, PlotsAreWrittenAsPngFilesIntoTheFolder) {
   ScratchFolder scratch;
-  BatchResult r = Batch({SourcePath("examples/gravity_dam_spillway_flow.dat"),
+  BatchResult r = Batch({SourcePath("examples/gravity.dat"),
                          scratch.Path("gravity.out"), scratch.Path("plots")});
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* name : {"flumex-screen0-poi.png", "flumex-screen1-water-surface.png",

@@ -83,11 +83,11 @@ TEST_P(ExampleReport, MatchesReviewedReportFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bundled, ExampleReport,
-    ::testing::Values(ExampleCase{"examples/earth_dam_long_valley.dat",
+    ::testing::Values(ExampleCase{"examples/earthdam.dat",
                                   "run/testdata/earth_dam_long_valley.report"},
-                      ExampleCase{"examples/gravity_dam_spillway_flow.dat",
+                      ExampleCase{"examples/gravity.dat",
                                   "run/testdata/gravity_dam_spillway_flow.report"},
-                      ExampleCase{"examples/arch_dam_narrow_canyon.dat",
+                      ExampleCase{"examples/archdam.dat",
                                   "run/testdata/arch_dam_narrow_canyon.report"},
                       // JNK = 3: property listings, the iteration traces of the depth
                       // solver, the dynamic slope and the breach outflow.
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FloodRun, ArchDamShowsAJumpRowMarkedDAndTheFootnoteOnce) {
   ScratchFolder scratch;
   CapturedRun run("");
-  ASSERT_TRUE(RunFileQuietly(run, SourcePath("examples/arch_dam_narrow_canyon.dat"),
+  ASSERT_TRUE(RunFileQuietly(run, SourcePath("examples/archdam.dat"),
                              scratch.Path("report.out")));
   std::string report = scratch.Read("report.out");
   std::vector<std::string> lines = Lines(report);
@@ -124,7 +124,7 @@ TEST(FloodRun, ArchDamShowsAJumpRowMarkedDAndTheFootnoteOnce) {
 
 TEST(FloodRun, DebugLevelOneTracesEverySection) {
   ScratchFolder scratch;
-  std::string text = ReadFileBytes(SourcePath("examples/earth_dam_long_valley.dat"));
+  std::string text = ReadFileBytes(SourcePath("examples/earthdam.dat"));
   scratch.Write("jnk1.dat", SetField(text, 2, 21, 10, "1"));  // JNK on card C3
   CapturedRun run("");
   ASSERT_TRUE(RunFileQuietly(run, scratch.Path("jnk1.dat"), scratch.Path("report.out")));
@@ -252,7 +252,7 @@ TEST(FloodRun, NearInstantaneousFailureGivesADepthAtTheDamAndUncappedElevations)
 
 TEST(FloodRun, CatalogFieldsReceiveTheDataSetValuesAndTheResults) {
   ScratchFolder scratch;
-  std::string text = ReadFileBytes(SourcePath("examples/earth_dam_long_valley.dat"));
+  std::string text = ReadFileBytes(SourcePath("examples/earthdam.dat"));
   scratch.Write("novol.dat", SetField(text, 3, 31, 10, "0."));  // VOL on card C4
   CapturedRun run("");
   run.fields.CQPOI = -1;  // written: the point of interest is not at the dam

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release -G Ninja >/dev/null
 cmake --build --preset release -j "$(nproc)" --target flumex
-./build/release/app/flumex run examples/earth_dam_long_valley.dat
+./build/release/app/flumex run examples/earthdam.dat
