@@ -3,6 +3,7 @@
 // the screens. Skipped where Xvfb is not installed.
 #include "plots/sdl_window.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -29,12 +31,6 @@
 #include <X11/Xutil.h>
 #endif
 // clang-format on
-
-// The X and SDL libraries keep some memory until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libdbus\nleak:libXcursor\nleak:libXi\n"
-         "leak:libXrandr\nleak:libXext\n";
-}
 
 namespace flumex {
 namespace {
@@ -223,21 +219,23 @@ class EnvironmentVariable {
   bool had_ = false;
 };
 
-TEST(SdlWindow, ViewerShowsTheScreensInAWindowAndReadsItsKeys) {
-  const std::string xvfb = FindProgram("Xvfb");
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
+// The whole window scenario; returns what went wrong, empty when all is well.
+std::string RunWindowScenario(const std::string& xvfb) {
+  std::ostringstream failures;
   XInitThreads();
   VirtualDisplay server(xvfb);
-  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  if (server.name().empty()) return "Xvfb did not start";
   EnvironmentVariable display_variable("DISPLAY", server.name());
 
   std::string why;
   std::unique_ptr<SdlWindowDisplay> window = SdlWindowDisplay::Create(why);
-  ASSERT_NE(window, nullptr) << why;
+  if (window == nullptr) return "no window: " + why;
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
   SDL_Window* sdl_window = SDL_GetWindowFromID(window->window_id());
-  ASSERT_TRUE(sdl_window != nullptr && SDL_GetWindowWMInfo(sdl_window, &wm) == SDL_TRUE);
+  if (sdl_window == nullptr || SDL_GetWindowWMInfo(sdl_window, &wm) != SDL_TRUE) {
+    return "the window has no X window";
+  }
   const Window x_window = wm.info.x11.window;
   const std::uint32_t id = window->window_id();
 
@@ -246,8 +244,10 @@ TEST(SdlWindow, ViewerShowsTheScreensInAWindowAndReadsItsKeys) {
   Frame golden[2];
   std::string error;
   const std::string golden_dir = std::string(FLUMEX_SOURCE_DIR) + "/plots/testdata/ega/";
-  ASSERT_TRUE(ReadPng(golden_dir + "flumex-screen0-poi.png", golden[0], error)) << error;
-  ASSERT_TRUE(ReadPng(golden_dir + "flumex-screen1-water-surface.png", golden[1], error)) << error;
+  if (!ReadPng(golden_dir + "flumex-screen0-poi.png", golden[0], error) ||
+      !ReadPng(golden_dir + "flumex-screen1-water-surface.png", golden[1], error)) {
+    return error;
+  }
 
   double agreement[2] = {0, 0};
   std::int32_t shot_w = 0, shot_h = 0;
@@ -281,13 +281,35 @@ TEST(SdlWindow, ViewerShowsTheScreensInAWindowAndReadsItsKeys) {
   PlotViewer(testing::EarthDamValley(), env);
   operator_thread.join();
 
-  EXPECT_EQ(shown.names(), (std::vector<std::string>{"screen0-poi", "screen1-water-surface"}));
-  EXPECT_GE(agreement[0], 0.99);
-  EXPECT_GE(agreement[1], 0.99);
+  const std::vector<std::string> want = {"screen0-poi", "screen1-water-surface"};
+  if (shown.names() != want) failures << "the window showed other screens than 0 and 1\n";
+  for (int screen = 0; screen < 2; ++screen) {
+    if (agreement[screen] < 0.99) {
+      failures << "screenshot " << screen << ": only " << agreement[screen] * 100
+               << "% of the samples show the screen's colours\n";
+    }
+  }
   // Scaled up with the 4:3 shape of the original monitor.
-  EXPECT_GT(shot_w, 640);
-  EXPECT_EQ(shot_w * 3, shot_h * 4);
-  EXPECT_EQ(out.str(), "");
+  if (shot_w <= 640 || shot_w * 3 != shot_h * 4) {
+    failures << "window " << shot_w << " x " << shot_h << " is not a 4:3 enlargement\n";
+  }
+  if (!out.str().empty()) failures << "text written to the console: " << out.str() << "\n";
+  return failures.str();
+}
+
+// Run in a child process: the window libraries keep memory to the end of
+// the process, which is then no concern of the other tests.
+TEST(SdlWindow, ViewerShowsTheScreensInAWindowAndReadsItsKeys) {
+  const std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
+  EXPECT_EXIT(
+      {
+        const std::string failures = RunWindowScenario(xvfb);
+        std::fputs(failures.c_str(), stderr);
+        std::fflush(stderr);
+        _exit(failures.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 #else
