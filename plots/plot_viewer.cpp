@@ -2,6 +2,7 @@
 // files.
 #include "plots/plot_viewer.h"
 
+#include <memory>
 #include <string>
 
 #include "core/program.h"
@@ -66,6 +67,12 @@ void PlotViewer(const RunResults& results, PlotEnvironment& env) {
     if (ReadScreenKey(keys, screen) == kKeyEscape) break;
   }
   session.End();
+}
+
+void ShowPlotScreens(const RunResults& results, Console& console, const std::string& png_dir) {
+  std::unique_ptr<Display> display = OpenPlotDisplay(png_dir);
+  PlotEnvironment env(console, *display);
+  PlotViewer(results, env);
 }
 
 bool WritePlotScreens(const RunResults& results, const std::string& dir, AdapterProfile adapter,

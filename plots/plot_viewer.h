@@ -1,6 +1,12 @@
 // The plot viewer: after a flood run, the four result screens shown one at a
 // time, paged with the keys until ESC; and the same screens written as PNG
 // files without any window or key.
+//
+// Interactive use: ShowPlotScreens(results, session.console) picks the
+// display itself: a window when a desktop is there (DISPLAY set and a window
+// opens; keys are read from the window), otherwise every screen shown is
+// written as flumex-<screen>.png in the current folder and keys come from
+// the console. For other choices build a PlotEnvironment and call PlotViewer.
 #pragma once
 
 #include <string>
@@ -31,6 +37,9 @@ struct PlotEnvironment {
 // start, writes the reason on the text screen, waits for two key codes and
 // ends the program with exit status 1 (throws ProgramExit{1}).
 void PlotViewer(const RunResults& results, PlotEnvironment& env);
+
+// PlotViewer on the display OpenPlotDisplay(png_dir) picks.
+void ShowPlotScreens(const RunResults& results, Console& console, const std::string& png_dir = ".");
 
 // Moves the current screen for a key read from `keys` and returns the key
 // code (an extended key as its scan code times 256): ESC to screen 0, Up

@@ -117,6 +117,24 @@ TEST(PlotViewer, HeadlessScreensAreWrittenAsPngFiles) {
   fs::remove_all(dir);
 }
 
+// Without a desktop the screens shown go to PNG files in the folder given.
+TEST(PlotViewer, ShowPlotScreensWithoutADesktopWritesFiles) {
+  const char* old = std::getenv("DISPLAY");
+  const std::string saved = old != nullptr ? old : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const fs::path dir = testing::TempDir("show");
+  std::istringstream in("\x1b[6~");
+  std::ostringstream out;
+  Console console(in, out, false);
+  ShowPlotScreens(testing::EarthDamValley(), console, dir.string());
+  EXPECT_TRUE(fs::exists(dir / "flumex-screen0-poi.png"));
+  EXPECT_TRUE(fs::exists(dir / "flumex-screen1-water-surface.png"));
+  EXPECT_FALSE(fs::exists(dir / "flumex-screen2-peak-discharge.png"));
+  if (old != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+  fs::remove_all(dir);
+}
+
 // Keys typed on the console: ANSI sequences for the arrows and pages; the
 // end of input counts as ESC, so the viewer never waits for a key that
 // cannot come.
