@@ -346,27 +346,39 @@ void Graphics::FillRegion(std::int32_t x, std::int32_t y, std::int32_t boundary)
   };
   const auto bound = static_cast<std::uint8_t>(boundary);
   if (p[at(sx, sy)] == bound) return;
+  // Span by span: each seed grows into the run of its row, and the rows
+  // above and below get a seed at the start of each run they hold.
   std::vector<std::uint8_t> in_region(pages_[0].size(), 0);
-  std::vector<std::pair<std::int32_t, std::int32_t>> stack;
-  stack.emplace_back(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
-  in_region[at(sx, sy)] = 1;
-  std::vector<std::pair<std::int32_t, std::int32_t>> region;
-  while (!stack.empty()) {
-    auto [cx, cy] = stack.back();
-    stack.pop_back();
-    region.emplace_back(cx, cy);
-    const std::int32_t nx[4] = {cx - 1, cx + 1, cx, cx};
-    const std::int32_t ny[4] = {cy, cy, cy - 1, cy + 1};
-    for (int k = 0; k < 4; ++k) {
-      if (!InView(nx[k], ny[k])) continue;
-      const std::size_t idx = at(nx[k], ny[k]);
-      if (in_region[idx] || p[idx] == bound) continue;
-      in_region[idx] = 1;
-      stack.emplace_back(nx[k], ny[k]);
+  const auto open = [&](std::int32_t px, std::int32_t py) {
+    const std::size_t idx = at(px, py);
+    return in_region[idx] == 0 && p[idx] != bound;
+  };
+  std::vector<std::pair<std::int32_t, std::int32_t>> seeds;
+  seeds.emplace_back(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
+  while (!seeds.empty()) {
+    const auto [x0, y0] = seeds.back();
+    seeds.pop_back();
+    if (!open(x0, y0)) continue;
+    std::int32_t xl = x0, xr = x0;
+    while (xl > clip_x1_ && open(xl - 1, y0)) --xl;
+    while (xr < clip_x2_ && open(xr + 1, y0)) ++xr;
+    for (std::int32_t px = xl; px <= xr; ++px) in_region[at(px, y0)] = 1;
+    for (std::int32_t ny : {y0 - 1, y0 + 1}) {
+      if (ny < clip_y1_ || ny > clip_y2_) continue;
+      bool in_run = false;
+      for (std::int32_t px = xl; px <= xr; ++px) {
+        const bool o = open(px, ny);
+        if (o && !in_run) seeds.emplace_back(px, ny);
+        in_run = o;
+      }
     }
   }
-  for (auto [rx, ry] : region) {
-    if ((fill_[static_cast<std::size_t>(ry & 7)] >> (7 - (rx & 7))) & 1) Plot(rx, ry);
+  for (std::int32_t py = clip_y1_; py <= clip_y2_; ++py) {
+    const std::uint8_t row = fill_[static_cast<std::size_t>(py & 7)];
+    if (row == 0) continue;
+    for (std::int32_t px = clip_x1_; px <= clip_x2_; ++px) {
+      if (in_region[at(px, py)] && ((row >> (7 - (px & 7))) & 1)) Plot(px, py);
+    }
   }
 }
 
