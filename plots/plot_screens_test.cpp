@@ -61,7 +61,8 @@ TEST_P(PlotScreensGolden, FourScreensMatchTheReviewedImages) {
   const GoldenCase c = GetParam();
   const fs::path dir = testing::TempDir(std::string("golden-") + c.folder);
   std::string error;
-  ASSERT_TRUE(WritePlotScreens(testing::EarthDamValley(), dir.string(), c.profile, error)) << error;
+  ASSERT_TRUE(WritePlotScreens(testing::EarthDamValley(), dir.string(), c.profile, &error))
+      << error;
   for (const char* name : {"flumex-screen0-poi.png", "flumex-screen1-water-surface.png",
                            "flumex-screen2-peak-discharge.png", "flumex-screen3-table.png"}) {
     SCOPED_TRACE(name);

@@ -76,7 +76,7 @@ void ShowPlotScreens(const RunResults& results, Console& console, const std::str
 }
 
 bool WritePlotScreens(const RunResults& results, const std::string& dir, AdapterProfile adapter,
-                      std::string& error, FontPlaces fonts) {
+                      std::string* error, FontPlaces fonts) {
   Graphics g(adapter, std::move(fonts));
   PngDisplay display(dir);
   PlotSession session(results, g, display);
@@ -84,7 +84,7 @@ bool WritePlotScreens(const RunResults& results, const std::string& dir, Adapter
     session.Start();
   } catch (const PlotStartFailure& f) {
     const std::size_t text = f.text.find_first_not_of(' ');
-    error = f.text.substr(text == std::string::npos ? 0 : text);
+    if (error != nullptr) *error = f.text.substr(text == std::string::npos ? 0 : text);
     return false;
   }
   for (std::int32_t screen = 0; screen < kScreens; ++screen) {
@@ -97,7 +97,7 @@ bool WritePlotScreens(const RunResults& results, const std::string& dir, Adapter
   }
   session.End();
   if (!display.last_error().empty()) {
-    error = display.last_error();
+    if (error != nullptr) *error = display.last_error();
     return false;
   }
   return true;

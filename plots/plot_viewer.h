@@ -49,7 +49,8 @@ std::int32_t ReadScreenKey(KeySource& keys, std::int32_t& screen);
 // Writes the four screens (and the further pages of a long results table) as
 // DIR/flumex-screen0-poi.png ... DIR/flumex-screen3-table.png. False, with
 // the reason, when the plots cannot start or a file cannot be written.
-bool WritePlotScreens(const RunResults& results, const std::string& dir, AdapterProfile adapter,
-                      std::string& error, FontPlaces fonts = {});
+bool WritePlotScreens(const RunResults& results, const std::string& dir,
+                      AdapterProfile adapter = AdapterProfile::kEgaColour,
+                      std::string* error = nullptr, FontPlaces fonts = {});
 
 }  // namespace flumex

@@ -280,10 +280,10 @@ TEST(WritePlotScreens, FailuresAreReportedNotEnded) {
   const fs::path dir = testing::TempDir("batch-fail");
   std::string error;
   EXPECT_FALSE(
-      WritePlotScreens(testing::EarthDamValley(), dir.string(), AdapterProfile::kOther, error));
+      WritePlotScreens(testing::EarthDamValley(), dir.string(), AdapterProfile::kOther, &error));
   EXPECT_EQ(error, "Cannot run under current graphics adapter");
   EXPECT_FALSE(WritePlotScreens(testing::EarthDamValley(), (dir / "missing").string(),
-                                AdapterProfile::kEgaColour, error));
+                                AdapterProfile::kEgaColour, &error));
   EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
   EXPECT_FALSE(WritePlotScreens(testing::EarthDamValley(), dir.string(), AdapterProfile::kVga,
                                 error, {dir.string(), dir.string()}));

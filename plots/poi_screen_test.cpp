@@ -79,7 +79,7 @@ TEST(PoiScreen, AwkwardResultsAreDrawnWithoutHarm) {
     const auto dir = testing::TempDir("awkward");
     for (AdapterProfile p : {AdapterProfile::kEgaColour, AdapterProfile::kCga}) {
       std::string error;
-      EXPECT_TRUE(WritePlotScreens(r, dir.string(), p, error)) << error;
+      EXPECT_TRUE(WritePlotScreens(r, dir.string(), p, &error)) << error;
     }
     std::filesystem::remove_all(dir);
   }
