@@ -286,7 +286,7 @@ TEST(WritePlotScreens, FailuresAreReportedNotEnded) {
                                 AdapterProfile::kEgaColour, &error));
   EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
   EXPECT_FALSE(WritePlotScreens(testing::EarthDamValley(), dir.string(), AdapterProfile::kVga,
-                                error, {dir.string(), dir.string()}));
+                                &error, {dir.string(), dir.string()}));
   EXPECT_EQ(error, "Cannot register fonts -- bye!");
   fs::remove_all(dir);
 }
