@@ -40,7 +40,7 @@ bool WriteScreens(const RunResults& results, const std::string& dir, std::ostrea
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   std::string error;
-  if (WritePlotScreens(results, dir, AdapterProfile::kEgaColour, error)) return true;
+  if (WritePlotScreens(results, dir, AdapterProfile::kEgaColour, &error)) return true;
   err << "flumex: " << dir << ": " << error << "\n";
   return false;
 }
