@@ -72,16 +72,15 @@ TEST(BatchRun, DataSetsThatCannotBeRunEndWithStatusOneAndAMessage) {
 }
 
 TEST(BatchRun, ReportFileThatCannotBeWrittenIsAnError) {
-  BatchResult r =
-      Batch({SourcePath("examples/earthdam.dat"), "/nonexistent-dir/x.out", ""});
+  BatchResult r = Batch({SourcePath("examples/earthdam.dat"), "/nonexistent-dir/x.out", ""});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write the report"), std::string::npos);
 }
 
 TEST(BatchRun, PlotsAreWrittenAsPngFilesIntoTheFolder) {
   ScratchFolder scratch;
-  BatchResult r = Batch({SourcePath("examples/gravity.dat"),
-                         scratch.Path("gravity.out"), scratch.Path("plots")});
+  BatchResult r = Batch(
+      {SourcePath("examples/gravity.dat"), scratch.Path("gravity.out"), scratch.Path("plots")});
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* name : {"flumex-screen0-poi.png", "flumex-screen1-water-surface.png",
                            "flumex-screen2-peak-discharge.png", "flumex-screen3-table.png"}) {

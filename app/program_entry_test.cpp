@@ -38,8 +38,7 @@ TEST(ProgramEntry, OfficeAnswerYWithBuiltInServicesBehavesAsNo) {
 
 TEST(ProgramEntry, WholeRunFromTheBannerToTheStopLine) {
   testing::ScratchFolder scratch;
-  scratch.Write("earth.dat",
-                testing::ReadFileBytes(testing::SourcePath("examples/earthdam.dat")));
+  scratch.Write("earth.dat", testing::ReadFileBytes(testing::SourcePath("examples/earthdam.dat")));
   // Banner pause, office NO, run an existing file, its name, terminal YES,
   // file NO, suppress the cross sections YES; then every pause.
   Transcript t = RunWithInput("\nN\nY\nearth.dat\nY\nN\nY\n" + std::string(8, '\n'));

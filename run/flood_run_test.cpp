@@ -83,16 +83,13 @@ TEST_P(ExampleReport, MatchesReviewedReportFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bundled, ExampleReport,
-    ::testing::Values(ExampleCase{"examples/earthdam.dat",
-                                  "run/testdata/earth_dam_long_valley.report"},
-                      ExampleCase{"examples/gravity.dat",
-                                  "run/testdata/gravity_dam_spillway_flow.report"},
-                      ExampleCase{"examples/archdam.dat",
-                                  "run/testdata/arch_dam_narrow_canyon.report"},
-                      // JNK = 3: property listings, the iteration traces of the depth
-                      // solver, the dynamic slope and the breach outflow.
-                      ExampleCase{"run/testdata/small_valley.dat",
-                                  "run/testdata/small_valley_jnk3.report"}),
+    ::testing::Values(
+        ExampleCase{"examples/earthdam.dat", "run/testdata/earth_dam_long_valley.report"},
+        ExampleCase{"examples/gravity.dat", "run/testdata/gravity_dam_spillway_flow.report"},
+        ExampleCase{"examples/archdam.dat", "run/testdata/arch_dam_narrow_canyon.report"},
+        // JNK = 3: property listings, the iteration traces of the depth
+        // solver, the dynamic slope and the breach outflow.
+        ExampleCase{"run/testdata/small_valley.dat", "run/testdata/small_valley_jnk3.report"}),
     [](const ::testing::TestParamInfo<ExampleCase>& param_info) {
       std::string name = std::filesystem::path(param_info.param.dataset).stem().string();
       std::replace(name.begin(), name.end(), '-', '_');
@@ -102,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FloodRun, ArchDamShowsAJumpRowMarkedDAndTheFootnoteOnce) {
   ScratchFolder scratch;
   CapturedRun run("");
-  ASSERT_TRUE(RunFileQuietly(run, SourcePath("examples/archdam.dat"),
-                             scratch.Path("report.out")));
+  ASSERT_TRUE(RunFileQuietly(run, SourcePath("examples/archdam.dat"), scratch.Path("report.out")));
   std::string report = scratch.Read("report.out");
   std::vector<std::string> lines = Lines(report);
   int jumps = 0;
