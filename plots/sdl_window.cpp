@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "plots/sdl_library.h"
+
 namespace flumex {
 namespace {
 
@@ -88,32 +90,35 @@ std::unique_ptr<SdlWindowDisplay> SdlWindowDisplay::Create(std::string& why) {
     why = "no desktop (DISPLAY is not set)";
     return nullptr;
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    why = std::string("no window system: ") + SDL_GetError();
-    SDL_Quit();
+  const SdlLibrary* sdl = LoadSdlLibrary(why);
+  if (sdl == nullptr) return nullptr;
+  if (sdl->Init(SDL_INIT_VIDEO) != 0) {
+    why = std::string("no window system: ") + sdl->GetError();
+    sdl->Quit();
     return nullptr;
   }
   std::unique_ptr<SdlWindowDisplay> d(new SdlWindowDisplay());
-  d->window_ = SDL_CreateWindow("FLUMEX plots", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
-                                480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  d->sdl_ = sdl;
+  d->window_ = sdl->CreateWindow("FLUMEX plots", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (d->window_ != nullptr)
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    d->renderer_ = sdl->CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
   if (d->window_ == nullptr || d->renderer_ == nullptr) {
-    why = std::string("no window: ") + SDL_GetError();
+    why = std::string("no window: ") + sdl->GetError();
     return nullptr;  // the destructor releases what was made
   }
   return d;
 }
 
 SdlWindowDisplay::~SdlWindowDisplay() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl_->DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl_->DestroyWindow(window_);
+  sdl_->Quit();
 }
 
 std::uint32_t SdlWindowDisplay::window_id() const {
-  return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+  return window_ != nullptr ? sdl_->GetWindowID(window_) : 0;
 }
 
 // The original monitors were 4:3 whatever the mode's pixel count, so the
@@ -121,29 +126,29 @@ std::uint32_t SdlWindowDisplay::window_id() const {
 bool SdlWindowDisplay::Open(const VideoMode& mode, AdapterProfile profile) {
   (void)profile;
   if (window_ == nullptr || renderer_ == nullptr) return false;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                               mode.width, mode.height);
+  if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+  sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 mode.width, mode.height);
   if (texture_ == nullptr) return false;
   frame_w_ = mode.width;
   frame_h_ = mode.height;
   std::int32_t h = kPreferredHeight;
   SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) {
+  if (sdl_->GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) {
     h = std::min(h, desktop.h * 9 / 10);
     h = std::min(h, desktop.w * 9 / 10 * 3 / 4);
   }
   h = std::max(h, mode.height);
   window_h_ = h;
   window_w_ = h * 4 / 3;
-  SDL_SetWindowSize(window_, window_w_, window_h_);
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  sdl_->SetWindowSize(window_, window_w_, window_h_);
+  sdl_->SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  sdl_->ShowWindow(window_);
+  sdl_->RaiseWindow(window_);
+  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_->RenderClear(renderer_);
+  sdl_->RenderPresent(renderer_);
   open_ = true;
   closed_by_user_ = false;
   return true;
@@ -153,7 +158,7 @@ void SdlWindowDisplay::Show(const Frame& frame, std::string_view screen_name) {
   if (!open_ || texture_ == nullptr || frame.width != frame_w_ || frame.height != frame_h_) return;
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+  if (sdl_->LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
     auto* rows = static_cast<std::uint8_t*>(pixels);
     for (std::int32_t y = 0; y < frame.height; ++y) {
       std::uint8_t* out = rows + static_cast<std::ptrdiff_t>(y) * pitch;
@@ -165,17 +170,17 @@ void SdlWindowDisplay::Show(const Frame& frame, std::string_view screen_name) {
         out[3 * x + 2] = static_cast<std::uint8_t>((c.b << 2) | (c.b >> 4));
       }
     }
-    SDL_UnlockTexture(texture_);
+    sdl_->UnlockTexture(texture_);
   }
   Render();
-  SDL_PumpEvents();
+  sdl_->PumpEvents();
   if (shown_hook_) shown_hook_(screen_name);
 }
 
 void SdlWindowDisplay::Render() {
   if (!open_) return;
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  sdl_->GetRendererOutputSize(renderer_, &ow, &oh);
   SDL_Rect dest{0, 0, ow, oh};
   if (ow * 3 > oh * 4) {
     dest.w = oh * 4 / 3;
@@ -184,14 +189,14 @@ void SdlWindowDisplay::Render() {
     dest.h = ow * 3 / 4;
     dest.y = (oh - dest.h) / 2;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_->RenderClear(renderer_);
+  sdl_->RenderCopy(renderer_, texture_, nullptr, &dest);
+  sdl_->RenderPresent(renderer_);
 }
 
 void SdlWindowDisplay::Close() {
-  if (window_ != nullptr) SDL_HideWindow(window_);
+  if (window_ != nullptr) sdl_->HideWindow(window_);
   open_ = false;
 }
 
@@ -199,7 +204,7 @@ std::int32_t SdlWindowDisplay::ReadCode() {
   while (pending_.empty()) {
     if (!open_ || closed_by_user_) return kKeyEscape;
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(kWaitSliceMs)) == 0) continue;
+    if (sdl_->WaitEventTimeout(&e, static_cast<int>(kWaitSliceMs)) == 0) continue;
     switch (e.type) {
       case SDL_QUIT:
         closed_by_user_ = true;

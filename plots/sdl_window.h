@@ -17,6 +17,8 @@ struct SDL_Texture;
 
 namespace flumex {
 
+struct SdlLibrary;
+
 class SdlWindowDisplay : public Display, public KeySource {
  public:
   // Null (with the reason) when no window can be opened on this desktop.
@@ -43,6 +45,7 @@ class SdlWindowDisplay : public Display, public KeySource {
   SdlWindowDisplay() = default;
   void Render();
 
+  const SdlLibrary* sdl_ = nullptr;  // set before anything else is made
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
