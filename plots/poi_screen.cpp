@@ -69,6 +69,14 @@ SectionFrame CrossSectionFrame(std::int32_t W, std::int32_t H) {
   return f;
 }
 
+std::int32_t DamFaceWaterX(std::int32_t W, std::int32_t XD, float yB0, float yR, float yW0) {
+  // W x W / 1024 is a whole-number quotient: 506, not 506.25, for W = 720.
+  const float Q = static_cast<float>(static_cast<std::int64_t>(W) * W / 1024) / (yB0 - yR + 1.0f);
+  const float root_arg = (yB0 - yW0 - 1.0f) * Q;
+  if (!(root_arg >= 0.0f)) return XD;  // water less than about a pixel deep: the toe
+  return ToCoord(static_cast<float>(XD) - std::sqrt(root_arg));
+}
+
 void DrawValleyProfile(PlotCanvas& c, const RunResults& r) {
   Graphics& g = c.g;
   const std::int32_t n = SectionCount(r);
@@ -98,12 +106,7 @@ void DrawValleyProfile(PlotCanvas& c, const RunResults& r) {
   const float yF = y_of(HBOT(k) + r.FLD(k));
   const std::int32_t xK = x_of(k);
 
-  // Where the water below the dam meets the dam's downstream face; the toe
-  // when the water there is less than about a pixel deep.
-  const float Q = (Wf * Wf / 1024.0f) / (yB0 - yR + 1.0f);
-  const float root_arg = (yB0 - yW0 - 1.0f) * Q;
-  const std::int32_t xW =
-      root_arg >= 0.0f ? ToCoord(static_cast<float>(XD) - std::sqrt(root_arg)) : XD;
+  const std::int32_t xW = DamFaceWaterX(c.W, XD, yB0, yR, yW0);
 
   const std::int32_t iyR = ToCoord(yR), iyB0 = ToCoord(yB0), iyW0 = ToCoord(yW0);
   const std::int32_t iyWk = ToCoord(yWk), iyBk = ToCoord(yBk), iyF = ToCoord(yF);

@@ -24,6 +24,12 @@ struct SectionFrame {
 };
 SectionFrame CrossSectionFrame(std::int32_t W, std::int32_t H);
 
+// x where the water below the dam meets the dam's downstream face (a quarter
+// ellipse from the crest's end XD - W / 32 down to the toe XD); the toe when
+// the water stands less than about a pixel deep there. y values are the
+// profile's reals: toe yB0, reservoir level yR, water at the first section yW0.
+std::int32_t DamFaceWaterX(std::int32_t W, std::int32_t XD, float yB0, float yR, float yW0);
+
 // Each moves the view origin; the next screen's viewport resets it.
 void DrawValleyProfile(PlotCanvas& c, const RunResults& r);
 void DrawCrossSection(PlotCanvas& c, const RunResults& r);

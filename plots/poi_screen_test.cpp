@@ -44,6 +44,24 @@ TEST(PoiScreenFrame, ValleyAndCrossSectionForEachScreenSize) {
   }
 }
 
+TEST(PoiScreenFrame, WaterMeetsTheDamFace) {
+  const struct {
+    const char* what;
+    std::int32_t W, XD;
+    float yB0, yR, yW0;
+    std::int32_t xW;
+  } cases[] = {
+      // 720 x 720 / 1024 is taken as 506: with 506.25 the root passes 15.
+      {"Hercules, whole-number quotient", 720, 90, 65, 30, 47.996f, 75},
+      {"water at crest height: the crest's end", 640, 80, 120, 40, 40, 60},
+      {"water at crest height on a 720-pixel screen", 720, 90, 99, 30, 30, 67},
+      {"water less than a pixel deep: the toe", 640, 80, 120, 40, 119.5f, 80},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DamFaceWaterX(c.W, c.XD, c.yB0, c.yR, c.yW0), c.xW) << c.what;
+  }
+}
+
 // Results that divide by zero, stand still or hold no numbers: every screen
 // is still drawn, nothing is written outside the screen, nothing crashes.
 TEST(PoiScreen, AwkwardResultsAreDrawnWithoutHarm) {
