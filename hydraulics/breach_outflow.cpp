@@ -77,6 +77,9 @@ class BreachSolver {
     const float P1 = std::pow(B1, 1.5f);
     const float P2 = std::pow(B2, 1.5f);
     QS_ = kWeirCoef * BW_ * std::pow(HD_, 1.5f) * P1 * P2;
+    // The depth and slope handed downstream are those of this peak: its
+    // tailwater at the dam is solved as for a gradual failure, not left at the
+    // values passed in.
     BaseState();
     SolveTailwater(QS_);
   }
