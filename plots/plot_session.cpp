@@ -141,7 +141,7 @@ bool PlotSession::DrawScreen(std::int32_t screen,
         table_page_ = page;
         Title();
         g_.ChooseFont(canvas_.table_font);
-        DrawResultsTablePage(canvas_, r_, page);
+        DrawResultsTable(canvas_, r_, page);
         if (page + 1 < pages) {
           ExitHint();
           FlipPages();

@@ -13,12 +13,24 @@ namespace {
 
 constexpr std::int32_t kScreens = 4;
 
+// Text mode: the cursor to a row of the text screen, rows counted from 1;
+// column 0 (or 1) is the left edge.
+void PlaceCursor(Console& console, std::int32_t row, std::int32_t column) {
+  console.FinishLine();
+  console.Raw("\x1b[" + std::to_string(row) + ";" + std::to_string(column < 1 ? 1 : column) + "H");
+}
+
+// Text mode: the text at the cursor, as it stands.
+void PrintText(Console& console, std::string_view text) {
+  console.Raw(text);
+  console.out().flush();
+}
+
 // Text-mode message of a failed start: the cursor at (row, column 0), the
 // text, two key codes, then the program ends with status 1.
 [[noreturn]] void FailStart(const PlotStartFailure& f, Console& console, KeySource& keys) {
-  console.FinishLine();
-  console.Raw("\x1b[" + std::to_string(f.row) + ";1H" + f.text);
-  console.out().flush();
+  PlaceCursor(console, f.row, 0);
+  PrintText(console, f.text);
   keys.ReadCode();
   keys.ReadCode();
   throw ProgramExit{1};

@@ -63,7 +63,7 @@ std::int32_t ResultsTablePages(const RunResults& r, std::int32_t W, std::int32_t
   return std::max(1, (rows + t.rows_per_page - 1) / t.rows_per_page);
 }
 
-void DrawResultsTablePage(PlotCanvas& c, const RunResults& r, std::int32_t page) {
+void DrawResultsTable(PlotCanvas& c, const RunResults& r, std::int32_t page) {
   Graphics& g = c.g;
   const TableLayout t = ResultsTableLayout(c.W, c.H);
   const std::int32_t top = t.top;

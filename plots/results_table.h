@@ -22,8 +22,10 @@ std::int32_t ResultsTableHeadingX(std::int32_t W, std::size_t column);
 
 std::int32_t ResultsTablePages(const RunResults& r, std::int32_t W, std::int32_t H);
 
-// Headings, the rows of one page, and the rules under the headings and under
-// the last row; "--MORE--" below the rules when a further page follows.
-void DrawResultsTablePage(PlotCanvas& c, const RunResults& r, std::int32_t page);
+// The table in the current font: headings, the rows of one page (page 0
+// holds the first rows; a table that fits the screen is all on page 0), and
+// the rules under the headings and under the last row; "--MORE--" below the
+// rules when a further page follows.
+void DrawResultsTable(PlotCanvas& c, const RunResults& r, std::int32_t page = 0);
 
 }  // namespace flumex

@@ -67,7 +67,7 @@ TEST(ResultsTable, TenSectionsOn640x480) {
   RunResults r = Sections(12);
   r.NS = 10;
   ASSERT_EQ(ResultsTablePages(r, 640, 480), 1);
-  DrawResultsTablePage(s.c, r, 0);
+  DrawResultsTable(s.c, r, 0);
   // Headings at y 60 and 70 (cells 12 high), first row at 90, last at 225,
   // rules at 85 and 240.
   EXPECT_TRUE(s.RuleAt(85));
@@ -85,7 +85,7 @@ TEST(ResultsTable, HeadingsRowsAndRulesInTheirColours) {
   TableSurface s(AdapterProfile::kEgaColour);
   RunResults r = Sections(12);
   r.NS = 10;
-  DrawResultsTablePage(s.c, r, 0);
+  DrawResultsTable(s.c, r, 0);
   const auto [h1, h2] = s.Rows(15);
   EXPECT_GE(h1, 60);
   EXPECT_LE(h2, 70 + 12);
@@ -142,7 +142,7 @@ TEST(ResultsTable, LongTableKeepsHeadingsRulesAndRowLayoutOnEveryPage) {
   // On a 480-line screen: 21 rows, the rule under the last at 390 + 15,
   // "--MORE--" at (560, 420).
   TableSurface page1(AdapterProfile::kVga);
-  DrawResultsTablePage(page1.c, r, 0);
+  DrawResultsTable(page1.c, r, 0);
   EXPECT_TRUE(page1.RuleAt(85));
   EXPECT_TRUE(page1.RuleAt(405));
   EXPECT_EQ(page1.Rows(1).second, 420 + 9);  // the baseline of "--MORE--"
@@ -150,7 +150,7 @@ TEST(ResultsTable, LongTableKeepsHeadingsRulesAndRowLayoutOnEveryPage) {
   for (std::int32_t x = 560; x < 620; ++x) more = more || page1.g.PixelAt(0, x, 425) != 0;
   EXPECT_TRUE(more);
   TableSurface page2(AdapterProfile::kVga);
-  DrawResultsTablePage(page2.c, r, 1);
+  DrawResultsTable(page2.c, r, 1);
   EXPECT_TRUE(page2.RuleAt(85));
   EXPECT_TRUE(page2.RuleAt(90 + 15 * 8 + 15));          // nine rows from 90
   EXPECT_EQ(page2.Rows(1).first, page1.Rows(1).first);  // the same headings
