@@ -251,8 +251,8 @@ class BreachSolver {
 
       HW_ = HD_ - TFH_ * QSB * kSecondsPerHalfHour / (SA_ * kSqFtPerAcre);
       // A drawdown beyond the breach height would leave no head (and no
-      // defined weir flow): a hundredth of the height is kept.
-      if (HW_ < 0.01f * HD_) HW_ = 0.01f * HD_;
+      // defined weir flow): a hundredth of the height is kept then.
+      if (!(HW_ > 0.0f)) HW_ = 0.01f * HD_;
       Trace(kPassTrace, {K, SUB1, SUB_, QSB, QS_, HR, YS_, HW_, DQ});
       const float DQE = Q > 0.0f ? DQ / Q * 100.0f : 0.0f;
       Trace(kPassErrorTrace, {DQ, DQE, Q, SUB1, SUB2, SUB_});
