@@ -92,6 +92,19 @@ TEST(ReadRecords, TextFieldsAndShortLines) {
   EXPECT_EQ(two, "EF");
 }
 
+TEST(ReadRecords, StopsAtTheFirstDataDescriptorWithoutAVariable) {
+  // Columns beyond the last variable are never looked at, so text there is
+  // no read error (a section card's unread columns 31-50).
+  StringLines in("C6- 1     " + std::string(8, ' ') + "5." + std::string(8, ' ') + "6." +
+                 "NOT READ X");
+  std::string id(5, ' ');
+  float D = 0, FLD = 0;
+  ASSERT_EQ(ReadRecords(in, "A5,5X,4F10.2", {TextTarget{&id, 5}, &D, &FLD}), ReadStatus::kDone);
+  EXPECT_EQ(id, "C6- 1");
+  EXPECT_FLOAT_EQ(D, 5.0f);
+  EXPECT_FLOAT_EQ(FLD, 6.0f);
+}
+
 TEST(ReadRecords, EndOfFileBeforeRecordAndAcrossSlash) {
   StringLines empty("");
   float v = 0;

@@ -138,6 +138,25 @@ TEST_F(CardsTest, BlankIdentifiersAreAcceptedAndEchoedAsTheyAre) {
   EXPECT_EQ(Lines(console_output()).front().substr(0, 12 + 8), std::string(12, ' ') + "BLUE DAM");
 }
 
+TEST_F(CardsTest, ColumnsThatAreNotReadMayHoldAnything) {
+  // C1 columns 51-80 and section card columns 31-50 are never read.
+  std::string c1 = CardLine("C1", {}).substr(0, 10) + "BLUE DAM";
+  c1.resize(50, ' ');
+  c1 += "NOTES ON THE DAM 1987 SURVEY\n";
+  const std::string section = CardLine("C6- 1", {"0.", "5.", "X-SECTION", "A"});
+  OpenDataSet(c1 + CardLine("C2", {}) + CardLine("C3", {}) + CardLine("C4", {"1050.", "1000."}) +
+              CardLine("C5", {"1", "1"}) + section + CardLine("C7-1", {"990.", "80."}));
+  session().report.destination = OutputDestination::kConsole;
+  ASSERT_EQ(ReadDataSet(session(), ds, input, Card::kC1), ReadResult::kComplete);
+  EXPECT_EQ(ds.dam_name, "BLUE DAM" + std::string(32, ' '));
+  EXPECT_FLOAT_EQ(ds.FLD(1), 5.0f);
+
+  StartSession("");
+  OpenDataSet(section);
+  EXPECT_EQ(ReadCard(session(), ds, input, Card::kSection, 1), ReadStatus::kDone);
+  EXPECT_FLOAT_EQ(ds.FLD(1), 5.0f);
+}
+
 TEST_F(CardsTest, EmptyFileEndsAtC1) {
   OpenDataSet("");
   input.NCARDS = 7;
