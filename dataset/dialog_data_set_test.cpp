@@ -377,6 +377,60 @@ std::vector<DialogCase> Cases() {
                          EXPECT_EQ(ds.NS, 2);
                          EXPECT_EQ(in.NCARDS, 4 + 2 * 3);
                        }));
+
+  // New data set, the change menus of the dam group: both reservoir values
+  // changed to 0 sends the dialog back to the change question of the volume.
+  cases.push_back(Case("dam_change_menu_area_zero_again", 0, "", false, 0,
+                       Join({kNewDamAnswers,
+                             {"Y", "N", "N", "N", "N", "Y", "0", "N", "Y", "0", "N", "Y", "100",
+                              "N", "N", "N", "N", "N"}}),
+                       true, [](const DamDataSet& ds, const DataInput&) {
+                         EXPECT_FLOAT_EQ(ds.VOL, 0.0f);
+                         EXPECT_FLOAT_EQ(ds.SA, 100.0f);
+                         EXPECT_FLOAT_EQ(ds.QO, 500.0f);
+                       }));
+
+  // Modify a data set with debug output on; second pass through the change
+  // menus of the counts, of every level of section 1 and of the reach length
+  // of section 2 (finished at once, so its levels are not offered).
+  std::vector<std::string> debug_on = two_sections;
+  debug_on[2].replace(20, 10, "         1");
+  cases.push_back(Case("second_pass_change_menus", 2, FileOf(debug_on), false, 0,
+                       {"N", "N", "N",   "N",   "N",   "N",                   // to the second pass
+                        "Y", "N", "N",   "Y",   ".06", "N", "Y", "5.5", "N",  // counts
+                        "Y", "Y", "N",   "0",   "Y",   "Y", "Y", "997", "N",
+                        "N", "N", "Y",   ".04", "N",   "N",  // section 1
+                        "Y", "Y", "2.5", "Y",   "N"},        // section 2
+                       false, [](const DamDataSet& ds, const DataInput& in) {
+                         EXPECT_EQ(ds.JNK, 1);
+                         EXPECT_EQ(ds.NS, 2);
+                         EXPECT_FLOAT_EQ(ds.CMS, 0.06f);
+                         EXPECT_FLOAT_EQ(ds.DISTTN, 5.5f);
+                         EXPECT_FLOAT_EQ(ds.HS(1, 1), 997.0f);
+                         EXPECT_FLOAT_EQ(ds.BS(1, 1), 50.0f);
+                         EXPECT_FLOAT_EQ(ds.CM(1, 1), 0.04f);
+                         EXPECT_FLOAT_EQ(ds.HS(2, 1), 1002.0f);
+                         EXPECT_FLOAT_EQ(ds.D(2), 2.5f);
+                         EXPECT_FLOAT_EQ(ds.FLD(2), 6.0f);
+                         EXPECT_EQ(in.IBC, 3);
+                         EXPECT_EQ(in.IUPD, 1);
+                       }));
+
+  // Modify, finished after the dam summary, and the file ends after section
+  // 1: the rest is read with its echo, then the dialog starts again from the
+  // titles, leaving out all that was read.
+  cases.push_back(Case("modify_finished_then_file_ends", 2, FileOf(SampleCards(3, 2), 8), false, 0,
+                       Join({{"N", "N", "N", "N", "N", "Y", "", "N", "N", "N"},
+                             NewSectionAnswers(2),
+                             NewSectionAnswers(3)}),
+                       false, [](const DamDataSet& ds, const DataInput& in) {
+                         EXPECT_EQ(in.NCARDS, 8);
+                         EXPECT_EQ(in.IBC, 0);
+                         EXPECT_EQ(in.IUPD, 1);
+                         EXPECT_FLOAT_EQ(ds.FLD(1), 5.0f);
+                         EXPECT_FLOAT_EQ(ds.D(2), 3.0f);
+                         EXPECT_FLOAT_EQ(ds.D(3), 6.0f);
+                       }));
   return cases;
 }
 
