@@ -28,6 +28,12 @@ TEST(Console, CarriageControlCharacters) {
   EXPECT_EQ(f.out.str(), "FIRST\n\nAFTER EMPTY LINE\rOVER\n\fPAGE\nOTHER");
 }
 
+TEST(Console, NewPageOnAFreshConsoleShowsNothingOfTheControlCharacter) {
+  Fixture f;
+  f.console.Write("'1PAGE'");
+  EXPECT_EQ(f.out.str(), "\fPAGE");
+}
+
 TEST(Console, PromptKeepsCursorAndNextRecordStartsNewLine) {
   Fixture f;
   f.console.Write("' QUESTION? ',\\");
