@@ -31,13 +31,15 @@ void Console::PutRecord(std::string_view record, bool keep_open) {
       break;
   }
   out_ << text;
-  // The line is ended when the next record begins, so a prompt (keep_open)
-  // and an ordinary record leave the cursor alike: after their last character.
-  (void)keep_open;
+  // The line is ended when the next record begins; only a prompt (keep_open)
+  // keeps the cursor after its text for the answer.
   line_open_ = true;
+  prompt_open_ = keep_open;
 }
 
 bool Console::ReadLine(std::string& line) {
+  // A question written as a whole record takes its answer on the next line.
+  if (line_open_ && !prompt_open_) FinishLine();
   out_.flush();
   if (!std::getline(in_, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -40,6 +40,7 @@ class Console : public RecordSink, public LineSource {
   std::ostream& out_;
   bool echo_ends_line_;
   bool line_open_ = false;
+  bool prompt_open_ = false;  // the open line is a prompt awaiting its answer
   bool batch_ = false;
 };
 

@@ -50,6 +50,15 @@ TEST(Console, EchoedAnswerEndsTheLine) {
   EXPECT_EQ(f.out.str(), "QUESTION? NEXT");
 }
 
+TEST(Console, QuestionWithoutBackslashTakesItsAnswerOnTheNextLine) {
+  Fixture f("TOWNVILLE\n", /*echo=*/true);
+  f.console.Write("' ENTER THE NAME OF THE TOWN'");
+  EXPECT_EQ(ReadAnswerText(f.console, 25, 25), "TOWNVILLE                ");
+  f.console.Write("' NEXT'");
+  // The line ends before the answer is typed; the echo ends the answer's line.
+  EXPECT_EQ(f.out.str(), "ENTER THE NAME OF THE TOWN\nNEXT");
+}
+
 TEST(Console, ClearScreenWritesEachSequenceAsItsOwnRecord) {
   Fixture f;
   ClearScreen(f.console);
@@ -62,7 +71,7 @@ TEST(Console, PauseAcceptsEmptyLineAndEndOfInput) {
   PauseForEnter(f.console);
   PauseForEnter(f.console);  // end of input continues as well
   EXPECT_EQ(f.out.str(), std::string("\n") + std::string(28, ' ') + "HIT ENTER TO CONTINUE\n\n" +
-                             std::string(28, ' ') + "HIT ENTER TO CONTINUE");
+                             std::string(28, ' ') + "HIT ENTER TO CONTINUE\n");
 }
 
 TEST(Console, EndOfInputStopsTheProgram) {
