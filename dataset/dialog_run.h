@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/program.h"
 #include "dataset/dam_data_set.h"
@@ -53,6 +54,8 @@ class DialogRun {
   void CountGroup();
   bool AskCountChange(int value);
   void AskCountValue(int value);
+  void AskCount(std::string_view question, std::int32_t* count, std::int32_t limit,
+                std::string_view too_many, std::string_view too_few);
   void CountSummaryLoop();
   void ChooseSections();
   void SectionLoop();

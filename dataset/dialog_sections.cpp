@@ -157,30 +157,30 @@ bool DialogRun::AskCountChange(int value) {
   }
 }
 
+// A count is asked until it lies between 2 and its limit; the limit is
+// tested after the number has been read.
+void DialogRun::AskCount(std::string_view question, std::int32_t* count, std::int32_t limit,
+                         std::string_view too_many, std::string_view too_few) {
+  for (;;) {
+    AskNumber(console_, question, count);
+    if (*count > limit) {
+      console_.WriteFree(too_many);
+    } else if (*count < 2) {
+      console_.WriteFree(too_few);
+    } else {
+      return;
+    }
+  }
+}
+
 void DialogRun::AskCountValue(int value) {
   switch (value) {
     case kNS:
-      for (;;) {
-        AskNumber(console_, kAskNS, &ds_.NS);
-        if (ds_.NS > kMaxSections) {
-          console_.WriteFree(kTooManySections);
-        } else if (ds_.NS < 2) {
-          console_.WriteFree(kTooFewSections);
-        } else {
-          return;
-        }
-      }
+      AskCount(kAskNS, &ds_.NS, kMaxSections, kTooManySections, kTooFewSections);
+      return;
     case kNCS:
-      for (;;) {
-        AskNumber(console_, kAskNCS, &ds_.NCS);
-        if (ds_.NCS > kMaxLevels) {
-          console_.WriteFree(kTooManyLevels);
-        } else if (ds_.NCS < 2) {
-          console_.WriteFree(kTooFewLevels);
-        } else {
-          return;
-        }
-      }
+      AskCount(kAskNCS, &ds_.NCS, kMaxLevels, kTooManyLevels, kTooFewLevels);
+      return;
     case kCMS:
       AskNumber(
           console_, [&] { console_.WriteFree(kAskCMS); }, &ds_.CMS);
