@@ -29,7 +29,9 @@ FloodTimesResult FloodTimes(Hydraulics& h, std::int32_t I, std::int32_t N, float
     QF = (kManningCoef / p.n) * std::pow(p.A / p.W, 2.0f / 3.0f) * hydraulics_detail::SlopeRoot(S) *
          p.A;
   }
-  if (QF > QP || QF < QO) return r;
+  // A flood depth so great that the area at it leaves the float range gives
+  // no number for its flow; such a depth is above every peak.
+  if (!(QF <= QP) || QF < QO) return r;
   if (!(QP - QO > 0.0f)) {
     // Peak equal to the base flow at flood depth: the flood depth is touched
     // at the peak only.

@@ -69,6 +69,15 @@ TEST_F(FloodTimesTest, NeverFloodedOrFloodedByTheBaseFlow) {
   }
 }
 
+TEST_F(FloodTimesTest, FloodDepthBeyondTheFloatRangeIsNeverReached) {
+  // The area at such a depth overflows, so its flow is not a number.
+  for (float FLD : {1.0e38f, 3.0e38f}) {
+    const FloodTimesResult r = Times(FLD, 500.0f, 60000.0f);
+    EXPECT_EQ(r.TFLOOD, 0.0f);
+    EXPECT_EQ(r.TDEFL, 0.0f);
+  }
+}
+
 TEST_F(FloodTimesTest, NoFloodDepthMeansNoTimesAndNoLookup) {
   for (float FLD : {0.0f, 0.005f, -3.0f}) {
     v.slopes = {-7.0f, -7.0f};
