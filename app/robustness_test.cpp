@@ -22,7 +22,12 @@
 
 #include "app/batch_run.h"
 #include "app/program_entry.h"
+#include "catalog/catalog_record.h"
+#include "catalog/test_catalog_services.h"
 #include "core/golden.h"
+#include "plots/display.h"
+#include "plots/key_source.h"
+#include "plots/plot_viewer.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
@@ -36,6 +41,7 @@ using testing::SourcePath;
 // multiplies both for a longer search by hand.
 constexpr int kMutationsPerBase = 16;
 constexpr int kAnswerStreams = 32;
+constexpr int kCatalogCases = 32;
 // A case that has not ended by then counts as a hang.
 constexpr auto kCaseLimit = std::chrono::seconds(20);
 
@@ -192,6 +198,29 @@ std::string NonFiniteResults(const RunResults& r, const testing::CatalogFields& 
   check("BW", f.BW, 0);
   check("TFM", f.TFM, 0);
   return found;
+}
+
+// Draws the four plot screens of the results into memory, paging through
+// them and the further pages of the results table.
+void DrawEveryScreen(const RunResults& results) {
+  std::istringstream no_keys;
+  std::ostringstream text;
+  Console console(no_keys, text, /*echo_ends_line=*/false);
+  MemoryDisplay display;
+  PlotEnvironment env(console, display);
+  std::vector<std::int32_t> codes;
+  for (int k = 0; k < 6; ++k) {
+    codes.push_back(kKeyExtended);
+    codes.push_back(kScanPageDown);
+  }
+  codes.push_back(kKeyEscape);
+  ScriptedKeys keys(codes);
+  env.keys = &keys;
+  try {
+    PlotViewer(results, env);
+  } catch (const ProgramExit&) {
+    // Plots that cannot start end the program; nothing was drawn.
+  }
 }
 
 // With FLUMEX_ROBUSTNESS_DUMP set to a folder, a failing data set is kept
@@ -412,8 +441,8 @@ class Mutator {
         std::vector<std::size_t> sections = CardsOf(lines, "C6-");
         if (sections.size() < 2) break;
         std::size_t s = Pick(sections);
-        static const std::vector<std::string> kDistances = {"0.00", "-1.00", "0.0001",
-                                                            "1e30", "0.50",  "1.00"};
+        static const std::vector<std::string> kDistances = {"0.00", "-1.00", "0.0001", "1e30",
+                                                            "0.50", "1.00",  "1e-30",  "1e-38"};
         const std::string& v = Pick(kDistances);
         SetField(lines[s], Below(2), v);
         what += " line " + std::to_string(s + 1) + " section field = " + v;
@@ -449,6 +478,8 @@ TEST(Robustness, MutatedDataSetsRunOrAreRefusedCleanly) {
       SCOPED_TRACE(what);
       scratch.Write("dam.dat", text);
       const std::string dataset = scratch.Path("dam.dat");
+      // The plot screens take long to draw: one case in four draws them.
+      const bool draw = i % 4 == 0;
       ChildResult r = InChild([&](std::string& output) {
         std::ostringstream out, err;
         int status = RunBatch({dataset, "", ""}, out, err);
@@ -458,6 +489,7 @@ TEST(Robustness, MutatedDataSetsRunOrAreRefusedCleanly) {
           testing::CapturedRun run("");
           if (testing::RunFileQuietly(run, dataset, "again.out", /*force_plots=*/true)) {
             non_finite = NonFiniteResults(run.plots.results, run.fields);
+            if (draw) DrawEveryScreen(run.plots.results);
           } else {
             non_finite = " (the second run did not finish)";
           }
@@ -572,6 +604,98 @@ TEST(Robustness, RandomConsoleAnswersEndWithTheStopLine) {
       if (!entry.is_regular_file()) continue;
       EXPECT_FALSE(ShowsNonFinite(ReadFileBytes(entry.path()))) << entry.path();
     }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Damaged catalog files.
+
+// One to three byte changes to a catalog file of 274-byte records: a digit or sign changed, a
+// letter or line end put in, bytes deleted or the file cut short.
+std::string DamageCatalog(std::string bytes, std::mt19937& rng, std::string& what) {
+  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  static const std::string kCharacters = "0123456789-+.E*AZ \r\n\t,";
+  const int changes = 1 + below(3);
+  for (int k = 0; k < changes && !bytes.empty(); ++k) {
+    // Half the changes fall in record 2, the record the run reads.
+    std::size_t at = static_cast<std::size_t>(below(static_cast<int>(bytes.size())));
+    if (below(2) == 0 && bytes.size() > 548) at = 274 + static_cast<std::size_t>(below(272));
+    const char c =
+        kCharacters[static_cast<std::size_t>(below(static_cast<int>(kCharacters.size())))];
+    switch (below(5)) {
+      case 0:
+      case 1:
+        bytes[at] = c;
+        what += " byte " + std::to_string(at) + " = " + std::to_string(static_cast<int>(c));
+        break;
+      case 2:
+        bytes.insert(at, 1, c);
+        what += " inserted at " + std::to_string(at);
+        break;
+      case 3:
+        bytes.erase(at, 1 + static_cast<std::size_t>(below(4)));
+        what += " deleted at " + std::to_string(at);
+        break;
+      case 4:
+        bytes.resize(at);
+        what += " cut at " + std::to_string(at);
+        break;
+    }
+  }
+  return bytes;
+}
+
+TEST(Robustness, DamagedCatalogFilesNeverCrashTheProgram) {
+  using testing::TestCatalogServices;
+  const std::string stop = "Stop - Program terminated.\r\n";
+  const std::string dam_catalog = testing::OnDisk(testing::MarkedRecord(1)) +
+                                  testing::OnDisk(FormatDamCatalogRecord(testing::SampleRecord())) +
+                                  testing::OnDisk(testing::MarkedRecord(3));
+  const std::string source_catalog =
+      testing::OnDisk(testing::MarkedRecord(1)) +
+      testing::OnDisk(testing::SourceCatalogText(testing::SourceDam()));
+  // A dam whose record 2 is updated: output to the terminal only, no debug,
+  // no plots, no section listings, record number 2 added, finished; then the
+  // pauses, the store and its confirmation.
+  const std::string update_answers = "\nY\nY\nN\nN\nY\nY\nY\n2\nY\n\n\n\n\nY\n\n";
+  const int cases = kCatalogCases * Multiplier();
+  for (int c = 0; c < cases; ++c) {
+    std::mt19937 rng(static_cast<std::uint32_t>(9000 + c));
+    const bool update = c % 2 == 0;
+    std::string what =
+        std::string(update ? "dam catalog" : "source catalog") + " case " + std::to_string(c) + ":";
+    const std::string damaged = DamageCatalog(update ? dam_catalog : source_catalog, rng, what);
+    SCOPED_TRACE(what);
+    ScratchFolder scratch;
+    scratch.Write("DAMCAT.DAT", update ? damaged : dam_catalog);
+    scratch.Write("SOURCE.CAT", update ? source_catalog : damaged);
+    scratch.Write("CATDAM.DAT", ReadFileBytes(SourcePath("examples/earthdam.dat")));
+    const std::string answers =
+        update ? update_answers : "\nY\n" + RandomAnswers(static_cast<std::uint32_t>(c)).substr(1);
+    ChildResult r = InChild([&](std::string& output) {
+      std::istringstream in(answers);
+      std::ostringstream out;
+      Console console(in, out, /*echo_ends_line=*/false);
+      TestCatalogServices services;
+      if (update) {
+        services.ChooseForUpdate(2);
+      } else {
+        services.ChooseForReading(2, "SOURCE.CAT");
+      }
+      NoPlots plots;
+      int status = RunProgram(console, services, plots);
+      output = out.str();
+      return status;
+    });
+    if (r.end != ChildResult::End::kReturned) {
+      ADD_FAILURE() << (r.end == ChildResult::End::kTimedOut ? "did not end" : "crashed ") << r.how;
+      continue;
+    }
+    EXPECT_EQ(r.status, 0);
+    ASSERT_GE(r.output.size(), stop.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - stop.size()), stop);
+    EXPECT_FALSE(ShowsNonFinite(r.output));
+    EXPECT_FALSE(ShowsNonFinite(scratch.Read("DAMCAT.DAT")));
   }
 }
 
