@@ -1,6 +1,7 @@
 // Refusal of a data set that the flood run cannot compute: it is stopped with
 // a message naming the card or cross section and the value, before any table
 // is built, so no report shows a result of a division by zero.
+#include <cmath>
 #include <string_view>
 
 #include "run/flood_run.h"
@@ -30,8 +31,22 @@ constexpr std::string_view kBreachWidth =
 constexpr std::string_view kNoWidth =
     "/,' ***** CROSS SECTION',I3,', LEVEL',I2,': TOTAL TOP WIDTH (BS + BSS) ',F10.2,"
     "' FT IS NOT POSITIVE.'";
+constexpr std::string_view kVolumeTooLarge =
+    "/,' ***** CARD C4: VOLUME OF RESERVOIR (VOL) IS TOO LARGE TO BE ROUTED.'";
+constexpr std::string_view kAreaTooLarge =
+    "/,' ***** CARD C4: SURFACE AREA OF RESERVOIR (SA) IS TOO LARGE TO BE ROUTED.'";
+constexpr std::string_view kAreaForWidth =
+    "/,' ***** CARD C4: SURFACE AREA (SA) IS TOO LARGE FOR THE BREACH WIDTH (BW) TO BE ROUTED.'";
+constexpr std::string_view kBreachTooLarge =
+    "/,' ***** CARD C4: BREACH WIDTH (BW) AND HEIGHT (HDE - BME) ARE TOO LARGE TO BE ROUTED.'";
+constexpr std::string_view kLevelsTooFarApart =
+    "/,' ***** CROSS SECTION',I3,': THE ELEVATIONS (HS) ARE TOO FAR APART TO BE ROUTED.'";
 constexpr std::string_view kCannotRun =
     "' ***** THIS DATA SET CANNOT BE ROUTED.  PROGRAM TERMINATED.'";
+
+constexpr float kSqFtPerAcre = 43560.0f;  // ft2/acre
+constexpr float kWeirCoef = 3.1f;         // ft^(1/2)/s, broad-crested weir coefficient
+constexpr float kDrawdownCoef = 23.4f;    // h ft^(3/2)/acre, of C = 23.4 SA / BW
 
 // Writes the reason to the console and, when one is chosen, to the report
 // file, then stops the program.
@@ -64,11 +79,26 @@ void RefuseUncomputableDataSet(const DamDataSet& ds, Session& session) {
   if (!(ds.VOL > 0.0f)) Refuse(session, kVolume, {ds.VOL});
   if (!(ds.SA > 0.0f)) Refuse(session, kArea, {ds.SA});
   if (!(ds.BW > 0.0f)) Refuse(session, kBreachWidth, {ds.BW});
+  // The reservoir in cubic and square feet, the drawdown coefficient of the
+  // breach and the weir flow of the whole breach under its full height must
+  // be numbers: beyond the float range the breach outflow and the hydrograph
+  // have none.
+  if (!std::isfinite(ds.VOL * kSqFtPerAcre)) Refuse(session, kVolumeTooLarge, {});
+  if (!std::isfinite(ds.SA * kSqFtPerAcre)) Refuse(session, kAreaTooLarge, {});
+  if (!std::isfinite(kDrawdownCoef * ds.SA / ds.BW)) Refuse(session, kAreaForWidth, {});
+  if (!std::isfinite(kWeirCoef * ds.BW * std::pow(ds.HD, 1.5f))) {
+    Refuse(session, kBreachTooLarge, {});
+  }
   for (std::int32_t I = 1; I <= ds.NS; ++I) {
     for (std::int32_t J = 2; J <= ds.NCS; ++J) {
       float width = ds.BS(J, I) + ds.BSS(J, I);
       if (!(width > 0.0f)) Refuse(session, kNoWidth, {I, J, width});
     }
+    // Depths are measured from the lowest level up to the top level and the
+    // dam breach elevation.
+    const float span = ds.HS(ds.NCS, I) - ds.HS(1, I);
+    const float head = ds.HDE - ds.HS(1, I);
+    if (!std::isfinite(span) || !std::isfinite(head)) Refuse(session, kLevelsTooFarApart, {I});
   }
 }
 

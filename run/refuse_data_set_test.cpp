@@ -26,6 +26,8 @@ struct RefusalCase {
   int line;  // card replaced in the small valley (0-based line)
   const char* card;
   const char* message;  // as shown: the console drops the carriage-control blank
+  int line2 = -1;       // a second card replaced, when not -1
+  const char* card2 = "";
 };
 
 // The small valley: C1..C5 on lines 0..4, then per section one section card
@@ -50,6 +52,25 @@ const RefusalCase kCases[] = {
      "***** CARD C4: FINAL BREACH WIDTH (BW)        .00 FT IS NOT POSITIVE."},
     {"level without width", 15, "C7-2          525.00      0.00      0.00     0.044",
      "***** CROSS SECTION  3, LEVEL 2: TOTAL TOP WIDTH (BS + BSS)        .00 FT IS NOT POSITIVE."},
+    // Values whose breach outflow or hydrograph leaves the float range.
+    {"volume beyond the float range", 3,
+     "C4            560.00    500.00    3.E38       0.00      0.00      0.00    150.00",
+     "***** CARD C4: VOLUME OF RESERVOIR (VOL) IS TOO LARGE TO BE ROUTED."},
+    {"area beyond the float range", 3,
+     "C4            560.00    500.00     2000.     3.E38      0.00      0.00    150.00",
+     "***** CARD C4: SURFACE AREA OF RESERVOIR (SA) IS TOO LARGE TO BE ROUTED."},
+    {"breach width beyond the float range", 3,
+     "C4            560.00    500.00     2000.      0.00     3.E38      0.00    150.00",
+     "***** CARD C4: BREACH WIDTH (BW) AND HEIGHT (HDE - BME) ARE TOO LARGE TO BE ROUTED."},
+    {"breach too narrow for the reservoir area", 3,
+     "C4            560.00    500.00     2000.      0.00    1.E-38      0.00    150.00",
+     "***** CARD C4: SURFACE AREA (SA) IS TOO LARGE FOR THE BREACH WIDTH (BW) TO BE ROUTED."},
+    {"breach height beyond the float range", 3,
+     "C4             3.E38    500.00     2000.      0.00      0.00      0.00    150.00",
+     "***** CARD C4: BREACH WIDTH (BW) AND HEIGHT (HDE - BME) ARE TOO LARGE TO BE ROUTED."},
+    {"levels spanning the float range", 10, "C7-1          -3.E38    122.00      0.00     0.040",
+     "***** CROSS SECTION  2: THE ELEVATIONS (HS) ARE TOO FAR APART TO BE ROUTED.", 12,
+     "C7-3           3.E38   1040.00    122.00     0.048"},
 };
 
 TEST(RefuseDataSet, EachUncomputableDataSetStopsWithItsMessage) {
@@ -57,7 +78,9 @@ TEST(RefuseDataSet, EachUncomputableDataSetStopsWithItsMessage) {
   for (const RefusalCase& c : kCases) {
     SCOPED_TRACE(c.what);
     ScratchFolder scratch;
-    scratch.Write("bad.dat", ReplaceLine(base, c.line, c.card));
+    std::string text = ReplaceLine(base, c.line, c.card);
+    if (c.line2 >= 0) text = ReplaceLine(text, c.line2, c.card2);
+    scratch.Write("bad.dat", text);
     CapturedRun run("");
     EXPECT_FALSE(RunFileQuietly(run, scratch.Path("bad.dat"), scratch.Path("report.out")));
     std::string console = run.out.str();
