@@ -203,6 +203,16 @@ std::string NonFiniteResults(const RunResults& r, const testing::CatalogFields& 
   return found;
 }
 
+// Takes the results of a run that shows its plots and notes the values that
+// are not finite numbers.
+class FiniteResultsCheck : public PlotHandler {
+ public:
+  void Show(const RunResults& results) override {
+    non_finite += NonFiniteResults(results, testing::CatalogFields());
+  }
+  std::string non_finite;
+};
+
 // Draws the four plot screens of the results into memory, paging through
 // them and the further pages of the results table.
 void DrawEveryScreen(const RunResults& results) {
@@ -620,10 +630,10 @@ std::string RandomAnswers(std::uint32_t seed) {
   std::mt19937 rng(seed);
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   static const std::vector<std::string> kNumbers = {
-      "0",   "1",    "2",    "3",      "-1",       "8",          "9",    "50",
-      "51",  "0.5",  "-0.5", "1e30",   "-1e30",    "1e-30",      "1000", "560",
-      "500", "2000", "0.04", "0.0001", "99999999", "2147483648", "12.5", "1 2 3 4",
-      "1,2", "4,3",  "520",  "480",    "100",      "0.001",      "-250", ".5"};
+      "0",    "1",      "2",        "3",          "-1",    "8",       "9",     "50",   "51",
+      "0.5",  "-0.5",   "1e30",     "-1e30",      "1e-30", "1000",    "560",   "500",  "2000",
+      "0.04", "0.0001", "99999999", "2147483648", "12.5",  "1 2 3 4", "1,2",   "4,3",  "520",
+      "480",  "100",    "0.001",    "-250",       ".5",    "3e38",    "-3e38", "1e-38"};
   static const std::vector<std::string> kOther = {
       "Y",  "N",  "y",   "",  " ", "YES",       "NO",        "ABC",     "1.2.3",  "-",
       "E5", "\t", ",,,", "+", "E", "earth.dat", "small.dat", "new.dat", "MISSING"};
@@ -669,11 +679,14 @@ TEST(Robustness, RandomConsoleAnswersEndWithTheStopLine) {
       std::ostringstream out;
       Console console(in, out, /*echo_ends_line=*/false);
       CatalogServices builtin;
-      NoPlots plots;
+      FiniteResultsCheck plots;
       int status = RunProgram(console, builtin, plots);
-      output = out.str();
+      output = plots.non_finite + "\f" + out.str();
       return status;
     });
+    const std::string non_finite = r.output.substr(0, r.output.find('\f'));
+    if (r.end == ChildResult::End::kReturned) r.output.erase(0, non_finite.size() + 1);
+    EXPECT_EQ(non_finite, "") << "values that are not finite";
     if (r.end != ChildResult::End::kReturned) {
       ADD_FAILURE() << (r.end == ChildResult::End::kTimedOut ? "did not end" : "crashed ") << r.how
                     << "\nanswers:\n"
