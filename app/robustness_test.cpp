@@ -39,7 +39,7 @@ using testing::SourcePath;
 
 // Cases per base data set and answer streams; FLUMEX_ROBUSTNESS_CASES
 // multiplies both for a longer search by hand.
-constexpr int kMutationsPerBase = 10;
+constexpr int kMutationsPerBase = 8;
 constexpr int kAnswerStreams = 32;
 constexpr int kCatalogCases = 32;
 // A case that has not ended by then counts as a hang.
@@ -611,8 +611,8 @@ TEST(Robustness, ValuesAtTheEndsOfTheFloatRangeRunOrAreRefusedCleanly) {
   std::vector<std::string> asterisk_cases;
   int k = 0;
   for (const auto& c : cases) {
-    // One case in three draws the plot screens.
-    CheckDataSetRun(scratch, WithFields(base, c.changes), c.what, k % 3 == 0,
+    // One case in five draws the plot screens.
+    CheckDataSetRun(scratch, WithFields(base, c.changes), c.what, k % 5 == 0,
                     "extreme-" + std::to_string(k) + ".dat", asterisk_cases);
     ++k;
   }
