@@ -1,6 +1,7 @@
 // Bad input never crashes, hangs or leaves NaN or infinity in a report:
-// mutated data set files run from the command line and random answers typed
-// at the console, each case in a child process with a time limit.
+// mutated data set files run from the command line (and their plot screens),
+// random answers typed at the console and damaged catalog files, each case in
+// a child process with a time limit.
 #include <fenv.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -37,8 +38,8 @@ using testing::ReadFileBytes;
 using testing::ScratchFolder;
 using testing::SourcePath;
 
-// Cases per base data set and answer streams; FLUMEX_ROBUSTNESS_CASES
-// multiplies both for a longer search by hand.
+// Cases per base data set, answer streams and damaged catalogs;
+// FLUMEX_ROBUSTNESS_CASES multiplies each for a longer search by hand.
 constexpr int kMutationsPerBase = 8;
 constexpr int kAnswerStreams = 32;
 constexpr int kCatalogCases = 32;
