@@ -7,6 +7,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libpng-dev libsdl2-dev hershey-fonts-data
   clang-format xvfb xauth
+  nlohmann-json3-dev libtbb-dev libpcg-cpp-dev
+  clang libclang-rt-14-dev
+  chromium parallel dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do
