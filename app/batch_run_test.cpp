@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "flumex_version.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
@@ -98,6 +99,16 @@ TEST(CommandLine, RunWithoutADataSetIsAUsageError) {
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(status, 0);
   EXPECT_NE(err.find("DATASET"), std::string::npos) << err;
+}
+
+TEST(CommandLine, VersionNamesTheBuildVersionAndSucceeds) {
+  std::string program = "flumex", version = "--version";
+  char* argv[] = {program.data(), version.data(), nullptr};
+  ::testing::internal::CaptureStdout();
+  int status = FlumexMain(2, argv);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, std::string("flumex ") + kFlumexVersion + "\n");
 }
 
 }  // namespace

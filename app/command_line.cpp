@@ -9,6 +9,7 @@
 #include "app/batch_run.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
+#include "flumex_version.h"
 
 namespace flumex {
 
@@ -22,6 +23,8 @@ int FlumexMain(int argc, char** argv) {
   }
 
   CLI::App app{"FLUMEX dam-break flood forecasting"};
+  app.set_version_flag("--version", std::string("flumex ") + kFlumexVersion,
+                       "Print the version and exit");
   app.require_subcommand(1);
   BatchOptions options;
   CLI::App* run = app.add_subcommand("run", "Run a data set without questions");
