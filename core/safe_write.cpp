@@ -1,0 +1,244 @@
+// Whole output files put in place safely (see safe_write.h).
+#include "core/safe_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "core/interrupt_cleanup.h"
+
+namespace flumex {
+namespace {
+
+constexpr int kMaxLinkHops = 40;           // as the kernel allows before ELOOP
+constexpr std::size_t kMaxTempBase = 200;  // keeps a temporary name within NAME_MAX
+constexpr int kTempTries = 100;            // unique names tried before giving up
+
+std::string Cause(int error_number) {
+  return std::error_code(error_number, std::generic_category()).message();
+}
+
+void Fail(std::string* error, const std::string& what, int error_number) {
+  if (error != nullptr) *error = what + ": " + Cause(error_number);
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What a path names once symbolic links are followed.
+struct Target {
+  std::string path;
+  bool exists = false;
+  struct stat info {};
+};
+
+bool FollowLinks(const std::string& path, Target* target, int* error_number) {
+  std::string current = path;
+  for (int hop = 0;; ++hop) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0) {
+      if (errno != ENOENT) {
+        *error_number = errno;
+        return false;
+      }
+      target->path = current;
+      target->exists = false;
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      target->path = current;
+      target->exists = true;
+      target->info = info;
+      return true;
+    }
+    if (hop == kMaxLinkHops) {
+      *error_number = ELOOP;
+      return false;
+    }
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    for (;;) {
+      ssize_t n = readlink(current.c_str(), link.data(), link.size());
+      if (n < 0) {
+        *error_number = errno;
+        return false;
+      }
+      if (static_cast<std::size_t>(n) < link.size()) {
+        link.resize(static_cast<std::size_t>(n));
+        break;
+      }
+      link.resize(link.size() * 2);
+    }
+    if (link.empty()) {
+      *error_number = ENOENT;
+      return false;
+    }
+    current = link[0] == '/' || current.find('/') == std::string::npos
+                  ? link
+                  : current.substr(0, current.find_last_of('/') + 1) + link;
+  }
+}
+
+std::string TempName(const std::string& target, std::mt19937_64& random) {
+  std::string name = NameOf(target).substr(0, kMaxTempBase);
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".flumex-tmp-%012llx",
+                static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+  std::string folder = FolderOf(target);
+  return (folder == "/" ? "/" : folder + "/") + name + suffix;
+}
+
+// Durability of the rename: the folder entry itself is flushed. A file system
+// that cannot flush a folder (EINVAL) keeps its entries by other means.
+int FlushFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int result = 0;
+  if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) result = errno;
+  if (close(fd) != 0 && result == 0) result = errno;
+  return result;
+}
+
+}  // namespace
+
+bool SafeFileWriter::Open(const std::string& path, std::string* error) {
+  Abandon();
+  path_ = path;
+  if (path.empty()) {
+    Fail(error, "cannot write a file without a name", ENOENT);
+    return false;
+  }
+  Target target;
+  int error_number = 0;
+  if (!FollowLinks(path, &target, &error_number)) {
+    Fail(error, "cannot write " + path, error_number);
+    return false;
+  }
+  target_ = target.path;
+  if (target.exists && S_ISDIR(target.info.st_mode)) {
+    Fail(error, "cannot write " + path, EISDIR);
+    return false;
+  }
+  if (target.exists && !S_ISREG(target.info.st_mode)) {
+    // A device, FIFO or socket: written where it is, never replaced.
+    fd_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+      Fail(error, "cannot write " + path, errno);
+      return false;
+    }
+    return true;
+  }
+  std::random_device seed;
+  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+                         static_cast<std::uint64_t>(getpid()));
+  for (int attempt = 0; attempt < kTempTries; ++attempt) {
+    std::string temp = TempName(target_, random);
+    fd_ = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      temp_path_ = temp;
+      cleanup_slot_ = RegisterTemporaryFile(temp_path_);
+      break;
+    }
+    if (errno != EEXIST) {
+      Fail(error, "cannot write " + path, errno);
+      return false;
+    }
+  }
+  if (fd_ < 0) {
+    Fail(error, "cannot write " + path, EEXIST);
+    return false;
+  }
+  if (target.exists) {
+    // The replacement keeps the permissions and, where allowed, the owner of
+    // the old file; a file system without them keeps its own.
+    (void)fchmod(fd_, target.info.st_mode & 07777);
+    if (target.info.st_uid != geteuid() || target.info.st_gid != getegid()) {
+      (void)fchown(fd_, target.info.st_uid, target.info.st_gid);
+    }
+  }
+  return true;
+}
+
+bool SafeFileWriter::Write(std::string_view data, std::string* error) {
+  if (fd_ < 0) {
+    Fail(error, "cannot write " + path_, EBADF);
+    return false;
+  }
+  while (!data.empty()) {
+    ssize_t n = write(fd_, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Fail(error, "cannot write " + path_, n < 0 ? errno : ENOSPC);
+      Abandon();
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool SafeFileWriter::Commit(std::string* error) {
+  if (fd_ < 0) {
+    Fail(error, "cannot write " + path_, EBADF);
+    return false;
+  }
+  if (fsync(fd_) != 0 && (!temp_path_.empty() || (errno != EINVAL && errno != ENOTSUP))) {
+    Fail(error, "cannot write " + path_, errno);
+    Abandon();
+    return false;
+  }
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) {
+    Fail(error, "cannot write " + path_, errno);
+    Abandon();
+    return false;
+  }
+  if (temp_path_.empty()) return true;
+  if (rename(temp_path_.c_str(), target_.c_str()) != 0) {
+    Fail(error, "cannot put " + path_ + " in place", errno);
+    Abandon();
+    return false;
+  }
+  ForgetTemporaryFile(cleanup_slot_);
+  cleanup_slot_ = -1;
+  temp_path_.clear();
+  if (int flush_error = FlushFolder(FolderOf(target_)); flush_error != 0) {
+    Fail(error, "cannot flush the folder of " + path_, flush_error);
+    return false;
+  }
+  return true;
+}
+
+void SafeFileWriter::Abandon() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_path_.empty()) {
+    unlink(temp_path_.c_str());
+    temp_path_.clear();
+  }
+  ForgetTemporaryFile(cleanup_slot_);
+  cleanup_slot_ = -1;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error) {
+  SafeFileWriter writer;
+  return writer.Open(path, error) && writer.Write(contents, error) && writer.Commit(error);
+}
+
+}  // namespace flumex

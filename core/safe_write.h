@@ -1,0 +1,50 @@
+// Putting a whole output file in place so that nothing is lost or clobbered:
+// an old file stays whole until the new contents are safely on disk, and a
+// special file (device, FIFO) is written, never replaced.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace flumex {
+
+// Writes contents to path. A regular file or a new path gets a temporary file
+// beside it (a unique name, removed again on any failure), flushed to disk,
+// renamed over the target and the folder flushed after the rename; a symbolic
+// link is followed to its target; any other special file is opened and
+// written in place. Returns false, with a message naming the path and the
+// cause in *error (when error is not null), if any step fails.
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error);
+
+// The same, written piece by piece: Open, any number of Write, then Commit.
+// Until Commit the old file is untouched; the temporary file is removed by
+// Abandon, by the destructor and when the program is interrupted.
+class SafeFileWriter {
+ public:
+  SafeFileWriter() = default;
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+  ~SafeFileWriter() { Abandon(); }
+
+  bool Open(const std::string& path, std::string* error);
+  bool Write(std::string_view data, std::string* error);
+  // Flushes and closes the file and, for a temporary, renames it into place.
+  bool Commit(std::string* error);
+  // Closes the file and removes the temporary; an old file stays as it was.
+  void Abandon();
+
+  bool is_open() const { return fd_ >= 0; }
+  // The path as given to Open.
+  const std::string& path() const { return path_; }
+  // The temporary file, empty when the target is written in place.
+  const std::string& temp_path() const { return temp_path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;       // as given
+  std::string target_;     // symbolic links followed
+  std::string temp_path_;  // beside target_, or empty when written in place
+  int cleanup_slot_ = -1;
+};
+
+}  // namespace flumex

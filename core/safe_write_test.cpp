@@ -1,0 +1,201 @@
+// Whole output files: old files replaced only by complete new ones, links
+// followed, special files written in place, and every failure reported.
+#include "core/safe_write.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "core/scratch_test_support.h"
+
+namespace flumex {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(WriteWholeFile, NewAndOldRegularFilesGetTheWholeContents) {
+  ScratchFolder dir;
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(dir / "new.json", "{}\n", &error)) << error;
+  EXPECT_EQ(ReadWholeFile(dir / "new.json"), "{}\n");
+
+  MakeFile(dir / "old.csv", "OLD CONTENTS THAT ARE LONGER\n");
+  fs::permissions(dir / "old.csv",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(WriteWholeFile(dir / "old.csv", "a,b\n", &error)) << error;
+  EXPECT_EQ(ReadWholeFile(dir / "old.csv"), "a,b\n");
+  EXPECT_EQ(fs::status(dir / "old.csv").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  ASSERT_TRUE(WriteWholeFile(dir / "empty.txt", "", &error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(dir / "empty.txt"));
+  EXPECT_THAT(dir.Names(), ElementsAre("empty.txt", "new.json", "old.csv"));
+}
+
+TEST(WriteWholeFile, SymbolicLinksAreFollowedAndStayLinks) {
+  ScratchFolder dir;
+  fs::create_directories(dir.path() / "data");
+  MakeFile(dir / "data/report.txt", "OLD");
+  fs::create_symlink("data/report.txt", dir.path() / "link.txt");
+  fs::create_symlink("link.txt", dir.path() / "link_to_link.txt");
+  fs::create_symlink("data/later.txt", dir.path() / "dangling.txt");
+  std::string error;
+
+  ASSERT_TRUE(WriteWholeFile(dir / "link_to_link.txt", "NEW", &error)) << error;
+  EXPECT_EQ(ReadWholeFile(dir / "data/report.txt"), "NEW");
+  ASSERT_TRUE(WriteWholeFile(dir / "dangling.txt", "CREATED", &error)) << error;
+  EXPECT_EQ(ReadWholeFile(dir / "data/later.txt"), "CREATED");
+
+  for (const char* link : {"link.txt", "link_to_link.txt", "dangling.txt"}) {
+    EXPECT_TRUE(fs::is_symlink(dir.path() / link)) << link;
+  }
+  EXPECT_THAT(dir.Names(), ElementsAre("dangling.txt", "data", "link.txt", "link_to_link.txt"));
+  // The temporaries went beside the targets, and are gone.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "data"), fs::directory_iterator()),
+            2);
+}
+
+TEST(WriteWholeFile, FifoIsWrittenInPlaceForItsReader) {
+  ScratchFolder dir;
+  std::string fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadWholeFile(fifo); });
+  std::string error;
+  bool written = WriteWholeFile(fifo, "PEAK FLOW 12000\n", &error);
+  reader.join();
+  EXPECT_TRUE(written) << error;
+  EXPECT_EQ(received, "PEAK FLOW 12000\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_THAT(dir.Names(), ElementsAre("pipe"));
+}
+
+TEST(WriteWholeFile, DeviceIsWrittenInPlace) {
+  ScratchFolder dir;
+  std::string null_device = dir / "null";
+  if (mknod(null_device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here (needs root)";
+  }
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(null_device, "REPORT\n", &error)) << error;
+  EXPECT_TRUE(fs::is_character_file(null_device));
+  fs::create_symlink("null", dir.path() / "link");
+  ASSERT_TRUE(WriteWholeFile(dir / "link", "REPORT\n", &error)) << error;
+  EXPECT_TRUE(fs::is_character_file(null_device));
+  EXPECT_THAT(dir.Names(), ElementsAre("link", "null"));
+}
+
+TEST(WriteWholeFile, FailuresNameThePathAndTheCause) {
+  ScratchFolder dir;
+  fs::create_symlink("loop", dir.path() / "loop");
+  MakeFile(dir / "plain", "x");
+  struct Case {
+    std::string path;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"/dev/full", "No space left on device"},
+      {dir.path().string(), "Is a directory"},
+      {dir / "no_such_folder/out.txt", "No such file or directory"},
+      {dir / "plain/out.txt", "Not a directory"},
+      {dir / "loop", "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(WriteWholeFile(c.path, "contents", &error)) << c.path;
+    EXPECT_THAT(error, HasSubstr(c.path)) << c.path;
+    EXPECT_THAT(error, HasSubstr(c.cause)) << c.path;
+  }
+  EXPECT_FALSE(WriteWholeFile("", "contents", nullptr));
+  EXPECT_THAT(dir.Names(), ElementsAre("loop", "plain"));
+}
+
+TEST(WriteWholeFile, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
+  ScratchFolder dir;
+  SmallTmpfs disk(dir.path(), 64);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  MakeFile(dir / "report.txt", "OLD REPORT\n");
+  std::string error;
+  EXPECT_FALSE(WriteWholeFile(dir / "report.txt", std::string(200 * 1024, 'x'), &error));
+  EXPECT_THAT(error, HasSubstr(dir / "report.txt"));
+  EXPECT_THAT(error, HasSubstr("No space left on device"));
+  EXPECT_EQ(ReadWholeFile(dir / "report.txt"), "OLD REPORT\n");
+  EXPECT_FALSE(WriteWholeFile(dir / "new.txt", std::string(200 * 1024, 'x'), &error));
+  EXPECT_THAT(dir.Names(), ElementsAre("report.txt"));
+}
+
+TEST(SafeFileWriter, TwoWritersOfOneFileNeverShareATemporary) {
+  ScratchFolder dir;
+  SafeFileWriter first;
+  SafeFileWriter second;
+  std::string error;
+  ASSERT_TRUE(first.Open(dir / "dam.dat", &error)) << error;
+  ASSERT_TRUE(second.Open(dir / "dam.dat", &error)) << error;
+  EXPECT_NE(first.temp_path(), second.temp_path());
+  ASSERT_TRUE(first.Write("FIRST", &error));
+  ASSERT_TRUE(second.Write("SECOND", &error));
+  ASSERT_TRUE(first.Commit(&error)) << error;
+  EXPECT_EQ(ReadWholeFile(dir / "dam.dat"), "FIRST");
+  ASSERT_TRUE(second.Commit(&error)) << error;
+  EXPECT_EQ(ReadWholeFile(dir / "dam.dat"), "SECOND");
+  EXPECT_THAT(dir.Names(), ElementsAre("dam.dat"));
+}
+
+TEST(SafeFileWriter, AbandonedOrDestroyedWritersLeaveTheOldFile) {
+  ScratchFolder dir;
+  MakeFile(dir / "dam.dat", "OLD");
+  std::string error;
+  {
+    SafeFileWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "dam.dat", &error));
+    ASSERT_TRUE(writer.Write("NEW", &error));
+    EXPECT_TRUE(fs::exists(writer.temp_path()));
+    writer.Abandon();
+    EXPECT_FALSE(writer.Commit(&error));
+  }
+  {
+    SafeFileWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "dam.dat", &error));
+    ASSERT_TRUE(writer.Write("NEW", &error));
+  }
+  EXPECT_EQ(ReadWholeFile(dir / "dam.dat"), "OLD");
+  EXPECT_THAT(dir.Names(), ElementsAre("dam.dat"));
+}
+
+// A run interrupted while an output is half written ends as the signal says
+// and leaves only the old file.
+TEST(SafeFileWriter, InterruptionRemovesTheTemporary) {
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    ScratchFolder dir;
+    MakeFile(dir / "report.txt", "OLD");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SafeFileWriter writer;
+      std::string error;
+      if (!writer.Open(dir / "report.txt", &error) || !writer.Write("HALF", &error)) _exit(3);
+      raise(signal_number);
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(ReadWholeFile(dir / "report.txt"), "OLD");
+    EXPECT_THAT(dir.Names(), ElementsAre("report.txt"));
+  }
+}
+
+}  // namespace
+}  // namespace flumex
