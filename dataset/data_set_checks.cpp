@@ -79,9 +79,8 @@ std::string_view Mark(const DamDataSet& ds, int position) {
   return std::string_view(&ds.DEFMARK[static_cast<std::size_t>(position - 1)], 1);
 }
 
-void MovePointOfInterest(Session& session, DamDataSet& ds) {
-  // A data set without sections has no point of interest to move onto.
-  if (ds.NS < 1 || ds.NS > kMaxSections) return;
+// Step 10: the point of interest moves onto the nearest cross section.
+void PlacePointOfInterest(DamDataSet& ds) {
   const int NS = ds.NS;
   if (NS == 1) {
     ds.NPOI = 1;
@@ -102,7 +101,11 @@ void MovePointOfInterest(Session& session, DamDataSet& ds) {
       ds.NPOI = NS;
     }
   }
-  session.report.Line(kPointOfInterestMoved, {ds.DISTTN});
+}
+
+// A data set without sections has no point of interest to move onto.
+bool HasSectionsToPlaceOn(const DamDataSet& ds) {
+  return ds.NS >= 1 && ds.NS <= kMaxSections;
 }
 
 void WriteSummaryPass(Session& session, const DamDataSet& ds, RecordSink& out, bool to_console) {
@@ -145,7 +148,15 @@ void WriteSummaryPass(Session& session, const DamDataSet& ds, RecordSink& out, b
 
 }  // namespace
 
-void CheckDataSet(Session& session, DamDataSet& ds) {
+BreachWidthLimit LimitBreachWidth(const DamDataSet& ds, float entered_BW) {
+  // A negative width lifts the limit.
+  if (entered_BW < kNegativeWidth) return {-entered_BW, false};
+  const float W2 = TopWidthOfFirstSection(ds, 2);
+  if (kWidthConstraint * W2 < entered_BW) return {entered_BW * kWidthReduction, true};
+  return {entered_BW, false};
+}
+
+void ApplyDataSetDefaults(DamDataSet& ds) {
   // 1. Breach height.
   ds.HD = ds.HDE - ds.BME;
 
@@ -199,18 +210,7 @@ void CheckDataSet(Session& session, DamDataSet& ds) {
     ds.BW = kArchWidthShare * TopWidthOfFirstSection(ds, ds.NCS);
   }
 
-  // 8. The breach may not be much wider than the lower part of section 1.
-  if (ds.BW < kNegativeWidth) {
-    ds.BW = -ds.BW;
-  } else {
-    const float W2 = TopWidthOfFirstSection(ds, 2);
-    if (kWidthConstraint * W2 < ds.BW) {
-      const float entered = ds.BW;
-      ds.BW = entered * kWidthReduction;
-      session.report.Line(kWidthWarning, {entered, ds.BW});
-      PauseForEnter(session.console);
-    }
-  }
+  // 8. The breach width limit of section 1 is LimitBreachWidth.
 
   // 9. Dead-storage equivalent Manning n.
   if (ds.CMS <= kCmsThreshold) {
@@ -219,7 +219,22 @@ void CheckDataSet(Session& session, DamDataSet& ds) {
   }
 
   // 10. The point of interest moves onto the nearest cross section.
-  MovePointOfInterest(session, ds);
+  if (HasSectionsToPlaceOn(ds)) PlacePointOfInterest(ds);
+}
+
+void CheckDataSet(Session& session, DamDataSet& ds) {
+  ApplyDataSetDefaults(ds);
+
+  // 8. The breach may not be much wider than the lower part of section 1.
+  const float entered = ds.BW;
+  const BreachWidthLimit limit = LimitBreachWidth(ds, entered);
+  ds.BW = limit.BW;
+  if (limit.reduced) {
+    session.report.Line(kWidthWarning, {entered, ds.BW});
+    PauseForEnter(session.console);
+  }
+
+  if (HasSectionsToPlaceOn(ds)) session.report.Line(kPointOfInterestMoved, {ds.DISTTN});
 }
 
 void PrintDataSummary(Session& session, const DamDataSet& ds) {

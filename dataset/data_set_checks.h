@@ -12,6 +12,22 @@ namespace flumex {
 // section; warnings go to the report.
 void CheckDataSet(Session& session, DamDataSet& ds);
 
+// The checks without a word to the report: breach height, the defaults with
+// their marks and the point of interest placed on its section. The breach
+// width stays as entered or defaulted; the limit of section 1 is
+// LimitBreachWidth.
+void ApplyDataSetDefaults(DamDataSet& ds);
+
+// The breach width a run uses for a width entered (or defaulted) as
+// entered_BW: a negative width lifts the limit and counts as its size; a
+// width above 1.5 times the second channel width of section 1 is cut to two
+// thirds of itself. Writes nothing and does not pause.
+struct BreachWidthLimit {
+  float BW = 0;          // ft, the width the run uses
+  bool reduced = false;  // the limit of section 1 cut the width
+};
+BreachWidthLimit LimitBreachWidth(const DamDataSet& ds, float entered_BW);
+
 // The complete data with the default marks: one pass per report destination,
 // console first; the console pass leaves out the cross sections when
 // IXSTERM is 0.

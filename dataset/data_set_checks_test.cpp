@@ -107,9 +107,17 @@ TEST_F(ChecksTest, BreachWidth) {
       ds.BS(2, 1) = c.W2;
       ds.BSS(2, 1) = 0.0f;
     }
+    // The quiet form writes nothing and gives the width the checks give.
+    DamDataSet quiet = ds;
+    ApplyDataSetDefaults(quiet);
+    const BreachWidthLimit limit = LimitBreachWidth(quiet, quiet.BW);
+    EXPECT_EQ(console_output(), "") << c.name;
     CheckDataSet(session(), ds);
     EXPECT_FLOAT_EQ(ds.BW, c.expected) << c.name;
     EXPECT_EQ(DefMark(ds, 2), c.mark) << c.name;
+    EXPECT_EQ(limit.BW, ds.BW) << c.name;
+    EXPECT_EQ(limit.reduced, c.warning) << c.name;
+    EXPECT_EQ(quiet.DEFMARK, ds.DEFMARK) << c.name;
     const std::string out = console_output();
     EXPECT_EQ(out.find("W A R N I N G") != std::string::npos, c.warning) << c.name;
     EXPECT_EQ(out.find("HIT ENTER TO CONTINUE") != std::string::npos, c.warning) << c.name;
