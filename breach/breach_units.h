@@ -1,0 +1,25 @@
+// Unit factors between the data set's US units and the SI units in which the
+// breach relations are published, and the categories those relations take.
+#pragma once
+
+#include <cstdint>
+
+namespace flumex {
+
+constexpr double kMetresPerFoot = 0.3048;               // m/ft
+constexpr double kCubicMetresPerAcreFoot = 1233.48;     // m3/acre-ft
+constexpr double kCfsPerCubicMetrePerSecond = 35.3147;  // cfs per m3/s
+constexpr double kGravitySi = 9.80665;                  // m/s2
+constexpr double kSecondsPerHour = 3600.0;              // s/h
+constexpr double kMinutesPerHour = 60.0;                // min/h
+
+// How the breach is started.
+enum class FailureMode : std::int8_t { kOvertopping, kPiping };
+
+// Embankment construction as the regressions of Xu & Zhang (2009) classify it.
+enum class DamMaterial : std::int8_t { kCoreWall, kConcreteFaced, kHomogeneous };
+
+// Erodibility of the embankment material, Xu & Zhang (2009).
+enum class Erodibility : std::int8_t { kHigh, kMedium, kLow };
+
+}  // namespace flumex
