@@ -2,10 +2,7 @@
 // a file; nobody answers questions, so a data set that ends early is refused.
 #include "app/batch_run.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -45,11 +42,6 @@ bool WriteScreens(const RunResults& results, const std::string& dir, std::ostrea
   return false;
 }
 
-std::filesystem::path TemporaryReportPath() {
-  return std::filesystem::temp_directory_path() /
-         ("flumex-report-" + std::to_string(::getpid()) + ".out");
-}
-
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
@@ -63,11 +55,14 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     err << "flumex: " << options.dataset << ": cannot open the data set\n";
     return 1;
   }
+  // A report for standard output is kept in memory and written out once the
+  // run is complete, so a refused data set leaves nothing there.
   const bool to_stdout = options.report.empty();
-  const std::filesystem::path report_path =
-      to_stdout ? TemporaryReportPath() : std::filesystem::path(options.report);
-  if (!session.files.ch6.Open(report_path.string())) {
-    err << "flumex: " << report_path.string() << ": cannot write the report\n";
+  TextRecordSink report_text;
+  if (to_stdout) {
+    session.report.SendFileRecordsTo(report_text);
+  } else if (!session.files.ch6.Open(options.report)) {
+    err << "flumex: " << options.report << ": cannot write the report\n";
     return 1;
   }
 
@@ -93,16 +88,16 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   std::string messages = screen.str();
   if (!messages.empty()) err << messages;
   if (!completed) {
-    if (to_stdout) std::filesystem::remove(report_path);
     err << "flumex: " << options.dataset << ": the data set was not run\n";
     return 1;
   }
   if (to_stdout) {
-    std::ifstream report(report_path, std::ios::binary);
-    out << report.rdbuf();
+    out << report_text.text();
     out.flush();
-    report.close();
-    std::filesystem::remove(report_path);
+    if (!out) {
+      err << "flumex: cannot write the report to standard output\n";
+      return 1;
+    }
   }
   if (!options.plots_dir.empty()) {
     if (!plots.shown() || !WriteScreens(plots.results(), options.plots_dir, err)) return 3;

@@ -22,4 +22,9 @@ void RecordSink::WriteFree(std::string_view text) {
   PutRecord(record, false);
 }
 
+void TextRecordSink::PutRecord(std::string_view record, bool keep_open) {
+  text_ += record;
+  if (!keep_open) text_ += "\r\n";
+}
+
 }  // namespace flumex

@@ -2,6 +2,7 @@
 // file (records unchanged, ended by CR LF).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/record_format.h"
@@ -21,6 +22,18 @@ class RecordSink {
   // One finished record, or with keep_open the last record of a layout that
   // ended with a backslash.
   virtual void PutRecord(std::string_view record, bool keep_open) = 0;
+};
+
+// Records kept in memory as a text file holds them (records unchanged, each
+// ended by CR LF): a report written to standard output at the end of a run,
+// or a file channel in a test.
+class TextRecordSink : public RecordSink {
+ public:
+  void PutRecord(std::string_view record, bool keep_open) override;
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 }  // namespace flumex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/console.h"
@@ -13,9 +14,26 @@ namespace flumex {
 
 enum class OutputDestination { kConsole, kFile, kBoth };
 
-class Report {
+// Where the lines of the hydraulic relations go: the report destinations of a
+// console run, or a record of them kept with the results of a computation.
+class ReportLines {
  public:
-  Report(Console& console, OutputFile& file) : console_(console), file_(file) {}
+  virtual ~ReportLines() = default;
+  // Line pair: once to each chosen destination.
+  virtual void Line(std::string_view layout, const Values& values = {}) = 0;
+  // The results channel alone: the report file when one is chosen, otherwise
+  // the console.
+  virtual RecordSink& ResultsChannel() = 0;
+  // The cross-section property listing: written by write(sink) to the report
+  // file when one is chosen, and to the console when it is a destination and
+  // IXSTERM allows it.
+  virtual void Listing(const std::function<void(RecordSink&)>& write) = 0;
+};
+
+class Report : public ReportLines {
+ public:
+  // file: the report file (channel 6), or a sink standing in for it.
+  Report(Console& console, RecordSink& file) : console_(console), file_(&file) {}
 
   OutputDestination destination = OutputDestination::kConsole;
   // 1: cross-section information may be shown on the console; 0: suppressed.
@@ -27,27 +45,31 @@ class Report {
 
   // Line pair: to the console and then the report file when both are chosen,
   // otherwise once to the chosen destination.
-  void Line(std::string_view layout, const Values& values = {});
+  void Line(std::string_view layout, const Values& values = {}) override;
   void LineFree(std::string_view text);
 
   // The results channel alone: the report file when one is chosen, otherwise
   // the console (the data set echo, messages M1 and M2).
-  RecordSink& ResultsChannel();
+  RecordSink& ResultsChannel() override;
+  void Listing(const std::function<void(RecordSink&)>& write) override;
 
   // Block: a group of lines written as a whole to each destination in turn,
   // console first. fn(sink, to_console) is called once per destination.
   template <typename Fn>
   void Block(Fn&& fn) {
     if (ConsoleIsDestination()) fn(static_cast<RecordSink&>(console_), true);
-    if (FileIsDestination()) fn(static_cast<RecordSink&>(file_), false);
+    if (FileIsDestination()) fn(*file_, false);
   }
 
   Console& console() { return console_; }
-  OutputFile& file() { return file_; }
+  RecordSink& file() { return *file_; }
+  // The report file's records go to sink from now on (a report kept in
+  // memory instead of channel 6).
+  void SendFileRecordsTo(RecordSink& sink) { file_ = &sink; }
 
  private:
   Console& console_;
-  OutputFile& file_;
+  RecordSink* file_;
 };
 
 }  // namespace flumex

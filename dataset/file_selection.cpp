@@ -161,7 +161,7 @@ void SelectDataSetFiles(Session& session, DataInput& input) {
 }
 
 void WriteReportBanner(Session& session) {
-  session.files.ch6.Write(kReportBanner);
+  session.report.file().Write(kReportBanner);
 }
 
 void AskTerminalSuppression(Session& session) {

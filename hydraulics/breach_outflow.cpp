@@ -281,6 +281,10 @@ float SubmergenceFactor(float HR) {
   return 1.0f - kSubmergenceCoef * (d * d * d);
 }
 
+bool NearInstantaneousBreach(float HD, float TFM) {
+  return HD / kRegimeDivisor > TFM;
+}
+
 void BreachOutflow(Hydraulics& h, std::int32_t N, float BW, float& YS, float& QS, float& S,
                    float HD, float SA, float TFM, float QO, float BME, float BTOP) {
   // A breach without width or height, a reservoir without area or a dam
@@ -292,7 +296,7 @@ void BreachOutflow(Hydraulics& h, std::int32_t N, float BW, float& YS, float& QS
     return;
   }
   BreachSolver solver(h, N, BW, HD, SA, TFM, QO, BME, S);
-  if (HD / kRegimeDivisor > TFM) {
+  if (NearInstantaneousBreach(HD, TFM)) {
     solver.NearInstantaneous(BTOP);
   } else {
     solver.Gradual();

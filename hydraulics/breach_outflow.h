@@ -18,6 +18,11 @@ namespace flumex {
 void BreachOutflow(Hydraulics& h, std::int32_t N, float BW, float& YS, float& QS, float& S,
                    float HD, float SA, float TFM, float QO, float BME, float BTOP);
 
+// True when the breach develops so fast (TFM minutes below HD / 1000) that
+// the closed-form sudden failure gives its outflow instead of the weir with
+// reservoir drawdown.
+bool NearInstantaneousBreach(float HD, float TFM);
+
 // Submergence factor of a weir whose tailwater stands at HR times the head
 // above the breach bottom: 1 - 27.8 (HR - 0.67)^3, an HR above 1 being taken
 // as 0.99 first (1 for HR <= 0.67 is the caller's test, not applied here).

@@ -32,6 +32,7 @@ FloodTimesResult FloodTimes(Hydraulics& h, std::int32_t I, std::int32_t N, float
   // A flood depth so great that the area at it leaves the float range gives
   // no number for its flow; such a depth is above every peak.
   if (!(QF <= QP) || QF < QO) return r;
+  r.flooded = true;
   if (!(QP - QO > 0.0f)) {
     // Peak equal to the base flow at flood depth: the flood depth is touched
     // at the peak only.

@@ -9,8 +9,9 @@
 namespace flumex {
 
 struct FloodTimesResult {
-  float TFLOOD = 0;  // hours, time the flood depth is reached (0: never)
-  float TDEFL = 0;   // hours, time the water falls below it (0: never)
+  float TFLOOD = 0;      // hours, time the flood depth is reached (0: never)
+  float TDEFL = 0;       // hours, time the water falls below it (0: never)
+  bool flooded = false;  // the flood depth is reached (and the times computed)
 };
 
 // Section I, N levels; VOL (acre-ft); TFM rise time (minutes); FLD flood depth

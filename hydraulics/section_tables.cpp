@@ -113,11 +113,7 @@ void BuildSectionTables(Hydraulics& h) {
   }
 
   if (ds.JNK != 0) {
-    Report& report = h.report;
-    report.Block([&](RecordSink& out, bool to_console) {
-      if (to_console && report.IXSTERM == 0) return;
-      WriteListing(out, ds, t, NS, NCS);
-    });
+    h.report.Listing([&](RecordSink& out) { WriteListing(out, ds, t, NS, NCS); });
   }
 }
 

@@ -45,14 +45,15 @@ struct DepthRecord {
 
 // What the hydraulic relations read and write. After BuildSectionTables,
 // ds.HS holds depths above t.HBOT. Trace and notice lines go to the report
-// destinations (report.Line); the level-check message goes to the console only.
+// destinations (report.Line); the level-check message goes to the console
+// only. Both may be the console run's own or a record kept with the results.
 struct Hydraulics {
   DamDataSet& ds;
   SectionTables& t;
   SharedSlopes& slopes;
   DepthRecord& depth;
-  Report& report;
-  Console& console;
+  ReportLines& report;
+  RecordSink& console;
 };
 
 // Converts the level elevations of ds.HS to depths above HBOT (in place) and

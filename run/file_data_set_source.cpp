@@ -26,7 +26,7 @@ void FileDataSetSource::Obtain(Session& session, DamDataSet& ds, DataInput& inpu
   AskTerminalSuppression(session);
   if (ReadDataSet(session, ds, input, Card::kC1) == ReadResult::kEndOfFile) {
     session.console.Write(kEndsEarly, {input.NCARDS});
-    session.files.ch6.Write(kEndsEarly, {input.NCARDS});
+    session.report.file().Write(kEndsEarly, {input.NCARDS});
     StopProgram(session.console);
   }
   session.catalog.IREC = ds.IREC;

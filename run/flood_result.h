@@ -48,6 +48,7 @@ struct SectionResult {
   float flood_depth_ft = 0;     // ft, FLD(I)
   float top_width_ft = 0;       // ft, active top width at the maximum depth
   float velocity_fps = 0;       // ft/s, mean velocity of the peak at the maximum depth
+  float routed_depth_ft = 0;    // ft, depth of the peak from the routing loop (YSA)
   bool flooded = false;         // the flood depth is reached and left (times computed)
   RegimeCase regime = RegimeCase::kRouted;
   bool has_jump = false;
@@ -68,6 +69,34 @@ struct CatalogValues {
   bool poi_written = false;  // false when the point of interest is the dam's own section
 };
 
+// Which destinations a line written during the run goes to, as a console run
+// writes it.
+enum class LineChannel : std::int8_t {
+  kLinePair,  // each chosen destination, console first (traces and notices)
+  kResults,   // the report file when one is chosen, otherwise the console
+  kConsole,   // the console only (the level check of a cross section)
+  kListing,   // the cross-section property listing: the report file when one
+              // is chosen, the console when it is a destination and IXSTERM
+              // is not 0
+};
+
+// Where in the run a line was written; the report writes it at the same place.
+enum class RunStage : std::int8_t {
+  kTables,   // building the section tables, before the results header
+  kRouting,  // the routing loop and the critical slopes
+  kResults,  // settling the depth of a section, before its row
+  kPlots,    // preparing the plot data, after the report
+};
+
+// One record written by the hydraulic relations during the run.
+struct RunLine {
+  LineChannel channel = LineChannel::kLinePair;
+  RunStage stage = RunStage::kTables;
+  std::int32_t section = 0;  // kResults: the section whose row follows
+  bool keep_open = false;    // the record is a prompt left open (layout ended by a backslash)
+  std::string record;        // as formatted, carriage control first
+};
+
 struct FloodResult {
   // The data set as the run used it: checked and defaulted, HS as elevations.
   DamDataSet ds;
@@ -79,6 +108,10 @@ struct FloodResult {
   std::vector<SectionResult> sections;  // one per cross section, in order
   CatalogValues catalog;
   RunResults plots;  // the plot screens' data (plot preparation done)
+
+  // Every trace, notice and listing record the run wrote, in order (empty
+  // unless JNK asks for traces or a relation met a doubtful value).
+  std::vector<RunLine> lines;
 };
 
 // The whole classic flood run of a data set that has passed the input checks

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "hydraulics/hydraulics.h"
+#include "run/captured_lines.h"
 
 namespace flumex {
 namespace {
@@ -19,25 +19,6 @@ void CopyText(std::string& field, const std::string& text) {
 }
 
 }  // namespace
-
-void ComputeFloodRun(FloodRunState& run, Session& session, RunCatalogOut& out) {
-  DamDataSet& ds = run.ds;
-  Hydraulics h{ds, run.tables, run.slopes, run.depth, session.report, session.console};
-  run.depth.HDE = ds.HDE;
-
-  BuildSectionTables(h);
-  // From here on HS holds depths above HBOT.
-  run.TRT = 0;
-  run.TP = 0;
-  run.TMIN = ds.TFM;
-  run.depth.QO = ds.QO;
-  run.NPAGE = 20;
-
-  ClearScreen(session.console);
-  WriteResultsHeader(run, session.report);
-  RouteFlood(run, h);
-  WriteResultsTable(run, h, out);
-}
 
 void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
               std::string& river_name, std::string& poi_name, float& VOL, float& BW, float& TFM,
@@ -78,26 +59,31 @@ void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
 
   RefuseUncomputableDataSet(ds, session);
 
+  run.result = ComputeFlood(ds);
+  const FloodResult& result = run.result;
+  run.results = result.plots;
+  WriteFloodReport(result, session.report);
+
   // Point-of-interest fields keep their values when the point of interest
   // is the dam's own section.
-  RunCatalogOut out{CQDAM, CYDAM, CQPOI, CYPOI, CTTPOI, CSLPOI, CFLPOI, CTFPOI, CHBPOI};
-  ComputeFloodRun(run, session, out);
-  CQDAM = out.CQDAM;
-  CYDAM = out.CYDAM;
-  CQPOI = out.CQPOI;
-  CYPOI = out.CYPOI;
-  CTTPOI = out.CTTPOI;
-  CSLPOI = out.CSLPOI;
-  CFLPOI = out.CFLPOI;
-  CTFPOI = out.CTFPOI;
-  CHBPOI = out.CHBPOI;
+  CQDAM = result.catalog.CQDAM;
+  CYDAM = result.catalog.CYDAM;
+  if (result.catalog.poi_written) {
+    CQPOI = result.catalog.CQPOI;
+    CYPOI = result.catalog.CYPOI;
+    CTTPOI = result.catalog.CTTPOI;
+    CSLPOI = result.catalog.CSLPOI;
+    CFLPOI = result.catalog.CFLPOI;
+    CTFPOI = result.catalog.CTFPOI;
+    CHBPOI = result.catalog.CHBPOI;
+  }
 
   if (session.report.ConsoleIsDestination()) PauseForEnter(session.console);
 
   if (ds.IPLT != 0) {
-    Hydraulics h{ds, run.tables, run.slopes, run.depth, session.report, session.console};
-    PreparePlotResults(run, h);
-    plots.Show(run.results);
+    RunLineWriter lines(result.lines, session.report);
+    lines.WriteAt(RunStage::kPlots);
+    plots.Show(result.plots);
   }
 }
 

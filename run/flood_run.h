@@ -10,6 +10,7 @@
 #include "dataset/dam_data_set.h"
 #include "dataset/data_input.h"
 #include "hydraulics/section_tables.h"
+#include "run/flood_result.h"
 #include "run/plot_handler.h"
 #include "run/run_results.h"
 
@@ -57,7 +58,13 @@ struct FloodRunState {
   SectionArray SC;   // ft/ft, critical slope of the reach below each section
 
   RunResults results;  // ELMX, QMX, TFLD, TDFL, TMXD and the plot data
+
+  // The results of the run as the report was written from them.
+  FloodResult result;
 };
+
+class CapturedLines;
+class RunLineWriter;
 
 // The results that go back into the caller's catalog record.
 struct RunCatalogOut {
@@ -87,24 +94,32 @@ void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
               float& CSLPOI, float& CFLPOI, float& CTFPOI, float& CHBPOI, std::int32_t& ICAT,
               Session& session, PlotHandler& plots);
 
-// Steps 3 to 8 of a run on a data set that has been obtained and accepted:
-// section tables, results header, routing loop, critical slopes, report loop
-// and closing lines. The catalog results go to out.
-void ComputeFloodRun(FloodRunState& run, Session& session, RunCatalogOut& out);
+// The report of a computed run: the lines of the section tables, the results
+// header, the lines of the routing loop, the results table with the lines of
+// each section before its row, and the closing lines.
+void WriteFloodReport(const FloodResult& result, Report& report);
 
-// The routing loop and the critical slopes (step 7).
+// The routing loop and the critical slopes.
 void RouteFlood(FloodRunState& run, Hydraulics& h);
 
-// Results header (step 6), report loop and closing lines (step 8), plot
-// preparation (step 10).
-void WriteResultsHeader(FloodRunState& run, Report& report);
-void WriteResultsTable(FloodRunState& run, Hydraulics& h, RunCatalogOut& out);
+// The report loop's computation: the depth of every section settled by the
+// flow regime of the reaches on either side, its flood times, the jump row
+// and the catalog values, into result. With lines, the relations' records
+// are marked as written before the row of their section.
+void SettleSectionResults(FloodRunState& run, Hydraulics& h, CapturedLines* lines,
+                          FloodResult& result);
+// The active top width and the mean velocity of every section at its
+// maximum depth (after SettleSectionResults).
+void SettleWidthsAndVelocities(FloodRunState& run, FloodResult& result);
+
+// Results header, results table with its closing lines, plot preparation.
+void WriteResultsHeader(const DamDataSet& ds, Report& report);
+void WriteResultsTable(const FloodResult& result, Report& report, RunLineWriter& lines);
 void PreparePlotResults(FloodRunState& run, Hydraulics& h);
 
-// A data set the run cannot compute (too few sections or levels, river miles
-// not increasing, a breach or reservoir value that is not positive, a level
-// without width): writes the reason naming the card or section and the value,
-// and stops the program.
+// A data set the run cannot compute (FindUncomputableFaults is not empty):
+// writes every reason, naming the card or section and the value, then the
+// stop line, and stops the program.
 void RefuseUncomputableDataSet(const DamDataSet& ds, Session& session);
 
 }  // namespace flumex

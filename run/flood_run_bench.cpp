@@ -1,5 +1,6 @@
 // Speed of one whole flood run on a 50-section, 8-level valley: section
-// tables, routing loop, critical slopes and the report written into memory.
+// tables, routing loop, critical slopes and the report written into memory;
+// and of the computation alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -38,14 +39,11 @@ void RunValley(benchmark::State& state, const DamDataSet& valley) {
   console.set_batch(true);
   Session session(console);
   session.report.destination = OutputDestination::kConsole;
-  auto run = std::make_unique<FloodRunState>();
   for (auto _ : state) {
-    *run = FloodRunState();
-    run->ds = valley;
     screen.str("");
-    RunCatalogOut out;
-    ComputeFloodRun(*run, session, out);
-    benchmark::DoNotOptimize(out.CQDAM);
+    FloodResult result = ComputeFlood(valley);
+    WriteFloodReport(result, session.report);
+    benchmark::DoNotOptimize(result.catalog.CQDAM);
   }
   state.counters["report_bytes"] = static_cast<double>(screen.str().size());
 }
@@ -53,6 +51,16 @@ void BM_FloodRun50x8(benchmark::State& state) {
   RunValley(state, ReadValley());
 }
 BENCHMARK(BM_FloodRun50x8)->Unit(benchmark::kMicrosecond);
+
+// The computation alone: the results as a value, no report text.
+void BM_ComputeFlood50x8(benchmark::State& state) {
+  const DamDataSet valley = ReadValley();
+  for (auto _ : state) {
+    FloodResult result = ComputeFlood(valley);
+    benchmark::DoNotOptimize(result.catalog.CQDAM);
+  }
+}
+BENCHMARK(BM_ComputeFlood50x8)->Unit(benchmark::kMicrosecond);
 
 // The same valley without non-breach flow: three depth solves fewer per
 // section.

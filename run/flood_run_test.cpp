@@ -235,13 +235,16 @@ TEST(FloodRun, NearInstantaneousFailureGivesADepthAtTheDamAndUncappedElevations)
   ASSERT_TRUE(RunFileQuietly(run, SourcePath("run/testdata/instant_failure.dat"),
                              scratch.Path("report.out")));
   const FloodRunState& s = *run.state;
+  const FloodResult& res = s.result;
   ASSERT_FLOAT_EQ(s.ds.HD, 100.0f);
   ASSERT_FLOAT_EQ(s.ds.TFM, 0.05f);
-  EXPECT_GT(s.YSA(1), 1.0f);
-  EXPECT_GT(s.results.ELMX(1), s.tables.HBOT(1) + 1.0f);
+  EXPECT_EQ(res.breach_regime, BreachRegime::kNearInstantaneous);
+  EXPECT_GT(res.YDM, 1.0f);
+  EXPECT_GT(s.results.ELMX(1), res.sections[0].invert_ft + 1.0f);
   for (int I = 2; I <= s.ds.NS; ++I) {
-    EXPECT_GT(s.results.ELMX(I), s.tables.HBOT(I)) << "section " << I;
-    EXPECT_NE(s.results.ELMX(I), s.tables.HBOT(1)) << "section " << I;
+    const float invert = res.sections[static_cast<std::size_t>(I - 1)].invert_ft;
+    EXPECT_GT(s.results.ELMX(I), invert) << "section " << I;
+    EXPECT_NE(s.results.ELMX(I), res.sections[0].invert_ft) << "section " << I;
   }
   ExpectSoundProfile(s, scratch.Read("report.out"));
 }
@@ -258,6 +261,7 @@ TEST(FloodRun, CatalogFieldsReceiveTheDataSetValuesAndTheResults) {
   const testing::CatalogFields& f = run.fields;
   const int P = s.ds.NPOI;
   ASSERT_GT(P, 1);
+  auto HBOT = [&](int I) { return s.result.sections[static_cast<std::size_t>(I - 1)].invert_ft; };
 
   EXPECT_EQ(f.dam_name, "LONG VALLEY DAM" + std::string(26, ' '));
   EXPECT_EQ(f.river_name, "CEDAR CREEK" + std::string(30, ' '));
@@ -268,14 +272,14 @@ TEST(FloodRun, CatalogFieldsReceiveTheDataSetValuesAndTheResults) {
   EXPECT_FLOAT_EQ(f.DISTTN, s.ds.D(P));
 
   EXPECT_FLOAT_EQ(f.CQDAM, r.QMX(1));
-  EXPECT_NEAR(f.CYDAM, r.ELMX(1) - s.tables.HBOT(1), 1e-3);
+  EXPECT_NEAR(f.CYDAM, r.ELMX(1) - HBOT(1), 1e-3);
   EXPECT_FLOAT_EQ(f.CQPOI, r.QMX(P));
-  EXPECT_NEAR(f.CYPOI, r.ELMX(P) - s.tables.HBOT(P), 1e-3);
+  EXPECT_NEAR(f.CYPOI, r.ELMX(P) - HBOT(P), 1e-3);
   EXPECT_FLOAT_EQ(f.CTTPOI, (r.TMXD(P) - r.TMXD(1)) / s.ds.D(P));
-  EXPECT_FLOAT_EQ(f.CSLPOI, (s.tables.HBOT(1) - s.tables.HBOT(P)) / s.ds.D(P));
+  EXPECT_FLOAT_EQ(f.CSLPOI, (HBOT(1) - HBOT(P)) / s.ds.D(P));
   EXPECT_FLOAT_EQ(f.CFLPOI, s.ds.FLD(P));
   EXPECT_FLOAT_EQ(f.CTFPOI, r.TFLD(P));
-  EXPECT_FLOAT_EQ(f.CHBPOI, s.tables.HBOT(P));
+  EXPECT_FLOAT_EQ(f.CHBPOI, HBOT(P));
 }
 
 TEST(FloodRun, PlotsReceiveThePointOfInterestSectionRaisedToTheMaximumWater) {
@@ -296,11 +300,11 @@ TEST(FloodRun, PlotsReceiveThePointOfInterestSectionRaisedToTheMaximumWater) {
   EXPECT_EQ(r.NS, s.ds.NS);
   EXPECT_EQ(r.NCS, s.ds.NCS);
   EXPECT_FLOAT_EQ(r.HDE, s.ds.HDE);
-  EXPECT_GE(r.HS(r.NCS), s.YSA(P));
+  EXPECT_GE(r.HS(r.NCS), s.result.sections[static_cast<std::size_t>(P - 1)].routed_depth_ft);
   EXPECT_GT(r.TWMXP, 0.0f);
   for (int I = 1; I <= r.NS; ++I) {
     EXPECT_FLOAT_EQ(r.D(I), s.ds.D(I));
-    EXPECT_FLOAT_EQ(r.HBOT(I), s.tables.HBOT(I));
+    EXPECT_FLOAT_EQ(r.HBOT(I), s.result.sections[static_cast<std::size_t>(I - 1)].invert_ft);
     EXPECT_FLOAT_EQ(r.TMXD(I), s.results.TMXD(I));
   }
 }

@@ -113,6 +113,24 @@ inline bool RunFileQuietly(CapturedRun& run, const std::string& dataset,
   return run.Run(source);
 }
 
+// A data set file as the data set input leaves it: read, checked and
+// defaulted (what ComputeFlood takes). The report of the input is discarded.
+inline DamDataSet ReadCheckedDataSet(const std::string& dataset) {
+  std::istringstream no_answers;
+  std::ostringstream screen;
+  Console console(no_answers, screen, /*echo_ends_line=*/false);
+  console.set_batch(true);
+  Session session(console);
+  TextRecordSink report;
+  session.report.SendFileRecordsTo(report);
+  auto state = std::make_unique<FloodRunState>();
+  session.files.ch5.Open(dataset);
+  FileDataSetSource source;
+  source.Obtain(session, state->ds, state->input);
+  session.files.CloseAll();
+  return state->ds;
+}
+
 // The lines of a text (CR LF or LF ends).
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

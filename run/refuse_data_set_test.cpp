@@ -2,12 +2,16 @@
 // built, with a message that names the card or section and the value.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "run/data_set_faults.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
 
 using testing::CapturedRun;
+using testing::ReadCheckedDataSet;
 using testing::ReadFileBytes;
 using testing::RunFileQuietly;
 using testing::ScratchFolder;
@@ -93,6 +97,70 @@ TEST(RefuseDataSet, EachUncomputableDataSetStopsWithItsMessage) {
     EXPECT_NE(report.find(c.message), std::string::npos);
     EXPECT_EQ(report.find("RVR MILE"), std::string::npos);
     EXPECT_EQ(run.plots.calls, 0);
+  }
+}
+
+TEST(RefuseDataSet, EveryFaultIsFoundNotOnlyTheFirst) {
+  struct Case {
+    const char* what;
+    std::function<void(DamDataSet&)> change;
+    std::vector<std::string> reasons;
+  } cases[] = {
+      {"sound", [](DamDataSet&) {}, {}},
+      {"river mile and level width",
+       [](DamDataSet& ds) {
+         ds.D(3) = 0.5f;
+         ds.BS(2, 4) = 0.0f;
+       },
+       {"river_mile_not_increasing", "level_without_width"}},
+      {"no breach width, area beyond the float range",
+       [](DamDataSet& ds) {
+         ds.BW = 0.0f;
+         ds.SA = 3.0e38f;
+       },
+       {"breach_width_not_positive", "area_too_large"}},
+      {"more sections than the tables hold",
+       [](DamDataSet& ds) { ds.NS = 60; },
+       {"too_many_sections"}},
+      {"one level, no volume",
+       [](DamDataSet& ds) {
+         ds.NCS = 1;
+         ds.VOL = 0.0f;
+       },
+       {"too_few_levels", "volume_not_positive"}},
+  };
+  const DamDataSet valley = ReadCheckedDataSet(SourcePath("run/testdata/small_valley.dat"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DamDataSet ds = valley;
+    c.change(ds);
+    std::vector<std::string> reasons;
+    for (const DataSetFault& fault : FindUncomputableFaults(ds)) {
+      reasons.push_back(fault.reason);
+      EXPECT_FALSE(fault.records.empty());
+    }
+    EXPECT_EQ(reasons, c.reasons);
+  }
+}
+
+TEST(RefuseDataSet, AllReasonsAreWrittenBeforeTheStopLine) {
+  const std::string base = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
+  std::string text = ReplaceLine(base, 13, "C6- 3           0.50      6.00");
+  text = ReplaceLine(text, 15, "C7-2          525.00      0.00      0.00     0.044");
+  ScratchFolder scratch;
+  scratch.Write("bad.dat", text);
+  CapturedRun run("");
+  EXPECT_FALSE(RunFileQuietly(run, scratch.Path("bad.dat"), scratch.Path("report.out")));
+  const std::string cannot = "***** THIS DATA SET CANNOT BE ROUTED.";
+  for (const std::string& shown : {run.out.str(), scratch.Read("report.out")}) {
+    const std::size_t mile = shown.find("CROSS SECTION  3: RIVER MILE (D)");
+    const std::size_t width = shown.find("CROSS SECTION  3, LEVEL 2: TOTAL TOP WIDTH");
+    const std::size_t stop = shown.find(cannot);
+    ASSERT_NE(mile, std::string::npos) << shown;
+    ASSERT_NE(width, std::string::npos) << shown;
+    EXPECT_LT(mile, width);
+    EXPECT_LT(width, stop);
+    EXPECT_EQ(shown.find(cannot, stop + 1), std::string::npos);
   }
 }
 

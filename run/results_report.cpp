@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "hydraulics/hydraulics.h"
+#include "run/captured_lines.h"
 #include "run/flood_run.h"
 
 namespace flumex {
@@ -72,27 +73,26 @@ std::string_view TrimTrailing(std::string_view text) {
 
 }  // namespace
 
-void WriteResultsHeader(FloodRunState& run, Report& report) {
-  const DamDataSet& ds = run.ds;
+void WriteResultsHeader(const DamDataSet& ds, Report& report) {
   report.Block([&](RecordSink& sink, bool) {
     sink.Write(kNameLine, {std::string_view(ds.dam_name), std::string_view(ds.river_name)});
     sink.Write(kColumnHeader);
   });
 }
 
-void WriteResultsTable(FloodRunState& run, Hydraulics& h, RunCatalogOut& out) {
+void SettleSectionResults(FloodRunState& run, Hydraulics& h, CapturedLines* lines,
+                          FloodResult& result) {
   DamDataSet& ds = run.ds;
   SectionTables& t = run.tables;
   RunResults& r = run.results;
-  Report& report = h.report;
   const std::int32_t NCS = ds.NCS;
   const std::int32_t NS = ds.NS;
-  bool footnote = false;
   float T1 = 0;
+  result.sections.assign(static_cast<std::size_t>(NS), SectionResult{});
 
   for (std::int32_t I = 1; I <= NS; ++I) {
-    bool jump = false;
-    float YD = 0, ELD = 0, TFD = 0, TDD = 0;
+    if (lines != nullptr) lines->At(RunStage::kResults, I);
+    SectionResult& row = result.sections[static_cast<std::size_t>(I - 1)];
     const float QS = run.QSA(I);
     const float TP = r.TMXD(I);
     const float TMIN = TP * 60.0f;
@@ -111,29 +111,29 @@ void WriteResultsTable(FloodRunState& run, Hydraulics& h, RunCatalogOut& out) {
       const bool upstream_steep = S1 >= run.SC(I - 1);
       const bool downstream_steep = S2 >= run.SC(I);
       if (upstream_steep && downstream_steep) {
+        row.regime = RegimeCase::kBothSteep;
         YS = run.YSA(I);
         S = S1;
       } else if (!upstream_steep && downstream_steep) {
         // The flow passes critical depth at the section.
+        row.regime = RegimeCase::kCritical;
         CriticalDepth c = SearchCriticalDepth(h, I, NCS, QS);
         YS = c.Y;
         S = kCriticalSlopeCoef * (c.n * c.n);
       } else if (upstream_steep && !downstream_steep) {
         // Hydraulic jump: the depth below it comes from the mild reach.
+        row.regime = RegimeCase::kJump;
         DepthResult y = NormalDepth(h, kOwnActiveSet, I, NCS, QS, S2);
         float S2D = DynamicSlope(h, I, S2, ds.QO, run.YO2, run.AO2, run.WO2, QS, y.Y, y.A, y.W,
                                  TMIN, NCS, kOwnActiveSet);
         y = NormalDepth(h, kOwnActiveSet, I, NCS, QS, S2D);
-        YD = y.Y;
-        ELD = t.HBOT(I) + y.Y;
         FloodTimesResult ft = FloodTimes(h, I, NCS, ds.VOL, ds.TFM, ds.FLD(I), S2D, ds.QO, QS, TP);
-        TFD = ft.TFLOOD;
-        TDD = ft.TDEFL;
-        jump = true;
-        footnote = true;
+        row.has_jump = true;
+        row.jump = JumpValues{t.HBOT(I) + y.Y, y.Y, ft.TFLOOD, ft.TDEFL};
         YS = run.YSA(I);
         S = S1;
       } else {
+        row.regime = RegimeCase::kBothMild;
         S = (S1 + S2) / 2.0f;
         DepthResult y = NormalDepth(h, kOwnActiveSet, I, NCS, QS, S);
         S = DynamicSlope(h, I, S, ds.QO, run.YO2, run.AO2, run.WO2, QS, y.Y, y.A, y.W, TMIN, NCS,
@@ -158,11 +158,19 @@ void WriteResultsTable(FloodRunState& run, Hydraulics& h, RunCatalogOut& out) {
     r.TFLD(I) = ft.TFLOOD;
     r.TDFL(I) = ft.TDEFL;
 
-    report.Block([&](RecordSink& sink, bool) {
-      sink.Write(kSectionRow, {ds.D(I), QS, EL, YS, TP, ft.TFLOOD, ft.TDEFL, ds.FLD(I)});
-      if (jump) sink.Write(kJumpRow, {ds.D(I), ELD, YD, TFD, TDD});
-    });
+    row.river_mile = ds.D(I);
+    row.invert_ft = t.HBOT(I);
+    row.max_flow_cfs = QS;
+    row.max_elevation_ft = EL;
+    row.max_depth_ft = YS;
+    row.time_max_depth_h = TP;
+    row.time_flooding_h = ft.TFLOOD;
+    row.time_deflooding_h = ft.TDEFL;
+    row.flood_depth_ft = ds.FLD(I);
+    row.flooded = ft.flooded;
+    row.routed_depth_ft = run.YSA(I);
 
+    CatalogValues& out = result.catalog;
     if (I == 1) {
       out.CQDAM = QS;
       out.CYDAM = YS;
@@ -175,15 +183,50 @@ void WriteResultsTable(FloodRunState& run, Hydraulics& h, RunCatalogOut& out) {
       out.CFLPOI = ds.FLD(I);
       out.CTFPOI = ft.TFLOOD;
       out.CHBPOI = t.HBOT(I);
+      out.poi_written = true;
     }
+  }
+}
 
-    if (report.destination == OutputDestination::kConsole && I == run.NPAGE) {
+void SettleWidthsAndVelocities(FloodRunState& run, FloodResult& result) {
+  // The relations' lines are not part of the run here; a copy of the shared
+  // slopes keeps those of the run as they were.
+  CapturedLines quiet(nullptr);
+  SharedSlopes slopes = run.slopes;
+  Hydraulics h{run.ds, run.tables, slopes, run.depth, quiet, quiet.console()};
+  for (std::int32_t I = 1; I <= run.ds.NS; ++I) {
+    SectionResult& row = result.sections[static_cast<std::size_t>(I - 1)];
+    const Props p = SectionProps(h, kOwnActiveSet, I, run.ds.NCS, row.max_depth_ft);
+    row.top_width_ft = p.W;
+    row.velocity_fps = p.A > 0.0f ? row.max_flow_cfs / p.A : 0.0f;
+  }
+}
+
+void WriteResultsTable(const FloodResult& result, Report& report, RunLineWriter& lines) {
+  bool footnote = false;
+  std::int32_t NPAGE = 20;
+  const std::int32_t NS = static_cast<std::int32_t>(result.sections.size());
+  for (std::int32_t I = 1; I <= NS; ++I) {
+    lines.WriteAt(RunStage::kResults, I);
+    const SectionResult& s = result.sections[static_cast<std::size_t>(I - 1)];
+    report.Block([&](RecordSink& sink, bool) {
+      sink.Write(kSectionRow,
+                 {s.river_mile, s.max_flow_cfs, s.max_elevation_ft, s.max_depth_ft,
+                  s.time_max_depth_h, s.time_flooding_h, s.time_deflooding_h, s.flood_depth_ft});
+      if (s.has_jump) {
+        sink.Write(kJumpRow, {s.river_mile, s.jump.max_elevation_ft, s.jump.max_depth_ft,
+                              s.jump.time_flooding_h, s.jump.time_deflooding_h});
+      }
+    });
+    footnote = footnote || s.has_jump;
+
+    if (report.destination == OutputDestination::kConsole && I == NPAGE) {
       Console& console = report.console();
       if (!console.batch()) {
         console.WriteFree(kPageText);
         ReadAnswerChar(console);
       }
-      run.NPAGE += 20;
+      NPAGE += 20;
     }
   }
 

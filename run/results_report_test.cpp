@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hydraulics/hydraulics.h"
+#include "run/captured_lines.h"
 #include "run/flood_run.h"
 
 namespace flumex {
@@ -58,9 +59,13 @@ struct ReportLoop {
   }
 
   // The results header and the report loop, as the flood run writes them.
-  void Report(RunCatalogOut& fields) {
-    WriteResultsHeader(*run, session.report);
-    WriteResultsTable(*run, h, fields);
+  FloodResult Report() {
+    FloodResult result;
+    SettleSectionResults(*run, h, nullptr, result);
+    WriteResultsHeader(run->ds, session.report);
+    RunLineWriter lines(result.lines, session.report);
+    WriteResultsTable(result, session.report, lines);
+    return result;
   }
 
   // The numbers of the table rows of section I: its section row, and its jump
@@ -114,28 +119,37 @@ float ReportNormalDepth(ReportLoop& loop, int I, float Q, float S) {
 
 enum class Expect { kRouted, kCritical, kAveragedSlope };
 
-struct RegimeCase {
+struct FlowRegimeCase {
   const char* name;
-  float S1, S2;    // kept slopes of sections 1 and 2
-  float SC1, SC2;  // critical slopes of the reaches above and below section 2
-  Expect depth;    // where the depth of section 2 comes from
-  bool jump;       // section 2 gets a jump row
+  float S1, S2;       // kept slopes of sections 1 and 2
+  float SC1, SC2;     // critical slopes of the reaches above and below section 2
+  Expect depth;       // where the depth of section 2 comes from
+  bool jump;          // section 2 gets a jump row
+  RegimeCase regime;  // the case the results name
 };
 
 TEST(ResultsReport, EachFlowRegimeSettlesTheDepthOfAnInnerSection) {
-  const RegimeCase cases[] = {
+  const FlowRegimeCase cases[] = {
       // A kept slope equal to its critical slope counts as steep.
-      {"both steep", 0.002f, 0.002f, 0.002f, 0.002f, Expect::kRouted, false},
-      {"mild into steep", 0.0019f, 0.002f, 0.002f, 0.002f, Expect::kCritical, false},
-      {"steep into mild", 0.002f, 0.0019f, 0.002f, 0.002f, Expect::kRouted, true},
-      {"both mild", 0.001f, 0.003f, 0.004f, 0.004f, Expect::kAveragedSlope, false},
+      {"both steep", 0.002f, 0.002f, 0.002f, 0.002f, Expect::kRouted, false,
+       RegimeCase::kBothSteep},
+      {"mild into steep", 0.0019f, 0.002f, 0.002f, 0.002f, Expect::kCritical, false,
+       RegimeCase::kCritical},
+      {"steep into mild", 0.002f, 0.0019f, 0.002f, 0.002f, Expect::kRouted, true,
+       RegimeCase::kJump},
+      {"both mild", 0.001f, 0.003f, 0.004f, 0.004f, Expect::kAveragedSlope, false,
+       RegimeCase::kBothMild},
   };
-  for (const RegimeCase& c : cases) {
+  for (const FlowRegimeCase& c : cases) {
     SCOPED_TRACE(c.name);
     ReportLoop loop(3);
     loop.Route({20.0f, 10.0f, 8.0f}, {c.S1, c.S2, 0.002f}, {c.SC1, c.SC2});
-    RunCatalogOut out;
-    loop.Report(out);
+    const FloodResult result = loop.Report();
+    // The first and last sections keep the depth of the routing loop.
+    EXPECT_EQ(result.sections[0].regime, RegimeCase::kRouted);
+    EXPECT_EQ(result.sections[1].regime, c.regime);
+    EXPECT_EQ(result.sections[1].has_jump, c.jump);
+    EXPECT_EQ(result.sections[2].regime, RegimeCase::kRouted);
     const float QS = loop.run->QSA(2);
     ReportLoop::Rows rows = loop.RowsOf(2);
     ASSERT_EQ(rows.section.size(), 8u);
@@ -189,8 +203,7 @@ TEST(ResultsReport, WaterSurfaceIsLimitedByTheDamAtInnerSectionsAndByTheSectionU
     ReportLoop loop(c.NS);
     loop.Route(c.YSA, std::vector<float>(static_cast<std::size_t>(c.NS), 0.01f),
                std::vector<float>(static_cast<std::size_t>(c.NS - 1), 0.001f));
-    RunCatalogOut out;
-    loop.Report(out);
+    loop.Report();
     for (int I = 1; I <= c.NS; ++I) {
       SCOPED_TRACE(I);
       ReportLoop::Rows rows = loop.RowsOf(I);
@@ -209,21 +222,12 @@ TEST(ResultsReport, PointOfInterestFieldsAreWrittenOnlyForASectionBelowTheDam) {
     ReportLoop loop(3);
     loop.run->ds.NPOI = NPOI;
     loop.Route({20.0f, 10.0f, 8.0f}, {0.01f, 0.01f, 0.01f}, {0.001f, 0.001f});
-    RunCatalogOut out{-1.0f, -2.0f, -3.0f, -4.0f, -5.0f, -6.0f, -7.0f, -8.0f, -9.0f};
-    loop.Report(out);
+    const CatalogValues out = loop.Report().catalog;
     const RunResults& r = loop.run->results;
     EXPECT_FLOAT_EQ(out.CQDAM, 10000.0f);
     EXPECT_FLOAT_EQ(out.CYDAM, 20.0f);
-    if (NPOI == 1) {
-      const RunCatalogOut kept{-1.0f, -2.0f, -3.0f, -4.0f, -5.0f, -6.0f, -7.0f, -8.0f, -9.0f};
-      EXPECT_FLOAT_EQ(out.CQPOI, kept.CQPOI);
-      EXPECT_FLOAT_EQ(out.CYPOI, kept.CYPOI);
-      EXPECT_FLOAT_EQ(out.CTTPOI, kept.CTTPOI);
-      EXPECT_FLOAT_EQ(out.CSLPOI, kept.CSLPOI);
-      EXPECT_FLOAT_EQ(out.CFLPOI, kept.CFLPOI);
-      EXPECT_FLOAT_EQ(out.CTFPOI, kept.CTFPOI);
-      EXPECT_FLOAT_EQ(out.CHBPOI, kept.CHBPOI);
-    } else {
+    EXPECT_EQ(out.poi_written, NPOI != 1);
+    if (NPOI != 1) {
       EXPECT_FLOAT_EQ(out.CQPOI, 9000.0f);
       EXPECT_FLOAT_EQ(out.CYPOI, 10.0f);
       EXPECT_FLOAT_EQ(out.CTTPOI, (1.5f - 1.0f) / 1.0f);
@@ -232,6 +236,21 @@ TEST(ResultsReport, PointOfInterestFieldsAreWrittenOnlyForASectionBelowTheDam) {
       EXPECT_FLOAT_EQ(out.CTFPOI, r.TFLD(2));
       EXPECT_FLOAT_EQ(out.CHBPOI, 990.0f);
     }
+  }
+}
+
+TEST(ResultsReport, TopWidthAndVelocityAreThoseOfTheActiveSectionAtTheMaximumDepth) {
+  ReportLoop loop(3);
+  loop.Route({20.0f, 10.0f, 8.0f}, {0.01f, 0.01f, 0.01f}, {0.001f, 0.001f});
+  FloodResult result = loop.Report();
+  SettleWidthsAndVelocities(*loop.run, result);
+  for (const SectionResult& s : result.sections) {
+    SCOPED_TRACE(s.river_mile);
+    // 100 ft at the bottom, widening by 4 ft per ft of depth.
+    const float W = 100.0f + 4.0f * s.max_depth_ft;
+    const float A = (100.0f + W) * s.max_depth_ft / 2.0f;
+    EXPECT_NEAR(s.top_width_ft, W, 1e-3f * W);
+    EXPECT_NEAR(s.velocity_fps, s.max_flow_cfs / A, 1e-3f * s.max_flow_cfs / A);
   }
 }
 

@@ -36,7 +36,7 @@ float Ratio(float a, float b, float fallback) {
 void RouteFlood(FloodRunState& run, Hydraulics& h) {
   DamDataSet& ds = run.ds;
   SectionTables& t = run.tables;
-  Report& report = h.report;
+  ReportLines& report = h.report;
   const std::int32_t NCS = ds.NCS;
   const float QO = ds.QO;
   const bool debug = ds.JNK != 0;
