@@ -1,0 +1,103 @@
+// The sorted list of a batch, its output names and its shards.
+#include "batch/batch_list.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace flumex {
+namespace {
+
+std::string Stem(const std::string& path) {
+  std::string stem = std::filesystem::path(path).stem().string();
+  return stem.empty() ? std::string("dataset") : stem;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  std::size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::vector<BatchEntry> PlanBatch(std::vector<std::string> paths) {
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  std::vector<BatchEntry> plan;
+  plan.reserve(paths.size());
+  std::map<std::string, int> occurrences;
+  std::set<std::string> taken;
+  for (std::string& path : paths) {
+    const std::string stem = Stem(path);
+    int& k = occurrences[stem];
+    ++k;
+    std::string name = k == 1 ? stem : stem + "~" + std::to_string(k);
+    // A data set may itself be called "dam~2": count on until the name is free.
+    while (taken.count(name) != 0) name = stem + "~" + std::to_string(++k);
+    taken.insert(name);
+    plan.push_back({std::move(path), name, plan.size() + 1});
+  }
+  return plan;
+}
+
+bool ParseShard(const std::string& text, Shard& shard, std::string* error) {
+  const std::size_t slash = text.find('/');
+  auto number = [](std::string_view s, int& v) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size();
+  };
+  Shard s;
+  if (slash == std::string::npos || !number(std::string_view(text).substr(0, slash), s.K) ||
+      !number(std::string_view(text).substr(slash + 1), s.N) || s.N < 1 || s.K < 1 || s.K > s.N) {
+    if (error) *error = "--shard takes K/N with 1 <= K <= N, not '" + text + "'";
+    return false;
+  }
+  shard = s;
+  return true;
+}
+
+std::vector<BatchEntry> ShardOf(const std::vector<BatchEntry>& plan, const Shard& shard) {
+  std::vector<BatchEntry> share;
+  for (std::size_t p = 0; p < plan.size(); ++p) {
+    if (static_cast<int>(p % static_cast<std::size_t>(shard.N)) == shard.K - 1) {
+      share.push_back(plan[p]);
+    }
+  }
+  return share;
+}
+
+bool ReadBatchList(const std::string& list_path, std::vector<std::string>& paths,
+                   std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(list_path, ec)) {
+    if (error) *error = list_path + ": the list of data sets cannot be read";
+    return false;
+  }
+  std::ifstream in(list_path, std::ios::binary);
+  if (!in) {
+    if (error) *error = list_path + ": the list of data sets cannot be read";
+    return false;
+  }
+  const std::filesystem::path folder = std::filesystem::path(list_path).parent_path();
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string item = Trim(line);
+    if (item.empty() || item[0] == '#') continue;
+    std::filesystem::path p(item);
+    if (p.is_relative() && !folder.empty()) p = folder / p;
+    paths.push_back(p.lexically_normal().string());
+  }
+  if (in.bad()) {
+    if (error) *error = list_path + ": reading the list of data sets failed";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace flumex

@@ -1,0 +1,112 @@
+// The sorted list of a batch: output names that never collide and do not
+// depend on the shard, shards that split the list exactly, list files.
+#include "batch/batch_list.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace flumex {
+namespace {
+
+TEST(PlanBatch, SortsDropsRepeatsAndTellsSameFileNamesApart) {
+  const std::vector<BatchEntry> plan =
+      PlanBatch({"west/dam.dat", "east/dam.dat", "lake.dat", "east/dam.dat", "north/dam.txt",
+                 "odd/dam~2.dat", "z/.dat"});
+  struct Expected {
+    const char* path;
+    const char* name;
+  };
+  const Expected expected[] = {
+      {"east/dam.dat", "dam"},      {"lake.dat", "lake"},      {"north/dam.txt", "dam~2"},
+      {"odd/dam~2.dat", "dam~2~2"}, {"west/dam.dat", "dam~3"}, {"z/.dat", ".dat"},
+  };
+  ASSERT_EQ(plan.size(), std::size(expected));
+  std::set<std::string> names;
+  for (std::size_t k = 0; k < plan.size(); ++k) {
+    EXPECT_EQ(plan[k].path, expected[k].path);
+    EXPECT_EQ(plan[k].name, expected[k].name) << plan[k].path;
+    EXPECT_EQ(plan[k].index, k + 1);
+    names.insert(plan[k].name);
+  }
+  EXPECT_EQ(names.size(), plan.size());
+}
+
+TEST(PlanBatch, NamesDoNotDependOnTheOrderTheDataSetsWereGiven) {
+  std::vector<std::string> paths = {"c/x.dat", "a/x.dat", "b/x.dat", "y.dat"};
+  const std::vector<BatchEntry> one = PlanBatch(paths);
+  std::reverse(paths.begin(), paths.end());
+  const std::vector<BatchEntry> two = PlanBatch(paths);
+  ASSERT_EQ(one.size(), two.size());
+  for (std::size_t k = 0; k < one.size(); ++k) {
+    EXPECT_EQ(one[k].path, two[k].path);
+    EXPECT_EQ(one[k].name, two[k].name);
+  }
+}
+
+TEST(Shard, ParsesKOfNAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int K, N;
+  };
+  const Case cases[] = {{"1/1", true, 1, 1},   {"3/4", true, 3, 4},  {"4/4", true, 4, 4},
+                        {"0/4", false, 0, 0},  {"5/4", false, 0, 0}, {"1/0", false, 0, 0},
+                        {"2", false, 0, 0},    {"a/b", false, 0, 0}, {"1/2x", false, 0, 0},
+                        {"-1/2", false, 0, 0}, {"", false, 0, 0}};
+  for (const Case& c : cases) {
+    Shard s;
+    std::string error;
+    EXPECT_EQ(ParseShard(c.text, s, &error), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(s.K, c.K);
+      EXPECT_EQ(s.N, c.N);
+    } else {
+      EXPECT_NE(error.find("--shard"), std::string::npos) << c.text;
+    }
+  }
+}
+
+TEST(Shard, SharesAreDisjointAndTogetherTheWholeList) {
+  std::vector<std::string> paths;
+  for (int k = 0; k < 23; ++k) paths.push_back("d" + std::to_string(k) + ".dat");
+  const std::vector<BatchEntry> plan = PlanBatch(paths);
+  for (int N : {1, 2, 5, 23, 30}) {
+    std::multiset<std::size_t> seen;
+    for (int K = 1; K <= N; ++K) {
+      for (const BatchEntry& e : ShardOf(plan, {K, N})) {
+        EXPECT_EQ((e.index - 1) % static_cast<std::size_t>(N), static_cast<std::size_t>(K - 1));
+        seen.insert(e.index);
+      }
+    }
+    EXPECT_EQ(seen.size(), plan.size()) << N;
+    for (std::size_t i = 1; i <= plan.size(); ++i) EXPECT_EQ(seen.count(i), 1u) << N;
+  }
+}
+
+TEST(BatchList, SkipsCommentsAndBlankLinesAndResolvesRelativePaths) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("flumex-list-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path list = dir / "dams.txt";
+  std::ofstream(list) << "# state inventory\n\n  one.dat  \r\nsub/two.dat\n/abs/three.dat\n";
+  std::vector<std::string> paths;
+  std::string error;
+  ASSERT_TRUE(ReadBatchList(list.string(), paths, &error)) << error;
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(paths[0], (dir / "one.dat").string());
+  EXPECT_EQ(paths[1], (dir / "sub/two.dat").string());
+  EXPECT_EQ(paths[2], "/abs/three.dat");
+
+  paths.clear();
+  EXPECT_FALSE(ReadBatchList((dir / "missing.txt").string(), paths, &error));
+  EXPECT_NE(error.find("missing.txt"), std::string::npos);
+  EXPECT_FALSE(ReadBatchList(dir.string(), paths, &error));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace flumex

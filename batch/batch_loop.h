@@ -1,0 +1,41 @@
+// The parallel loop of a batch: every data set of the share run by a runner
+// that writes its outputs, each finished data set's summary row kept beside
+// its outputs, so that a resumed batch skips what is complete.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "batch/batch_list.h"
+#include "batch/batch_summary.h"
+
+namespace flumex {
+
+// Runs one data set, writes its outputs under the output folder and returns
+// its summary row (status "refused" or "failed" with the message when it did
+// not run). Called from several threads at once.
+using DamRunner = std::function<SummaryRow(const BatchEntry&)>;
+
+struct BatchLoopOptions {
+  std::string out_dir;               // where the outputs and the row files go
+  std::vector<std::string> outputs;  // file names under out_dir each data set must have,
+                                     // with "{}" for its name (e.g. "{}.json")
+  int jobs = 0;                      // data sets at once; 0: all cores
+  bool resume = false;               // keep what an earlier run completed
+  bool progress = false;             // progress line on standard error
+};
+
+// The row file of a data set, written last: its presence (with every output)
+// marks the data set complete.
+std::string RowFilePath(const std::string& out_dir, const BatchEntry& entry);
+
+// Runs the share and returns its rows in list order. A data set that fails
+// never stops the others. A row file that cannot be written turns the row
+// into "failed" with the reason.
+std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
+                                     const BatchLoopOptions& options, const DamRunner& runner,
+                                     std::ostream& progress_out);
+
+}  // namespace flumex

@@ -1,0 +1,52 @@
+// The summary of a batch: one row per data set, in list order, as CSV; and
+// the merge of the summaries that the shards of a batch wrote.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace flumex {
+
+// One data set's line of the summary. Numbers are kept as the text written
+// (shortest decimal that reads back to the computed float), empty when the
+// value does not exist (a refused data set, a point of interest never
+// flooded, a reach without a no-warning section).
+struct SummaryRow {
+  std::size_t index = 0;  // 1-based position in the sorted list of the whole batch
+  std::string path;
+  std::string name;             // the stem its outputs are written under
+  std::string dam;              // dam name, trailing blanks removed
+  std::string river;            // river name, trailing blanks removed
+  std::string status;           // "ok", "refused" or "failed"
+  std::string message;          // why a data set was refused or failed
+  std::string qdm_cfs;          // peak outflow of the breach
+  std::string froehlich_1995a;  // QDM against the band of Froehlich (1995a): below, inside, above
+  std::string poi_river_mile;   // point of interest
+  std::string poi_max_flow_cfs;
+  std::string poi_max_depth_ft;
+  std::string poi_time_flooding_h;
+  std::string no_warning_section;     // first section flooded within 15 minutes
+  std::string no_warning_river_mile;  // its river mile
+};
+
+// The header line of the summary.
+std::string SummaryHeader();
+// One row as a CSV line (fields with commas, quotes or line ends quoted).
+std::string SummaryLine(const SummaryRow& row);
+// The whole summary: header, then the rows sorted by index.
+std::string SummaryCsv(std::vector<SummaryRow> rows);
+
+// Reads a summary written by SummaryCsv; false with the reason (naming the
+// file and line) when it is not one.
+bool ParseSummary(const std::string& text, const std::string& name, std::vector<SummaryRow>& rows,
+                  std::string* error);
+
+// Joins summaries: rows from every file, in list order; a data set found in
+// two summaries with different rows is an error (the shards do not belong
+// to one batch).
+bool MergeSummaries(const std::vector<std::vector<SummaryRow>>& parts,
+                    std::vector<SummaryRow>& merged, std::string* error);
+
+}  // namespace flumex
