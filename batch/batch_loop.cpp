@@ -1,0 +1,102 @@
+// The parallel loop over the data sets of a batch, with resume.
+#include "batch/batch_loop.h"
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/progress_bar.h"
+#include "core/safe_write.h"
+
+namespace flumex {
+namespace {
+
+std::string OutputPath(const std::string& out_dir, const std::string& pattern,
+                       const BatchEntry& entry) {
+  std::string file = pattern;
+  const std::size_t at = file.find("{}");
+  if (at != std::string::npos) file.replace(at, 2, entry.name);
+  return (std::filesystem::path(out_dir) / file).string();
+}
+
+// The row an earlier run left for this data set, when it and every output
+// are there.
+bool CompletedRow(const BatchEntry& entry, const BatchLoopOptions& options, SummaryRow& row) {
+  std::error_code ec;
+  const std::string row_path = RowFilePath(options.out_dir, entry);
+  if (!std::filesystem::is_regular_file(row_path, ec)) return false;
+  std::ifstream in(row_path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<SummaryRow> rows;
+  if (!ParseSummary(text.str(), row_path, rows, nullptr) || rows.size() != 1) return false;
+  if (rows[0].index != entry.index || rows[0].path != entry.path || rows[0].name != entry.name) {
+    return false;
+  }
+  // A refused data set is complete without outputs; one that failed (an
+  // output that could not be written) is tried again.
+  if (rows[0].status == "failed") return false;
+  if (rows[0].status == "ok") {
+    for (const std::string& pattern : options.outputs) {
+      if (!std::filesystem::exists(OutputPath(options.out_dir, pattern, entry), ec)) return false;
+    }
+  }
+  row = rows[0];
+  return true;
+}
+
+}  // namespace
+
+std::string RowFilePath(const std::string& out_dir, const BatchEntry& entry) {
+  return (std::filesystem::path(out_dir) / (entry.name + ".row.csv")).string();
+}
+
+std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
+                                     const BatchLoopOptions& options, const DamRunner& runner,
+                                     std::ostream& progress_out) {
+  std::vector<SummaryRow> rows(share.size());
+  ProgressBar bar(progress_out, share.size(), "data sets", options.progress);
+
+  auto one = [&](std::size_t k) {
+    const BatchEntry& entry = share[k];
+    SummaryRow row;
+    if (options.resume && CompletedRow(entry, options, row)) {
+      rows[k] = std::move(row);
+      bar.Advance();
+      return;
+    }
+    row = runner(entry);
+    row.index = entry.index;
+    row.path = entry.path;
+    row.name = entry.name;
+    std::string error;
+    if (!WriteWholeFile(RowFilePath(options.out_dir, entry),
+                        SummaryHeader() + "\n" + SummaryLine(row) + "\n", &error)) {
+      row.status = "failed";
+      row.message = error;
+    }
+    rows[k] = std::move(row);
+    bar.Advance();
+  };
+
+  if (options.jobs == 1) {
+    for (std::size_t k = 0; k < share.size(); ++k) one(k);
+  } else {
+    const int jobs = options.jobs > 0 ? options.jobs : oneapi::tbb::task_arena::automatic;
+    oneapi::tbb::task_arena arena(jobs);
+    arena.execute([&] {
+      oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::size_t>(0, share.size(), 1),
+                                [&](const oneapi::tbb::blocked_range<std::size_t>& r) {
+                                  for (std::size_t k = r.begin(); k != r.end(); ++k) one(k);
+                                });
+    });
+  }
+  bar.Finish();
+  return rows;
+}
+
+}  // namespace flumex

@@ -1,0 +1,115 @@
+// The batch loop: rows in list order whatever the number of jobs, a failing
+// data set never stops the others, and a resumed batch keeps exactly what an
+// earlier run completed and redoes the rest.
+#include "batch/batch_loop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/safe_write.h"
+
+namespace flumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("flumex-batch-loop-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::vector<std::string> paths;
+    for (int k = 0; k < 40; ++k) paths.push_back("valley" + std::to_string(k) + ".dat");
+    paths.push_back("other/valley3.dat");
+    plan_ = PlanBatch(paths);
+    options_.out_dir = dir_.string();
+    options_.outputs = {"{}.json"};
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A runner that writes one output per data set and refuses every seventh.
+  DamRunner Runner() {
+    return [this](const BatchEntry& e) {
+      ++calls_;
+      SummaryRow row;
+      if (e.index % 7 == 0) {
+        row.status = "refused";
+        row.message = "cannot be routed";
+        return row;
+      }
+      WriteWholeFile((dir_ / (e.name + ".json")).string(), "{\"n\":" + e.name + "}", nullptr);
+      row.status = "ok";
+      row.qdm_cfs = std::to_string(e.index * 1000);
+      return row;
+    };
+  }
+
+  fs::path dir_;
+  std::vector<BatchEntry> plan_;
+  BatchLoopOptions options_;
+  std::atomic<int> calls_{0};
+};
+
+TEST_F(BatchLoopTest, RowsComeInListOrderWhateverTheJobs) {
+  std::ostringstream progress;
+  options_.jobs = 1;
+  const std::string one = SummaryCsv(RunBatchLoop(plan_, options_, Runner(), progress));
+  for (int jobs : {2, 8, 0}) {
+    options_.jobs = jobs;
+    EXPECT_EQ(SummaryCsv(RunBatchLoop(plan_, options_, Runner(), progress)), one) << jobs;
+  }
+  std::vector<SummaryRow> rows;
+  ASSERT_TRUE(ParseSummary(one, "s", rows, nullptr));
+  ASSERT_EQ(rows.size(), plan_.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k].index, k + 1);
+    EXPECT_EQ(rows[k].path, plan_[k].path);
+    EXPECT_EQ(rows[k].status, (k + 1) % 7 == 0 ? "refused" : "ok");
+  }
+  EXPECT_EQ(progress.str(), "");
+}
+
+TEST_F(BatchLoopTest, ResumeKeepsCompletedDataSetsAndRedoesTheRest) {
+  std::ostringstream progress;
+  const std::string whole = SummaryCsv(RunBatchLoop(plan_, options_, Runner(), progress));
+  ASSERT_EQ(calls_.load(), static_cast<int>(plan_.size()));
+
+  // What a job killed half way leaves: some row files never written, an
+  // output without its row, a row whose output is gone, a damaged row.
+  fs::remove(RowFilePath(dir_.string(), plan_[3]));
+  fs::remove(RowFilePath(dir_.string(), plan_[10]));
+  fs::remove(dir_ / (plan_[11].name + ".json"));
+  std::ofstream(RowFilePath(dir_.string(), plan_[20]), std::ios::trunc) << "index,path\n";
+  fs::remove(RowFilePath(dir_.string(), plan_[6]));  // a refused one, never written
+
+  calls_ = 0;
+  options_.resume = true;
+  EXPECT_EQ(SummaryCsv(RunBatchLoop(plan_, options_, Runner(), progress)), whole);
+  EXPECT_EQ(calls_.load(), 5);
+  // Everything is complete now: nothing is run again.
+  calls_ = 0;
+  EXPECT_EQ(SummaryCsv(RunBatchLoop(plan_, options_, Runner(), progress)), whole);
+  EXPECT_EQ(calls_.load(), 0);
+}
+
+TEST_F(BatchLoopTest, AnUnwritableRowIsAFailedDataSetNotAStop) {
+  options_.out_dir = (dir_ / "no-such-folder").string();
+  std::ostringstream progress;
+  std::vector<SummaryRow> rows = RunBatchLoop(plan_, options_, Runner(), progress);
+  ASSERT_EQ(rows.size(), plan_.size());
+  for (const SummaryRow& r : rows) {
+    EXPECT_EQ(r.status, "failed") << r.path;
+    EXPECT_NE(r.message.find("no-such-folder"), std::string::npos) << r.message;
+  }
+}
+
+}  // namespace
+}  // namespace flumex
