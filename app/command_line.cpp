@@ -6,12 +6,35 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/batch_many.h"
 #include "app/batch_run.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
 #include "flumex_version.h"
 
 namespace flumex {
+namespace {
+
+CLI::App* AddBatchCommand(CLI::App& app, ManyOptions& o) {
+  CLI::App* b =
+      app.add_subcommand("batch", "Run many data sets, each dam's outputs under one folder");
+  b->add_option("DATASET", o.datasets, "Data set files")->type_name("DATASET...");
+  b->add_option("--list", o.list, "File listing the data sets, one path a line")->type_name("FILE");
+  b->add_option("--out", o.out_dir, "Folder for every dam's outputs and the summary")
+      ->type_name("DIR");
+  b->add_option("--summary", o.summary,
+                "Summary CSV (default DIR/summary.csv, or DIR/summary-K-of-N.csv for a shard)")
+      ->type_name("FILE");
+  b->add_option("--jobs", o.jobs, "Data sets at once (default: all cores)")->type_name("N");
+  b->add_option("--shard", o.shard, "Take only share K of N of the sorted list")->type_name("K/N");
+  b->add_flag("--resume", o.resume, "Skip data sets whose outputs are already complete");
+  b->add_flag("--plots", o.plots, "Write each dam's four plot screens as PNG");
+  b->add_option("--merge", o.merge, "Join the summaries of shards (files or folders)")
+      ->type_name("PATH...");
+  return b;
+}
+
+}  // namespace
 
 int FlumexMain(int argc, char** argv) {
   if (argc <= 1) {
@@ -33,10 +56,16 @@ int FlumexMain(int argc, char** argv) {
       ->type_name("FILE");
   run->add_option("--plots", options.plots_dir, "Write the four plot screens as PNG into DIR")
       ->type_name("DIR");
+  ManyOptions many;
+  CLI::App* batch = AddBatchCommand(app, many);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  }
+  if (batch->parsed()) {
+    many.progress = isatty(STDERR_FILENO) != 0;
+    return RunManyDataSets(many, std::cout, std::cerr);
   }
   return RunBatch(options, std::cout, std::cerr);
 }

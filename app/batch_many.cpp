@@ -1,0 +1,306 @@
+// The batch of many data sets: plan, share, parallel loop, summary, merge.
+#include "app/batch_many.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "batch/batch_list.h"
+#include "batch/batch_loop.h"
+#include "batch/batch_summary.h"
+#include "breach/breach_check.h"
+#include "core/safe_write.h"
+#include "plots/plot_viewer.h"
+#include "run/data_set_run.h"
+
+namespace flumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kNoWarningHours = 0.25f;  // flooding within 15 minutes of the failure
+
+// The shortest decimal that reads back to the same float.
+std::string Number(float v) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  return ec == std::errc() ? std::string(text, end) : std::string();
+}
+
+std::string Trimmed(const std::string& s) {
+  std::size_t e = s.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+// The console's messages as one line each, without carriage control blanks.
+std::string MessageText(const std::string& messages) {
+  std::string text;
+  std::istringstream in(messages);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t b = line.find_first_not_of(" \f");
+    if (b == std::string::npos) continue;
+    if (line.find("Stop - Program terminated.") != std::string::npos) continue;
+    if (!text.empty()) text += ' ';
+    text += line.substr(b);
+  }
+  return text;
+}
+
+void FillRow(const FloodResult& result, SummaryRow& row) {
+  const DamDataSet& ds = result.ds;
+  row.dam = Trimmed(ds.dam_name);
+  row.river = Trimmed(ds.river_name);
+  row.qdm_cfs = Number(result.QDM);
+  const BreachCheck check = CheckBreach(result, BreachCheckOptions{});
+  for (const PeakEstimate& p : check.peaks) {
+    if (p.relation == PeakRelation::kFroehlich1995a && p.qdm_position) {
+      row.froehlich_1995a = std::string(PositionId(*p.qdm_position));
+    }
+  }
+  if (ds.NPOI >= 1 && static_cast<std::size_t>(ds.NPOI) <= result.sections.size()) {
+    const SectionResult& poi = result.sections[static_cast<std::size_t>(ds.NPOI - 1)];
+    row.poi_river_mile = Number(poi.river_mile);
+    row.poi_max_flow_cfs = Number(poi.max_flow_cfs);
+    row.poi_max_depth_ft = Number(poi.max_depth_ft);
+    if (poi.flooded) row.poi_time_flooding_h = Number(poi.time_flooding_h);
+  }
+  for (std::size_t k = 0; k < result.sections.size(); ++k) {
+    const SectionResult& s = result.sections[k];
+    if (s.flooded && s.time_flooding_h < kNoWarningHours) {
+      row.no_warning_section = std::to_string(k + 1);
+      row.no_warning_river_mile = Number(s.river_mile);
+      break;
+    }
+  }
+}
+
+// Runs one data set and writes its outputs under the folder.
+SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
+  SummaryRow row;
+  const fs::path out(options.out_dir);
+  DataSetRun run = RunDataSetFile(entry.path, options.plots);
+  if (!run.opened) {
+    row.status = "refused";
+    row.message = entry.path + ": cannot open the data set";
+    return row;
+  }
+  if (!run.completed) {
+    // The names, when the cards that hold them were read.
+    row.dam = Trimmed(run.run->ds.dam_name);
+    row.river = Trimmed(run.run->ds.river_name);
+    row.status = "refused";
+    row.message = MessageText(run.messages);
+    if (row.message.empty()) row.message = "the data set was not run";
+    return row;
+  }
+  const FloodResult& result = run.run->result;
+  FillRow(result, row);
+  row.status = "ok";
+  std::string error;
+  auto write = [&](const std::string& file, const std::string& contents) {
+    if (!error.empty()) return;
+    WriteWholeFile((out / file).string(), contents, &error);
+  };
+  write(entry.name + ".report", run.report);
+  if (options.plots && error.empty()) {
+    const fs::path dir = out / (entry.name + "-plots");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string plot_error;
+    if (!WritePlotScreens(run.run->results, dir.string(), AdapterProfile::kEgaColour,
+                          &plot_error)) {
+      error = dir.string() + ": " + plot_error;
+    }
+  }
+  if (!error.empty()) {
+    row.status = "failed";
+    row.message = error;
+  }
+  return row;
+}
+
+bool ReadText(const std::string& path, std::string& text, std::string* error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    *error = path + ": not a readable summary file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    *error = path + ": reading failed";
+    return false;
+  }
+  text = s.str();
+  return true;
+}
+
+// The summaries to join: files as named, and in folders every
+// "summary-K-of-N.csv" (with all N of them present).
+bool CollectSummaries(const std::vector<std::string>& names, std::vector<std::string>& files,
+                      std::string* error) {
+  for (const std::string& name : names) {
+    std::error_code ec;
+    if (!fs::is_directory(name, ec)) {
+      files.push_back(name);
+      continue;
+    }
+    std::vector<std::string> found;
+    int of = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(name, ec)) {
+      const std::string file = e.path().filename().string();
+      int K = 0, N = 0;
+      char tail = 0;
+      if (std::sscanf(file.c_str(), "summary-%d-of-%d.cs%c", &K, &N, &tail) == 3 && tail == 'v') {
+        if (of != 0 && N != of) {
+          *error = name + ": holds summaries of shards of " + std::to_string(of) + " and of " +
+                   std::to_string(N);
+          return false;
+        }
+        of = N;
+        found.push_back(e.path().string());
+      }
+    }
+    if (found.empty()) {
+      *error = name + ": no shard summaries (summary-K-of-N.csv) in this folder";
+      return false;
+    }
+    if (static_cast<int>(found.size()) != of) {
+      *error = name + ": " + std::to_string(found.size()) + " of the " + std::to_string(of) +
+               " shard summaries are there; the others have not finished";
+      return false;
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return true;
+}
+
+int Merge(const ManyOptions& options, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> files;
+  std::string error;
+  if (!CollectSummaries(options.merge, files, &error)) {
+    err << "flumex: " << error << "\n";
+    return 1;
+  }
+  std::vector<std::vector<SummaryRow>> parts;
+  for (const std::string& file : files) {
+    std::string text;
+    std::vector<SummaryRow> rows;
+    if (!ReadText(file, text, &error) || !ParseSummary(text, file, rows, &error)) {
+      err << "flumex: " << error << "\n";
+      return 1;
+    }
+    parts.push_back(std::move(rows));
+  }
+  std::vector<SummaryRow> merged;
+  if (!MergeSummaries(parts, merged, &error)) {
+    err << "flumex: " << error << "\n";
+    return 1;
+  }
+  const std::string csv = SummaryCsv(merged);
+  if (options.summary.empty() || options.summary == "-") {
+    out << csv << std::flush;
+    if (!out) {
+      err << "flumex: cannot write the summary to standard output\n";
+      return 1;
+    }
+  } else if (!WriteWholeFile(options.summary, csv, &error)) {
+    err << "flumex: " << error << "\n";
+    return 1;
+  }
+  for (const SummaryRow& r : merged) {
+    if (r.status != "ok") return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.merge.empty()) return Merge(options, out, err);
+
+  if (options.datasets.empty() == options.list.empty()) {
+    err << "flumex: batch takes data sets or --list FILE (one of the two)\n";
+    return 2;
+  }
+  if (options.out_dir.empty()) {
+    err << "flumex: batch needs --out DIR for the outputs\n";
+    return 2;
+  }
+  if (options.jobs < 0) {
+    err << "flumex: --jobs must be at least 1 (0 or none: all cores)\n";
+    return 2;
+  }
+  Shard shard;
+  std::string error;
+  if (!options.shard.empty() && !ParseShard(options.shard, shard, &error)) {
+    err << "flumex: " << error << "\n";
+    return 2;
+  }
+  std::vector<std::string> paths = options.datasets;
+  if (!options.list.empty() && !ReadBatchList(options.list, paths, &error)) {
+    err << "flumex: " << error << "\n";
+    return 1;
+  }
+  std::error_code ec;
+  fs::create_directories(options.out_dir, ec);
+  if (!fs::is_directory(options.out_dir, ec)) {
+    err << "flumex: " << options.out_dir << ": cannot make the output folder\n";
+    return 1;
+  }
+
+  const std::vector<BatchEntry> plan = PlanBatch(std::move(paths));
+  const std::vector<BatchEntry> share = ShardOf(plan, shard);
+
+  BatchLoopOptions loop;
+  loop.out_dir = options.out_dir;
+  loop.jobs = options.jobs;
+  loop.resume = options.resume;
+  loop.progress = options.progress;
+  loop.outputs = {"{}.report"};
+  if (options.plots) loop.outputs.push_back("{}-plots");
+  const std::vector<SummaryRow> rows = RunBatchLoop(
+      share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);
+
+  std::string summary = options.summary;
+  if (summary.empty()) {
+    summary = (fs::path(options.out_dir) / (options.shard.empty()
+                                                ? std::string("summary.csv")
+                                                : "summary-" + std::to_string(shard.K) + "-of-" +
+                                                      std::to_string(shard.N) + ".csv"))
+                  .string();
+  }
+  const std::string csv = SummaryCsv(rows);
+  if (summary == "-") {
+    out << csv << std::flush;
+    if (!out) {
+      err << "flumex: cannot write the summary to standard output\n";
+      return 1;
+    }
+  } else if (!WriteWholeFile(summary, csv, &error)) {
+    err << "flumex: " << error << "\n";
+    return 1;
+  }
+
+  int failed = 0;
+  for (const SummaryRow& r : rows) {
+    if (r.status != "ok") {
+      ++failed;
+      err << "flumex: " << r.path << ": " << r.status << ": " << r.message << "\n";
+    }
+  }
+  if (failed != 0) {
+    err << "flumex: " << failed << " of " << rows.size() << " data sets did not run; see "
+        << summary << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace flumex

@@ -1,0 +1,31 @@
+// "flumex batch": many data sets at once, each dam's outputs under one
+// folder, a summary with one row per data set; shards for the jobs of a
+// cluster, the merge of their summaries, and resume after an interruption.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace flumex {
+
+struct ManyOptions {
+  std::vector<std::string> datasets;  // data sets named on the command line
+  std::string list;                   // or a file listing them
+  std::string out_dir;                // each dam's outputs go here
+  std::string summary;  // summary CSV; empty: DIR/summary.csv (DIR/summary-K-of-N.csv)
+  int jobs = 0;         // data sets at once; 0: all cores
+  std::string shard;    // "K/N"; empty: the whole list
+  bool resume = false;
+  bool json = false, csv = false, plots = false;
+  std::string units = "us";
+  std::vector<std::string> merge;  // summaries or folders of shard summaries to join
+  bool progress = false;           // progress line on standard error
+};
+
+// Exit status: 0 when every data set ran and every output was written; 1
+// when any data set was refused or failed (the summary says which), or the
+// summary could not be written; 2 for options that cannot be used.
+int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace flumex

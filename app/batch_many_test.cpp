@@ -1,0 +1,226 @@
+// "flumex batch": shards that together give exactly the whole batch, a batch
+// killed half way and resumed that ends as an uninterrupted one, and a list
+// with refused, missing and same-named data sets.
+#include "app/batch_many.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "app/generated_valleys.h"
+#include "core/golden.h"
+
+namespace flumex {
+namespace {
+
+namespace fs = std::filesystem;
+using flumex::testing::GeneratedDataSet;
+using flumex::testing::ReadFileBytes;
+
+class BatchManyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("flumex-batch-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "a");
+    fs::create_directories(root_ / "b");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string Put(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+    return (root_ / name).string();
+  }
+  // Data sets in two folders, some with the same file names.
+  std::vector<std::string> Valleys(int count, int sections) {
+    std::vector<std::string> paths;
+    for (int k = 0; k < count; ++k) {
+      const std::string folder = k % 3 == 0 ? "b/" : "a/";
+      paths.push_back(Put(folder + "dam" + std::to_string(k / 2) + ".dat",
+                          GeneratedDataSet(static_cast<std::uint32_t>(100 + k), sections)));
+    }
+    return paths;
+  }
+  int Run(ManyOptions o) {
+    std::ostringstream out, err;
+    int status = RunManyDataSets(o, out, err);
+    last_err_ = err.str();
+    last_out_ = out.str();
+    return status;
+  }
+  // Every file under the folder but the summaries, by name.
+  static std::map<std::string, std::string> Outputs(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      if (!e.is_regular_file()) continue;
+      const std::string name = fs::relative(e.path(), dir).string();
+      if (name.rfind("summary", 0) == 0) continue;
+      files[name] = ReadFileBytes(e.path());
+    }
+    return files;
+  }
+
+  fs::path root_;
+  std::string last_err_, last_out_;
+};
+
+TEST_F(BatchManyTest, ShardsTogetherGiveExactlyTheWholeBatch) {
+  ManyOptions whole;
+  whole.datasets = Valleys(11, 12);
+  whole.out_dir = (root_ / "whole").string();
+  whole.jobs = 2;
+  ASSERT_EQ(Run(whole), 0) << last_err_;
+  const std::string summary = ReadFileBytes(root_ / "whole" / "summary.csv");
+
+  for (int N : {1, 3, 4}) {
+    const fs::path dir = root_ / ("sharded-" + std::to_string(N));
+    for (int K = N; K >= 1; --K) {
+      ManyOptions shard = whole;
+      shard.out_dir = dir.string();
+      shard.shard = std::to_string(K) + "/" + std::to_string(N);
+      shard.jobs = K % 2 + 1;
+      ASSERT_EQ(Run(shard), 0) << last_err_;
+      EXPECT_TRUE(fs::exists(dir / ("summary-" + shard.shard.replace(1, 1, "-of-") + ".csv")));
+    }
+    ManyOptions merge;
+    merge.merge = {dir.string()};
+    merge.summary = (root_ / ("merged-" + std::to_string(N) + ".csv")).string();
+    ASSERT_EQ(Run(merge), 0) << last_err_;
+    EXPECT_EQ(ReadFileBytes(merge.summary), summary) << N;
+    EXPECT_EQ(Outputs(dir), Outputs(root_ / "whole")) << N;
+  }
+
+  // A shard missing from the folder is not merged.
+  fs::remove(root_ / "sharded-4" / "summary-2-of-4.csv");
+  ManyOptions merge;
+  merge.merge = {(root_ / "sharded-4").string()};
+  EXPECT_EQ(Run(merge), 1);
+  EXPECT_NE(last_err_.find("3 of the 4 shard summaries"), std::string::npos) << last_err_;
+}
+
+TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
+  ManyOptions whole;
+  whole.datasets = Valleys(30, 50);
+  whole.out_dir = (root_ / "whole").string();
+  whole.jobs = 1;
+  ASSERT_EQ(Run(whole), 0) << last_err_;
+
+  ManyOptions killed = whole;
+  killed.out_dir = (root_ / "killed").string();
+  fs::create_directories(killed.out_dir);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::ostringstream out, err;
+    ::_exit(RunManyDataSets(killed, out, err));
+  }
+  // Kill it once a few data sets are done.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto rows = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(killed.out_dir)) {
+      n += e.path().string().ends_with(".row.csv") ? 1 : 0;
+    }
+    return n;
+  };
+  while (rows() < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const int done_before = rows();
+  EXPECT_LT(done_before, 30) << "the batch finished before it could be killed";
+  EXPECT_FALSE(fs::exists(fs::path(killed.out_dir) / "summary.csv"));
+
+  killed.resume = true;
+  ASSERT_EQ(Run(killed), 0) << last_err_;
+  EXPECT_EQ(ReadFileBytes(fs::path(killed.out_dir) / "summary.csv"),
+            ReadFileBytes(root_ / "whole" / "summary.csv"));
+  // Same outputs; a temporary file the killed job left beside one is not one.
+  std::map<std::string, std::string> resumed = Outputs(killed.out_dir);
+  std::erase_if(resumed, [](const auto& f) { return f.first.find(".tmp") != std::string::npos; });
+  EXPECT_EQ(resumed, Outputs(root_ / "whole"));
+}
+
+TEST_F(BatchManyTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
+  const std::string good = GeneratedDataSet(1, 6);
+  std::string low = good;  // breach bottom above the breach elevation
+  low.replace(low.find("C4") + 20, 10, std::string(10 - 7, ' ') + "9999.00");
+  Put("a/same.dat", good);
+  Put("b/same.dat", GeneratedDataSet(2, 6));
+  Put("a/low.dat", low);
+  Put("a/short.dat", good.substr(0, good.find("C6- 3")));
+  std::ofstream(root_ / "list.txt") << "# inventory\na/same.dat\nb/same.dat\na/low.dat\n"
+                                       "a/short.dat\na/missing.dat\na/same.dat\n";
+  ManyOptions o;
+  o.list = (root_ / "list.txt").string();
+  o.out_dir = (root_ / "out").string();
+  EXPECT_EQ(Run(o), 1);
+  EXPECT_NE(last_err_.find("3 of 5 data sets did not run"), std::string::npos) << last_err_;
+
+  const std::string summary = ReadFileBytes(root_ / "out" / "summary.csv");
+  std::istringstream lines(summary);
+  std::string line;
+  std::vector<std::string> rows;
+  while (std::getline(lines, line)) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 6u) << summary;
+  EXPECT_NE(rows[1].find("/a/low.dat,low,GENERATED DAM 1,GENERATED RIVER,refused,"),
+            std::string::npos)
+      << rows[1];
+  EXPECT_NE(rows[1].find("IS NOT POSITIVE"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find("/a/missing.dat,missing,,,refused,"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[2].find("cannot open the data set"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[3].find("/a/same.dat,same,GENERATED DAM 1,GENERATED RIVER,ok,,"),
+            std::string::npos)
+      << rows[3];
+  EXPECT_NE(rows[4].find("/a/short.dat,short,"), std::string::npos) << rows[4];
+  EXPECT_NE(rows[4].find("refused,"), std::string::npos) << rows[4];
+  EXPECT_NE(rows[5].find("/b/same.dat,same~2,GENERATED DAM 2,GENERATED RIVER,ok,,"),
+            std::string::npos)
+      << rows[5];
+  EXPECT_TRUE(fs::exists(root_ / "out" / "same.report"));
+  EXPECT_TRUE(fs::exists(root_ / "out" / "same~2.report"));
+  EXPECT_NE(ReadFileBytes(root_ / "out" / "same.report"),
+            ReadFileBytes(root_ / "out" / "same~2.report"));
+  EXPECT_FALSE(fs::exists(root_ / "out" / "low.report"));
+}
+
+TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
+  struct Case {
+    ManyOptions o;
+    const char* says;
+  };
+  ManyOptions none;
+  none.out_dir = (root_ / "out").string();
+  ManyOptions both = none;
+  both.datasets = {"x.dat"};
+  both.list = "l.txt";
+  ManyOptions no_out;
+  no_out.datasets = {"x.dat"};
+  ManyOptions bad_shard = both;
+  bad_shard.list.clear();
+  bad_shard.shard = "5/4";
+  const Case cases[] = {{none, "data sets or --list"},
+                        {both, "data sets or --list"},
+                        {no_out, "--out DIR"},
+                        {bad_shard, "--shard takes K/N"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.o), 2) << c.says;
+    EXPECT_NE(last_err_.find(c.says), std::string::npos) << last_err_;
+  }
+}
+
+}  // namespace
+}  // namespace flumex
