@@ -35,40 +35,68 @@ void InputFile::Close() {
   in_.clear();
 }
 
+namespace {
+constexpr std::size_t kOutputBuffer = 64 * 1024;  // bytes collected before a write
+}  // namespace
+
 OutputFile::~OutputFile() {
-  Close();
+  Abandon();
 }
 
 bool OutputFile::Open(const std::string& path) {
   Close();
-  std::error_code ec;
-  if (path.empty() || std::filesystem::is_directory(path, ec)) return false;
-  temp_path_ = path + ".flumex-tmp";
-  out_.open(temp_path_, std::ios::binary | std::ios::trunc);
-  if (!out_.is_open()) {
-    out_.clear();
+  error_.clear();
+  cause_.clear();
+  if (!writer_.Open(path, &error_)) {
+    cause_ = SafeFileWriter::Cause(writer_.error_number());
     return false;
   }
   path_ = path;
+  open_ = true;
+  written_ = false;
+  failed_ = false;
+  pending_.clear();
   return true;
 }
 
 void OutputFile::PutRecord(std::string_view record, bool keep_open) {
-  if (!out_.is_open()) return;
-  out_ << record;
-  if (!keep_open) out_ << "\r\n";
+  if (!open_ || failed_) return;
+  written_ = true;
+  pending_ += record;
+  if (!keep_open) pending_ += "\r\n";
+  if (pending_.size() >= kOutputBuffer) Flush();
 }
 
-void OutputFile::Close() {
-  if (!out_.is_open()) return;
-  out_.close();
-  bool written = !out_.fail();
-  out_.clear();
-  std::error_code ec;
-  if (written) {
-    std::filesystem::rename(temp_path_, path_, ec);
+void OutputFile::Flush() {
+  if (failed_ || pending_.empty()) return;
+  if (!writer_.Write(pending_, &error_)) {
+    failed_ = true;
+    cause_ = SafeFileWriter::Cause(writer_.error_number());
   }
-  if (!written || ec) std::filesystem::remove(temp_path_, ec);
+  pending_.clear();
+}
+
+bool OutputFile::Close() {
+  if (!open_) return true;
+  open_ = false;
+  if (!written_) {
+    // Nothing was meant for the file: an old one stays, no empty one appears.
+    writer_.Abandon();
+    return true;
+  }
+  Flush();
+  if (!failed_ && !writer_.Commit(&error_)) {
+    failed_ = true;
+    cause_ = SafeFileWriter::Cause(writer_.error_number());
+  }
+  writer_.Abandon();
+  return !failed_;
+}
+
+void OutputFile::Abandon() {
+  open_ = false;
+  pending_.clear();
+  writer_.Abandon();
 }
 
 std::string FileNameFromField(std::string_view field) {
@@ -78,11 +106,12 @@ std::string FileNameFromField(std::string_view field) {
   return std::string(field.substr(first, last - first + 1));
 }
 
-void FileChannels::CloseAll() {
+bool FileChannels::CloseAll() {
   ch5.Close();
-  ch6.Close();
-  ch7.Close();
+  bool report = ch6.Close();
+  bool data_set = ch7.Close();
   ch8.Close();
+  return report && data_set;
 }
 
 }  // namespace flumex

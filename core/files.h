@@ -8,6 +8,7 @@
 
 #include "core/record_format.h"
 #include "core/record_sink.h"
+#include "core/safe_write.h"
 
 namespace flumex {
 
@@ -27,24 +28,44 @@ class InputFile : public LineSource {
   std::string path_;
 };
 
-// Records go to a temporary file beside the target; Close renames it into
-// place, so the old contents stay whole until the new ones are complete.
+// Records are collected and written to a temporary file beside the target
+// (see SafeFileWriter); Close puts the file in place, so the old contents stay
+// whole until the new ones are complete and on disk. A special file (device,
+// FIFO) is written in place. A file to which nothing was written is left as
+// it was: opening an output never empties an old file.
 class OutputFile : public RecordSink {
  public:
   ~OutputFile() override;
-  // False when the file cannot be created (bad name, no permission).
+  // False, with error(), when the file cannot be created (bad name, no
+  // permission, a folder).
   bool Open(const std::string& path);
+  // The first failing write is kept; later records are dropped and Close
+  // reports the failure.
   void PutRecord(std::string_view record, bool keep_open) override;
-  // Completes the file and puts it in place. Closing a file that is not open
-  // does nothing.
-  void Close();
-  bool is_open() const { return out_.is_open(); }
+  // Completes the file and puts it in place; false, with error(), when a
+  // write, the flush, the close or the rename failed (the old file is then
+  // kept). Closing a file that is not open does nothing and returns true.
+  bool Close();
+  // Closes without putting anything in place.
+  void Abandon();
+  bool is_open() const { return open_; }
   const std::string& path() const { return path_; }
+  // The path and the cause of the last failure ("cannot write R.OUT: No
+  // space left on device"), and the cause alone.
+  const std::string& error() const { return error_; }
+  const std::string& cause() const { return cause_; }
 
  private:
-  std::ofstream out_;
+  void Flush();
+
+  SafeFileWriter writer_;
   std::string path_;
-  std::string temp_path_;
+  std::string pending_;  // records not yet handed to the writer
+  bool open_ = false;
+  bool written_ = false;  // any record at all since Open
+  bool failed_ = false;   // a write failed; Close says so
+  std::string error_;
+  std::string cause_;
 };
 
 // A file name typed by the operator (A14), trailing blanks removed.
@@ -57,8 +78,9 @@ struct FileChannels {
   OutputFile ch7;  // data set being created or rewritten
   InputFile ch8;   // source catalog (read only)
 
-  // Closes channels 5, 6, 7 and 8 in that order, keeping their contents.
-  void CloseAll();
+  // Closes channels 5, 6, 7 and 8 in that order, keeping their contents;
+  // false when an output could not be completed (its error() says why).
+  bool CloseAll();
 };
 
 }  // namespace flumex

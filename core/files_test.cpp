@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/scratch_test_support.h"
+
 namespace flumex {
 namespace {
 
@@ -49,7 +51,53 @@ TEST_F(FilesTest, OldFileStaysWholeUntilTheNewOneIsClosed) {
     out.Close();
   }
   EXPECT_EQ(Slurp(path), " NEW\r\n");
-  EXPECT_FALSE(std::filesystem::exists(path.string() + ".flumex-tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(FilesTest, OpeningWithoutWritingNeverEmptiesOrCreatesAFile) {
+  auto old_report = dir_ / "old.out";
+  { std::ofstream(old_report) << "OLD REPORT\n"; }
+  OutputFile out;
+  ASSERT_TRUE(out.Open(old_report.string()));
+  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(Slurp(old_report), "OLD REPORT\n");
+  ASSERT_TRUE(out.Open((dir_ / "new.out").string()));
+  EXPECT_TRUE(out.Close());
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "new.out"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A report larger than the room left: the failure comes at Close, names the
+// file and the cause, and the old report is kept.
+TEST_F(FilesTest, FailedWritesAreReportedAtClose) {
+  SmallTmpfs disk(dir_, 64);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  const std::string path = (dir_ / "report.out").string();
+  { std::ofstream(path) << "OLD REPORT\n"; }
+  const std::string line(70, 'X');
+  for (const std::string& target : {path, std::string("/dev/full")}) {
+    OutputFile out;
+    ASSERT_TRUE(out.Open(target)) << out.error();
+    for (int i = 0; i < 4000; ++i) out.PutRecord(line, false);
+    EXPECT_FALSE(out.Close()) << target;
+    EXPECT_FALSE(out.is_open());
+    EXPECT_EQ(out.error(), "cannot write " + target + ": No space left on device");
+    EXPECT_EQ(out.cause(), "No space left on device");
+  }
+  EXPECT_EQ(Slurp(path), "OLD REPORT\n");
+  // What fits is written whole.
+  OutputFile out;
+  ASSERT_TRUE(out.Open(path));
+  for (int i = 0; i < 40; ++i) out.PutRecord(line, false);
+  EXPECT_TRUE(out.Close()) << out.error();
+  EXPECT_EQ(Slurp(path).size(), 40u * 72u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(FilesTest, UnwritableNamesAreRefused) {

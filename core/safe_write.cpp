@@ -19,14 +19,6 @@ constexpr int kMaxLinkHops = 40;           // as the kernel allows before ELOOP
 constexpr std::size_t kMaxTempBase = 200;  // keeps a temporary name within NAME_MAX
 constexpr int kTempTries = 100;            // unique names tried before giving up
 
-std::string Cause(int error_number) {
-  return std::error_code(error_number, std::generic_category()).message();
-}
-
-void Fail(std::string* error, const std::string& what, int error_number) {
-  if (error != nullptr) *error = what + ": " + Cause(error_number);
-}
-
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -114,9 +106,19 @@ int FlushFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string SafeFileWriter::Cause(int error_number) {
+  return std::error_code(error_number, std::generic_category()).message();
+}
+
+void SafeFileWriter::Fail(std::string* error, const std::string& what, int error_number) {
+  error_number_ = error_number;
+  if (error != nullptr) *error = what + ": " + Cause(error_number);
+}
+
 bool SafeFileWriter::Open(const std::string& path, std::string* error) {
   Abandon();
   path_ = path;
+  error_number_ = 0;
   if (path.empty()) {
     Fail(error, "cannot write a file without a name", ENOENT);
     return false;

@@ -26,6 +26,9 @@ class SafeFileWriter {
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
   ~SafeFileWriter() { Abandon(); }
 
+  // A cause as the system words it ("No space left on device").
+  static std::string Cause(int error_number);
+
   bool Open(const std::string& path, std::string* error);
   bool Write(std::string_view data, std::string* error);
   // Flushes and closes the file and, for a temporary, renames it into place.
@@ -38,6 +41,8 @@ class SafeFileWriter {
   const std::string& path() const { return path_; }
   // The temporary file, empty when the target is written in place.
   const std::string& temp_path() const { return temp_path_; }
+  // The errno of the last failure, 0 when none.
+  int error_number() const { return error_number_; }
 
  private:
   int fd_ = -1;
@@ -45,6 +50,9 @@ class SafeFileWriter {
   std::string target_;     // symbolic links followed
   std::string temp_path_;  // beside target_, or empty when written in place
   int cleanup_slot_ = -1;
+  int error_number_ = 0;
+
+  void Fail(std::string* error, const std::string& what, int error_number);
 };
 
 }  // namespace flumex
