@@ -47,9 +47,9 @@ int RunProgram(Console& console, CatalogServices& services, PlotHandler& plots) 
     CloseAllFiles(session);
     StopProgram(console);
   } catch (const ProgramExit& exit) {
-    CloseAllFiles(session);
+    const bool closed = CloseAllFiles(session);
     console.out().flush();
-    return exit.status;
+    return closed ? exit.status : 1;
   }
 }
 

@@ -19,15 +19,49 @@ void PauseForEnter(Console& console) {
   console.ReadLine(discard);
 }
 
-void StopProgram(Console& console) {
+namespace {
+
+constexpr std::string_view kReportNotWritten =
+    "' *** THE REPORT FILE ',A,' COULD NOT BE WRITTEN (',A,').'";
+constexpr std::string_view kDataSetNotWritten =
+    "' *** THE DATA SET FILE ',A,' COULD NOT BE WRITTEN (',A,').'";
+
+void SayNotWritten(Console& console, std::string_view layout, const OutputFile& file) {
+  const std::string cause = UpperCase(file.cause());
+  console.Write(layout, {std::string_view(file.path()), std::string_view(cause)});
+}
+
+}  // namespace
+
+void StopProgram(Console& console, int status) {
   console.FinishLine();
   console.Raw("Stop - Program terminated.\r\n");
   console.out().flush();
-  throw ProgramExit{0};
+  throw ProgramExit{status};
 }
 
-void CloseAllFiles(Session& session) {
-  session.files.CloseAll();
+bool CloseAllFiles(Session& session) {
+  FileChannels& files = session.files;
+  files.ch5.Close();
+  bool report = files.ch6.Close();
+  if (!report) SayNotWritten(session.console, kReportNotWritten, files.ch6);
+  bool data_set = files.ch7.Close();
+  if (!data_set) SayNotWritten(session.console, kDataSetNotWritten, files.ch7);
+  files.ch8.Close();
+  return report && data_set;
+}
+
+void CompleteReportFile(Session& session) {
+  if (session.files.ch6.Close()) return;
+  SayNotWritten(session.console, kReportNotWritten, session.files.ch6);
+  StopProgram(session.console, 1);
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
 }
 
 }  // namespace flumex

@@ -44,8 +44,15 @@ void ClearScreen(Console& console);
 // An empty line, then "HIT ENTER TO CONTINUE"; waits for any line (the end of
 // input continues as well).
 void PauseForEnter(Console& console);
-// Writes "Stop - Program terminated." and ends the program with status 0.
-[[noreturn]] void StopProgram(Console& console);
-void CloseAllFiles(Session& session);
+// Writes "Stop - Program terminated." and ends the program with the status.
+[[noreturn]] void StopProgram(Console& console, int status = 0);
+// Closes every channel. An output that could not be completed is named on the
+// console with its cause, and false is returned.
+bool CloseAllFiles(Session& session);
+// Puts the report file in place once nothing more will be written to it; when
+// it cannot be completed, says so and stops the program with status 1.
+void CompleteReportFile(Session& session);
+// The text in capitals, as the console writes its messages.
+std::string UpperCase(std::string text);
 
 }  // namespace flumex

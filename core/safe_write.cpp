@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <system_error>
 
@@ -241,6 +242,20 @@ void SafeFileWriter::Abandon() {
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error) {
   SafeFileWriter writer;
   return writer.Open(path, error) && writer.Write(contents, error) && writer.Commit(error);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat first {};
+  struct stat second {};
+  if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  }
+  std::error_code ea;
+  std::error_code eb;
+  std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
+  std::filesystem::path pb = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && pa == pb;
 }
 
 }  // namespace flumex

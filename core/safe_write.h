@@ -16,6 +16,10 @@ namespace flumex {
 // cause in *error (when error is not null), if any step fails.
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error);
 
+// True when the two paths name one file: the same file once links are
+// followed when both exist, otherwise the same place once made absolute.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // The same, written piece by piece: Open, any number of Write, then Commit.
 // Until Commit the old file is untouched; the temporary file is removed by
 // Abandon, by the destructor and when the program is interrupted.

@@ -28,6 +28,7 @@ struct DataInput {
   bool resuming = false;    // the dialog continues after an early end of the file
   std::string FILIN = std::string(14, ' ');        // data set file name
   std::string report_name = std::string(14, ' ');  // report file name
+  std::string read_from;  // the file the data set was read from; empty for a new one
   KeptIdentifiers ids;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/program.h"
+#include "dataset/dam_data_set.h"
 #include "dataset/data_input.h"
 
 namespace flumex {
@@ -21,7 +22,18 @@ void WriteReportBanner(Session& session);
 void AskTerminalSuppression(Session& session);
 
 // Closes channels 5 and 7 and asks whether to save; on YES opens channel 7 on
-// FILIN (kept or newly typed) and returns true.
+// FILIN (kept or newly typed) and returns true. A name that is the report
+// file is refused; before the data set replaces a file that is not the one it
+// was read from, the operator is asked (NO asks for another name).
 bool OfferSave(Session& session, DataInput& input);
+
+// Opens channel 7 on FILIN as OfferSave does, asking again as it does.
+void OpenSaveFile(Session& session, DataInput& input);
+
+// Writes the data set on channel 7 and puts the file in place at once (a file
+// being replaced keeps its old contents until then). A save that cannot be
+// written (a full disk) is named with its cause and offered again under
+// another name.
+void SaveDataSet(Session& session, const DamDataSet& ds, DataInput& input);
 
 }  // namespace flumex

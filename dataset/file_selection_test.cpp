@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
+#include "core/scratch_test_support.h"
 #include "dataset/data_set_cards.h"
 #include "dataset/data_set_test_support.h"
 
@@ -28,6 +31,7 @@ class Selection : public DataSetTest, public ::testing::WithParamInterface<Selec
 TEST_P(Selection, SetsModesChannelsAndDestination) {
   const SelectionCase& c = GetParam();
   WriteFile("DAM.DAT", "C1        OLD DAM\n");
+  WriteFile("CATDAM.DAT", "C1        CATALOG DAM\n");
   StartSession(c.typed);
   session().catalog.ICAT = c.ICAT;
   session().catalog.dataset_name = "CATDAM.DAT  ";
@@ -65,9 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     kConsole, false, false, true, "NEW.DAT       ", kRunQuestion},
                       SelectionCase{"Modify", 0, "N\nY\nDAM.DAT\nN\nREPORT.OUT\n", 2, 1, 1, kFile,
                                     true, true, false, "DAM.DAT       ", kRunQuestion},
-                      SelectionCase{"ModifyMissingCreatedEmpty", 0, "N\nY\nNEW.DAT\nY\nN\n", 2, 1,
-                                    1, kConsole, false, true, false, "NEW.DAT       ",
-                                    kRunQuestion},
+                      SelectionCase{"ModifyMissingNotCreated", 0, "N\nY\nNEW.DAT\nY\nN\n", 2, 1, 1,
+                                    kConsole, false, false, false, "NEW.DAT       ", kRunQuestion},
                       SelectionCase{"Create", 0, "N\nN\nNEW.DAT\nY\nN\n", 0, 0, 1, kConsole, false,
                                     false, false, "NEW.DAT       ", kRunQuestion},
                       SelectionCase{"LowerCaseAnswersAreNo", 0, "y\ny\nNEW.DAT\ny\nREPORT.OUT\n", 0,
@@ -79,12 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     false, "CATDAM.DAT    ", kTerminalQuestion}),
     [](const ::testing::TestParamInfo<SelectionCase>& p) { return p.param.name; });
 
-TEST_F(DataSetTest, ModifyingAMissingFileCreatesItEmpty) {
+TEST_F(DataSetTest, ModifyingAMissingFileSaysSoAndMakesNoFile) {
   StartSession("N\nY\nNEW.DAT\nY\nN\n");
   DataInput input;
   SelectDataSetFiles(session(), input);
-  EXPECT_TRUE(Exists("NEW.DAT"));
-  EXPECT_EQ(ReadFile("NEW.DAT"), "");
+  EXPECT_NE(console_output().find("\n\n FILE=                           NEW.DAT       \n"
+                                  " THIS FILE DOES NOT EXIST."),
+            std::string::npos)
+      << console_output();
+  CloseAllFiles(session());
+  EXPECT_FALSE(Exists("NEW.DAT"));
 }
 
 TEST_F(DataSetTest, CreatingLeavesNoFileUntilSaved) {
@@ -99,7 +106,8 @@ TEST_F(DataSetTest, CreatingLeavesNoFileUntilSaved) {
   EXPECT_FALSE(Exists("NEW.DAT"));
 }
 
-TEST_F(DataSetTest, MissingRunFileNotCreatedStopsWithAnEmptyReport) {
+TEST_F(DataSetTest, MissingRunFileNotCreatedStopsAndKeepsTheOldReport) {
+  WriteFile("REPORT.OUT", "OLD REPORT\r\n");
   StartSession("Y\nNONE.DAT\nN\nREPORT.OUT\ny\n");
   DataInput input;
   EXPECT_TRUE(Stops([&] { SelectDataSetFiles(session(), input); }));
@@ -109,7 +117,96 @@ TEST_F(DataSetTest, MissingRunFileNotCreatedStopsWithAnEmptyReport) {
             std::string::npos)
       << console_output();
   CloseAllFiles(session());
-  EXPECT_EQ(ReadFile("REPORT.OUT"), "");
+  EXPECT_EQ(ReadFile("REPORT.OUT"), "OLD REPORT\r\n");
+}
+
+// Typed names the console cannot take whole: the question comes again, and
+// the file a cut name would reach is left alone.
+TEST_F(DataSetTest, NamesWithControlCharactersOrTooLongAreAskedAgain) {
+  const std::string refused_control =
+      "*** THE NAME HOLDS A CONTROL CHARACTER.  PLEASE ENTER ANOTHER NAME.\n";
+  const struct {
+    std::string typed;
+    std::string message;
+  } cases[] = {
+      {std::string("E.DAT\0X", 7), refused_control},
+      {"E.DAT\tX", refused_control},
+      {"E.DAT\x1b", refused_control},
+      {"earthdam_wide_breach.dat",
+       "*** THE NAME earthdam_wide_breach.dat IS LONGER THAN 14 CHARACTERS.  PLEASE ENTER A "
+       "SHORTER NAME.\n"},
+      {"   E.DAT       X",
+       "*** THE NAME E.DAT       X IS LONGER THAN 14 CHARACTERS.  PLEASE ENTER A SHORTER NAME.\n"},
+  };
+  const std::string question = "ENTER THE FILENAME FOR THE OUTPUT INFORMATION: ";
+  for (const auto& c : cases) {
+    WriteFile("DAM.DAT", "");
+    WriteFile("E.DAT", "KEEP\n");
+    StartSession("Y\nDAM.DAT\nN\n" + c.typed + "\nREPORT.OUT\n");
+    DataInput input;
+    SelectDataSetFiles(session(), input);
+    EXPECT_NE(console_output().find(question + "\n" + c.message + question), std::string::npos)
+        << console_output();
+    EXPECT_EQ(input.report_name, "REPORT.OUT    ");
+    WriteReportBanner(session());
+    CloseAllFiles(session());
+    EXPECT_EQ(ReadFile("E.DAT"), "KEEP\n");
+    EXPECT_TRUE(Exists("REPORT.OUT"));
+  }
+  // Trailing blanks after 14 characters are not part of the name.
+  StartSession("N\nN\nSHORT.DAT                \nY\nN\n");
+  DataInput input;
+  SelectDataSetFiles(session(), input);
+  EXPECT_EQ(input.FILIN, "SHORT.DAT     ");
+}
+
+TEST_F(DataSetTest, ReportNamingTheDataSetIsRefused) {
+  for (const char* report : {"DAM.DAT", "./DAM.DAT", "LINK.DAT"}) {
+    WriteFile("DAM.DAT", "C1        OLD DAM\n");
+    std::filesystem::remove("LINK.DAT");
+    std::filesystem::create_symlink("DAM.DAT", "LINK.DAT");
+    StartSession(std::string("Y\nDAM.DAT\nN\n") + report + "\nREPORT.OUT\n");
+    DataInput input;
+    SelectDataSetFiles(session(), input);
+    EXPECT_NE(console_output().find(std::string("*** THE FILE ") + report +
+                                    " IS THE DATA SET.  PLEASE ENTER ANOTHER NAME.\n"
+                                    "ENTER THE FILENAME FOR THE OUTPUT INFORMATION: "),
+              std::string::npos)
+        << console_output();
+    WriteReportBanner(session());
+    CloseAllFiles(session());
+    EXPECT_EQ(ReadFile("DAM.DAT"), "C1        OLD DAM\n");
+  }
+}
+
+// Nothing is left behind when no data set is saved: a NO to the save
+// question, or the end of console input, after a file was chosen for one.
+TEST_F(DataSetTest, NoEmptyDataSetFileIsLeftBehind) {
+  const struct {
+    const char* typed;
+    bool offer_save;
+  } cases[] = {
+      {"Y\nNEW.DAT\nY\nN\nY\nN\n", true},  // run a missing file, create it, do not save
+      {"Y\nNEW.DAT\nY\nN\nY\n", false},    // console input ends in the dialog
+      {"N\nN\nNEW.DAT\nY\nN\nN\n", true},  // create, do not save
+      {"N\nY\nNEW.DAT\nY\nN\nN\n", true},  // modify a missing file, do not save
+  };
+  for (const auto& c : cases) {
+    StartSession(c.typed);
+    DataInput input;
+    SelectDataSetFiles(session(), input);
+    if (c.offer_save) {
+      EXPECT_FALSE(OfferSave(session(), input)) << c.typed;
+    } else {
+      EXPECT_TRUE(Stops([&] { ReadAnswerLine(session().console); }));
+    }
+    CloseAllFiles(session());
+    EXPECT_FALSE(Exists("NEW.DAT")) << c.typed;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              0)
+        << c.typed;
+  }
 }
 
 TEST_F(DataSetTest, ReportFileThatCannotBeWrittenIsAskedForAgain) {
@@ -200,6 +297,7 @@ TEST_F(SaveTest, ReplacingKeepsTheOldDataSetWholeUntilTheNewOneIsComplete) {
   WriteFile("DAM.DAT", "OLD\n");
   StartSession("Y\nY\n");
   input.FILIN = "DAM.DAT       ";
+  input.read_from = "DAM.DAT";
   input.ids.Reset();
   ASSERT_TRUE(session().files.ch5.Open("DAM.DAT"));
   ASSERT_TRUE(OfferSave(session(), input));
@@ -231,6 +329,89 @@ TEST_F(SaveTest, NewNameBecomesFilinAndAnUnwritableOneIsAskedAgain) {
   session().files.ch7.Close();
   EXPECT_EQ(ReadFile("DAM.DAT"), "OLD\n");
   EXPECT_EQ(ReadFile("COPY.DAT").rfind("C1        NEW DAM", 0), 0u);
+}
+
+TEST_F(SaveTest, NewDataSetAsksBeforeReplacingAFile) {
+  const std::string replace_question =
+      "*** THE FILE DAM.DAT ALREADY EXISTS.  DO YOU WANT TO REPLACE IT? ";
+  const struct {
+    const char* typed;
+    const char* saved_in;
+    bool asked;
+  } cases[] = {
+      {"Y\nY\nY\n", "DAM.DAT", true},
+      {"Y\nY\nN\nCOPY.DAT\n", "COPY.DAT", true},
+      {"Y\nY\ny\nCOPY.DAT\n", "COPY.DAT", true},  // only a capital Y is YES
+      {"Y\nN\nCOPY.DAT\n", "COPY.DAT", false},    // a name that is free
+  };
+  for (const auto& c : cases) {
+    WriteFile("DAM.DAT", "OLD\n");
+    std::filesystem::remove("COPY.DAT");
+    StartSession(c.typed);
+    input.FILIN = "DAM.DAT       ";  // a new data set: nothing was read from DAM.DAT
+    ASSERT_TRUE(OfferSave(session(), input));
+    EXPECT_EQ(console_output().find(replace_question) != std::string::npos, c.asked) << c.typed;
+    SaveDataSet(session(), OneSection(), input);
+    EXPECT_EQ(ReadFile(c.saved_in).rfind("C1        NEW DAM", 0), 0u) << c.typed;
+    if (std::string(c.saved_in) != "DAM.DAT") {
+      EXPECT_EQ(ReadFile("DAM.DAT"), "OLD\n");
+    }
+  }
+}
+
+TEST_F(SaveTest, NameOfTheReportFileIsRefused) {
+  StartSession("Y\nY\nCOPY.DAT\n");
+  input.FILIN = "REPORT.OUT    ";
+  input.report_name = "REPORT.OUT    ";
+  session().report.destination = OutputDestination::kFile;
+  ASSERT_TRUE(session().files.ch6.Open("REPORT.OUT"));
+  ASSERT_TRUE(OfferSave(session(), input));
+  EXPECT_NE(console_output().find("*** THE FILE REPORT.OUT IS THE REPORT FILE.  PLEASE ENTER "
+                                  "ANOTHER NAME.\n"
+                                  "WHERE WOULD YOU LIKE THE MODIFIED DATA SET TO BE STORED? "),
+            std::string::npos)
+      << console_output();
+  EXPECT_EQ(input.FILIN, "COPY.DAT      ");
+}
+
+// A save that cannot be written (a full disk) says so with the cause and is
+// offered again; the operator's data set reaches the other name whole.
+TEST_F(SaveTest, FailedSaveSaysSoAndIsOfferedAgain) {
+  std::filesystem::create_directory("FULL");
+  SmallTmpfs disk("FULL", 16);
+  std::vector<std::string> targets = {"/dev/full"};
+  if (disk.mounted()) {
+    // Fill the small disk, leaving an old data set on it.
+    WriteFile("FULL/D.DAT", "OLD\n");
+    std::ofstream filler("FULL/FILLER", std::ios::binary);
+    const std::string block(1024, 'x');
+    for (int i = 0; i < 64 && filler.write(block.data(), 1024); ++i) {
+    }
+    targets.push_back("FULL/D.DAT");
+  } else {
+    std::cout << "[ SKIPPED  ] the full-disk case: " << disk.reason() << "\n";
+  }
+  for (const std::string& target : targets) {
+    std::filesystem::remove("COPY.DAT");
+    StartSession("Y\nN\n" + target + "\nY\nCOPY.DAT\n");
+    input.FILIN = "DAM.DAT       ";
+    ASSERT_TRUE(OfferSave(session(), input));
+    SaveDataSet(session(), OneSection(), input);
+    EXPECT_NE(console_output().find("*** THE FILE " + target +
+                                    " COULD NOT BE WRITTEN (NO SPACE LEFT ON DEVICE).  PLEASE "
+                                    "ENTER ANOTHER NAME.\n"
+                                    "WHERE WOULD YOU LIKE THE MODIFIED DATA SET TO BE STORED? "),
+              std::string::npos)
+        << console_output();
+    EXPECT_EQ(input.FILIN, "COPY.DAT      ");
+    EXPECT_EQ(ReadFile("COPY.DAT").rfind("C1        NEW DAM", 0), 0u);
+  }
+  if (disk.mounted()) {
+    EXPECT_EQ(ReadFile("FULL/D.DAT"), "OLD\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("FULL"),
+                            std::filesystem::directory_iterator()),
+              2);
+  }
 }
 
 TEST_F(SaveTest, EndOfConsoleInputWhileAskingForANameStops) {

@@ -36,12 +36,7 @@ void ObtainDataSet(Session& session, DamDataSet& ds, DataInput& input) {
   }
 
   if (session.report.destination == OutputDestination::kConsole) PauseForEnter(session.console);
-  if (input.IUPD == 1 && OfferSave(session, input)) {
-    WriteDataSet(session, ds, input);
-    // Completing the file here puts the saved data set in place at once; a
-    // file being replaced keeps its old contents until then.
-    session.files.ch7.Close();
-  }
+  if (input.IUPD == 1 && OfferSave(session, input)) SaveDataSet(session, ds, input);
   session.catalog.IREC = ds.IREC;
 
   CheckDataSet(session, ds);

@@ -78,6 +78,9 @@ void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
     CHBPOI = result.catalog.CHBPOI;
   }
 
+  // Nothing more goes to the report file: it is put in place before the pause
+  // and the plots, so that ending the program there keeps it.
+  CompleteReportFile(session);
   if (session.report.ConsoleIsDestination()) PauseForEnter(session.console);
 
   if (ds.IPLT != 0) {
