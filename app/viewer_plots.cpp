@@ -10,6 +10,13 @@ void ViewerPlots::Show(const RunResults& results) {
   std::unique_ptr<Display> display = OpenPlotDisplay(".");
   PlotEnvironment env(console_, *display);
   PlotViewer(results, env);
+  // Without a desktop the screens are files: any that could not be written
+  // is named with its cause.
+  if (const auto* files = dynamic_cast<const PngDisplay*>(display.get())) {
+    for (const std::string& error : files->errors()) {
+      console_.Write("' *** ',A", {std::string_view(error)});
+    }
+  }
 }
 
 }  // namespace flumex

@@ -39,12 +39,13 @@ class PngDisplay : public Display {
   explicit PngDisplay(std::string dir) : dir_(std::move(dir)) {}
   void Show(const Frame& frame, std::string_view screen_name) override;
   const std::vector<std::string>& files_written() const { return files_; }
-  const std::string& last_error() const { return error_; }
+  // Every screen file that could not be written, with its cause, once each.
+  const std::vector<std::string>& errors() const { return errors_; }
 
  private:
   std::string dir_;
   std::vector<std::string> files_;
-  std::string error_;
+  std::vector<std::string> errors_;
 };
 
 // Keeps every screen shown, in order.
@@ -70,7 +71,8 @@ class MemoryDisplay : public Display {
 // desktop (DISPLAY set and a window can be opened), else PNG files in dir.
 std::unique_ptr<Display> OpenPlotDisplay(const std::string& png_dir);
 
-// Writes an indexed-colour PNG of the frame; false with a message on failure.
+// Writes an indexed-colour PNG of the frame, put in place whole as
+// WriteWholeFile does; false with a message naming the path on failure.
 bool WritePng(const std::string& path, const Frame& frame, std::string& error);
 // Reads a PNG written by WritePng back into indices and palette.
 bool ReadPng(const std::string& path, Frame& frame, std::string& error);

@@ -108,8 +108,11 @@ bool WritePlotScreens(const RunResults& results, const std::string& dir, Adapter
     session.Present(ScreenName(screen, session.table_page()));
   }
   session.End();
-  if (!display.last_error().empty()) {
-    if (error != nullptr) *error = display.last_error();
+  if (!display.errors().empty()) {
+    if (error != nullptr) {
+      error->clear();
+      for (const std::string& e : display.errors()) *error += (error->empty() ? "" : "; ") + e;
+    }
     return false;
   }
   return true;

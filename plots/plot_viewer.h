@@ -48,7 +48,8 @@ std::int32_t ReadScreenKey(KeySource& keys, std::int32_t& screen);
 
 // Writes the four screens (and the further pages of a long results table) as
 // DIR/flumex-screen0-poi.png ... DIR/flumex-screen3-table.png. False, with
-// the reason, when the plots cannot start or a file cannot be written.
+// the reason, when the plots cannot start or files cannot be written (every
+// file that failed named, separated by "; ").
 bool WritePlotScreens(const RunResults& results, const std::string& dir,
                       AdapterProfile adapter = AdapterProfile::kEgaColour,
                       std::string* error = nullptr, FontPlaces fonts = {});

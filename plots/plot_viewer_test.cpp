@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "core/program.h"
+#include "core/scratch_test_support.h"
 #include "plots/plot_session.h"
 #include "plots/plot_test_fixture.h"
 
@@ -284,11 +286,51 @@ TEST(WritePlotScreens, FailuresAreReportedNotEnded) {
   EXPECT_EQ(error, "Cannot run under current graphics adapter");
   EXPECT_FALSE(WritePlotScreens(testing::EarthDamValley(), (dir / "missing").string(),
                                 AdapterProfile::kEgaColour, &error));
-  EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
   EXPECT_FALSE(WritePlotScreens(testing::EarthDamValley(), dir.string(), AdapterProfile::kVga,
                                 &error, {dir.string(), dir.string()}));
   EXPECT_EQ(error, "Cannot register fonts -- bye!");
   fs::remove_all(dir);
+}
+
+// Screens that cannot be written: each file is named with its cause, and
+// nothing is left behind, not even an empty file on a full disk.
+TEST(WritePlotScreens, EveryFailingScreenIsNamedAndNoFileIsLeft) {
+  ScratchFolder scratch;
+  std::string error;
+  ASSERT_TRUE(WritePlotScreens(testing::EarthDamValley(), scratch.path().string(),
+                               AdapterProfile::kEgaColour, &error))
+      << error;
+  const std::vector<std::string> screens = scratch.Names();
+  ASSERT_GE(screens.size(), 4u);
+
+  ScratchFolder blocked;
+  for (const std::string& name : screens) fs::create_directory(blocked.path() / name);
+  EXPECT_FALSE(WritePlotScreens(testing::EarthDamValley(), blocked.path().string(),
+                                AdapterProfile::kEgaColour, &error));
+  for (const std::string& name : screens) {
+    EXPECT_NE(error.find((blocked.path() / name).string() + ": Is a directory"), std::string::npos)
+        << name << " in " << error;
+  }
+  EXPECT_EQ(blocked.Names(), screens);
+
+  ScratchFolder full;
+  SmallTmpfs disk(full.path(), 16);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  {
+    std::ofstream filler(full / "FILLER", std::ios::binary);
+    const std::string block(1024, 'x');
+    for (int i = 0; i < 64 && filler.write(block.data(), 1024); ++i) {
+    }
+  }
+  EXPECT_FALSE(WritePlotScreens(testing::EarthDamValley(), full.path().string(),
+                                AdapterProfile::kEgaColour, &error));
+  for (const std::string& name : screens) {
+    EXPECT_NE(error.find((full.path() / name).string() + ": No space left on device"),
+              std::string::npos)
+        << name << " in " << error;
+  }
+  EXPECT_EQ(full.Names(), std::vector<std::string>{"FILLER"});
 }
 
 }  // namespace

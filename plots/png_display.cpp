@@ -1,4 +1,5 @@
 // Showing screens without a window: PNG files, or frames kept in memory.
+#include <algorithm>
 #include <filesystem>
 
 #include "plots/display.h"
@@ -11,8 +12,8 @@ void PngDisplay::Show(const Frame& frame, std::string_view screen_name) {
   std::string error;
   if (WritePng(path, frame, error)) {
     files_.push_back(path);
-  } else {
-    error_ = error;
+  } else if (std::find(errors_.begin(), errors_.end(), error) == errors_.end()) {
+    errors_.push_back(error);
   }
 }
 

@@ -3,7 +3,10 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "core/safe_write.h"
 #include "plots/display.h"
 
 namespace flumex {
@@ -34,16 +37,22 @@ class File {
 
 }  // namespace
 
+namespace {
+
+// libpng hands the encoded bytes here; the file is written whole afterwards.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
+  bytes->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+}  // namespace
+
 bool WritePng(const std::string& path, const Frame& frame, std::string& error) {
   if (frame.width <= 0 || frame.height <= 0 || frame.palette.empty() ||
       frame.pixels.size() != static_cast<std::size_t>(frame.width * frame.height)) {
     error = path + ": no picture to write";
-    return false;
-  }
-  const std::string temp = path + ".flumex-tmp";
-  File file(temp, "wb");
-  if (file.get() == nullptr) {
-    error = path + ": cannot be created";
     return false;
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -60,12 +69,15 @@ bool WritePng(const std::string& path, const Frame& frame, std::string& error) {
     rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
         frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width));
   }
+  // The picture is encoded in memory, so a file that cannot be written never
+  // leaves a partial or empty file behind.
+  std::string bytes;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = path + ": write failed";
+    error = path + ": the picture could not be encoded";
     return false;
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -73,12 +85,7 @@ bool WritePng(const std::string& path, const Frame& frame, std::string& error) {
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (file.Close() != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    error = path + ": write failed";
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, bytes, &error);
 }
 
 bool ReadPng(const std::string& path, Frame& frame, std::string& error) {
