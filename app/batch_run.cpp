@@ -35,6 +35,10 @@ class KeepResults : public PlotHandler {
 // they cannot be drawn or written.
 bool WriteScreens(const RunResults& results, const std::string& dir, std::ostream& err) {
   std::error_code ignored;
+  if (std::filesystem::exists(dir, ignored) && !std::filesystem::is_directory(dir, ignored)) {
+    err << "flumex: " << dir << ": not a folder; --plots names the folder for the plot screens\n";
+    return false;
+  }
   std::filesystem::create_directories(dir, ignored);
   std::string error;
   if (WritePlotScreens(results, dir, AdapterProfile::kEgaColour, &error)) return true;

@@ -72,6 +72,40 @@ TEST(BatchRun, DataSetsThatCannotBeRunEndWithStatusOneAndAMessage) {
   }
 }
 
+TEST(BatchRun, ADataSetEndingEarlyGetsOnlyTheRefusalOfARunWithoutQuestions) {
+  const std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  for (const std::string& text : {std::string(), earth.substr(0, earth.find("C4"))}) {
+    ScratchFolder scratch;
+    scratch.Write("dam.dat", text);
+    BatchResult r = Batch({scratch.Path("dam.dat"), "", ""});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("BEFORE ITS LAST CARD"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("INTERACTIVELY"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("NCARDS="), std::string::npos) << r.err;
+  }
+}
+
+TEST(BatchRun, BytesOfABinaryCardAreShownEscaped) {
+  std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  earth.replace(10, 3, std::string("\0\0\x01", 3));
+  ScratchFolder scratch;
+  scratch.Write("dam.dat", earth);
+  BatchResult r = Batch({scratch.Path("dam.dat"), "", ""});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\\x00\\x00\\x01G VALLEY DAM"), std::string::npos);
+  EXPECT_EQ(r.out.find('\0'), std::string::npos);
+}
+
+TEST(BatchRun, PlotsNamingAFileSayItIsNotAFolder) {
+  ScratchFolder scratch;
+  scratch.Write("plots", "a file");
+  BatchResult r = Batch(
+      {SourcePath("examples/gravity.dat"), scratch.Path("gravity.out"), scratch.Path("plots")});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find(scratch.Path("plots") + ": not a folder"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("screen"), r.err.find("screens")) << r.err;  // no screen named
+}
+
 TEST(BatchRun, ReportFileThatCannotBeWrittenIsAnError) {
   BatchResult r = Batch({SourcePath("examples/earthdam.dat"), "/nonexistent-dir/x.out", ""});
   EXPECT_EQ(r.status, 1);

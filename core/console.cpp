@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "core/printable.h"
 #include "core/program.h"
 
 namespace flumex {
@@ -30,7 +31,13 @@ void Console::PutRecord(std::string_view record, bool keep_open) {
       if (line_open_) out_ << '\n';
       break;
   }
-  out_ << text;
+  // Names and cards from a file may hold any byte; the program's own screen
+  // control records (ESC [ ...) pass as they are.
+  if (!IsPrintableText(text) && !text.starts_with("\x1b[")) {
+    out_ << EscapeUnprintable(text);
+  } else {
+    out_ << text;
+  }
   // The line is ended when the next record begins; only a prompt (keep_open)
   // keeps the cursor after its text for the answer.
   line_open_ = true;

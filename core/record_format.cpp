@@ -10,6 +10,11 @@
 namespace flumex {
 namespace {
 
+// Most decimals of an F descriptor: more than a float can show (its smallest
+// value has 45 decimal places), and few enough for the writer's exact decimal
+// expansion of the largest float to hold them.
+constexpr int kMaxRealDecimals = 99;
+
 class LayoutParser {
  public:
   explicit LayoutParser(std::string_view text) : text_(text) {}
@@ -143,6 +148,9 @@ class LayoutParser {
         ++pos_;
         d.digits = Number();
         if (d.width < 1) Fail("field width must be positive");
+        if (d.digits > kMaxRealDecimals) {
+          Fail("more than " + std::to_string(kMaxRealDecimals) + " decimals");
+        }
         return d;
       case 'A':
         ++pos_;

@@ -98,9 +98,11 @@ TEST(FormatRecords, ValueOfWrongKindIsAProgrammingError) {
 }
 
 TEST(RecordFormat, MalformedLayoutsFailLoudly) {
-  for (const char* bad : {"F5", "'open", "2(I3", "I3)", "Q5", "3"}) {
+  // F9.460 asks for more decimals than the writer can expand.
+  for (const char* bad : {"F5", "'open", "2(I3", "I3)", "Q5", "3", "F9.460", "F500.100"}) {
     EXPECT_THROW(RecordFormat{bad}, std::logic_error) << bad;
   }
+  EXPECT_EQ(Records("F102.99", {1.5f})[0].size(), 102u);
 }
 
 }  // namespace
