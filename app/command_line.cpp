@@ -8,6 +8,7 @@
 
 #include "app/batch_many.h"
 #include "app/batch_run.h"
+#include "app/command_help.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
 #include "flumex_version.h"
@@ -58,10 +59,28 @@ int FlumexMain(int argc, char** argv) {
       ->type_name("DIR");
   ManyOptions many;
   CLI::App* batch = AddBatchCommand(app, many);
+  app.footer(HelpFooter());
+  // A first word that is no option must name a subcommand.
+  const std::string first = argv[1];
+  if (!first.empty() && first.front() != '-') {
+    std::string known;
+    bool found = false;
+    for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+      known += (known.empty() ? "" : ", ") + sub->get_name();
+      found = found || sub->check_name(first);
+    }
+    if (!found) {
+      std::cerr << UnknownSubcommandMessage(first, known) << "\n";
+      return kExitUsage;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help and version end well; every other parse error is a usage error
+    // of our own status, whatever code the parser gives it.
+    const int status = app.exit(e);
+    return status == 0 ? kExitSuccess : kExitUsage;
   }
   if (batch->parsed()) {
     many.progress = isatty(STDERR_FILENO) != 0;

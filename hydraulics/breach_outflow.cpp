@@ -66,17 +66,23 @@ class BreachSolver {
   void NearInstantaneous(float BTOP) {
     const float W = SectionProps(h_, kOwnActiveSet, 1, N_, HD_).W;
     const float FM = ShapeExponent(h_, kOwnActiveSet, 1, HD_, W);
-    const float r = (FM + 1.0f) * BW_ / BTOP;
+    float BWF = BW_;
+    float r = (FM + 1.0f) * BWF / BTOP;
+    // Mend of the relation (Fread 1977, partial-width sudden failure): it is a
+    // fit for breaches no wider than the valley, r <= 1. Wider, its powers of
+    // r turn the bases negative (beyond r of about 1.8) and make the peak
+    // fall as the breach widens before that, and a huge width overflows them.
+    // A wider breach is the whole valley failing at once: the relation at
+    // r = 1, with the width limited to BTOP / (FM + 1), about 1.7 BW HD^1.5.
+    if (!(r <= 1.0f)) {
+      r = 1.0f;
+      BWF = BTOP / (FM + 1.0f);
+    }
     const float r2 = r * r, r3 = r2 * r, r4 = r3 * r, r5 = r4 * r;
-    // Beyond the widths the relation was fitted for, a base below 0 gives no
-    // flow rather than an undefined power.
-    float B1 = 1.0f - 0.5467f * r + 0.2989f * r2 - 0.1634f * r3 + 0.0893f * r4 - 0.0488f * r5;
-    float B2 = 1.0f + 0.148f * r2 - 0.083f * r3;
-    if (B1 < 0.0f) B1 = 0.0f;
-    if (B2 < 0.0f) B2 = 0.0f;
-    const float P1 = std::pow(B1, 1.5f);
-    const float P2 = std::pow(B2, 1.5f);
-    QS_ = kWeirCoef * BW_ * std::pow(HD_, 1.5f) * P1 * P2;
+    const float P1 = std::pow(
+        1.0f - 0.5467f * r + 0.2989f * r2 - 0.1634f * r3 + 0.0893f * r4 - 0.0488f * r5, 1.5f);
+    const float P2 = std::pow(1.0f + 0.148f * r2 - 0.083f * r3, 1.5f);
+    QS_ = kWeirCoef * BWF * std::pow(HD_, 1.5f) * P1 * P2;
     // The depth and slope handed downstream are those of this peak: its
     // tailwater at the dam is solved as for a gradual failure, not left at the
     // values passed in.

@@ -91,6 +91,46 @@ TEST(BreachOutflow, NearInstantaneousBelowAThousandthOfTheHeightInMinutes) {
   }
 }
 
+// The relation at r = 1: 3.1 (0.6293)^1.5 (1.065)^1.5, about 1.7.
+double FullWidthCoefficient() {
+  return 3.1 * std::pow(1 - 0.5467 + 0.2989 - 0.1634 + 0.0893 - 0.0488, 1.5) *
+         std::pow(1 + 0.148 - 0.083, 1.5);
+}
+
+TEST(BreachOutflow, NearInstantaneousBreachWiderThanTheValleyFailsItsWholeWidth) {
+  // A dam 155 ft high holding 250,000 acre-ft in a valley 333 ft wide at the
+  // top of section 1.
+  TestValley v;
+  for (int I = 1; I <= 2; ++I) {
+    const float b = 1000.0f - 10.0f * static_cast<float>(I - 1);
+    v.SetSection(I, static_cast<float>(I - 1), {b, b + 60, b + 155}, {120, 250, 333}, {0, 0, 0},
+                 {0.04f, 0.04f, 0.04f});
+  }
+  v.DamAt(1155.0f, 1000.0f);
+  BuildSectionTables(v.h);
+  const float BTOP = v.t.BT(v.ds.NCS, 1);
+  const float W = SectionProps(v.h, 2, 1, v.ds.NCS, 155.0f).W;
+  const float FM = ShapeExponent(v.h, 2, 1, 155.0f, W);
+  const float full_width = BTOP / (FM + 1.0f);
+  const double full = FullWidthCoefficient() * full_width * std::pow(155.0, 1.5);
+  float last = 0.0f;
+  // Widths of r = 0.5 and 1 (the relation itself), then 1.2, 1.8, 517 ft
+  // (r above 2) and a width that overflows the powers of r.
+  for (float BW :
+       {0.5f * full_width, full_width, 1.2f * full_width, 1.8f * full_width, 517.0f, 1e15f}) {
+    SCOPED_TRACE(::testing::Message() << "BW " << BW << " (r " << BW / full_width << ")");
+    const Outflow out = RunBreach(v, Dam{BW, 2000.0f, 0.05f, 0.0f});
+    ASSERT_TRUE(std::isfinite(out.QS));
+    EXPECT_GE(out.QS, last);  // a wider breach never lets less out
+    if (BW >= full_width) {
+      EXPECT_NEAR(out.QS, full, 1e-5 * full);
+    }
+    EXPECT_GT(out.YS, 0.0f);
+    last = out.QS;
+  }
+  EXPECT_NEAR(FullWidthCoefficient(), 1.70, 0.005);
+}
+
 TEST(BreachOutflow, NearInstantaneousDepthIsTheTailwaterOfThePeak) {
   TestValley v;
   v.OrdinaryValley();

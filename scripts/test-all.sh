@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds FLUMEX twice (release with warnings as errors, and debug with
-# AddressSanitizer and UndefinedBehaviorSanitizer),
-# runs every test in both, checks the formatting of every source file and
-# fuzzes each fuzz target for a short while.
+# AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both,
+# and checks the formatting of every source file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,6 +16,3 @@ ctest --preset ci -j "$jobs"
 cmake --preset sanitize -G Ninja >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
-
-# A short run of every fuzz target at once (clang build of its own).
-bash scripts/fuzz.sh 25

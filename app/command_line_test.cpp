@@ -1,0 +1,68 @@
+// The command line's own words: help, an unknown subcommand, usage errors and
+// their exit statuses.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_help.h"
+
+namespace flumex {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunFlumex(std::vector<std::string> words) {
+  words.insert(words.begin(), "flumex");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int status = FlumexMain(static_cast<int>(words.size()), argv.data());
+  Outcome o{status, ::testing::internal::GetCapturedStdout(),
+            ::testing::internal::GetCapturedStderr()};
+  return o;
+}
+
+TEST(CommandLine, HelpSaysHowToStartTheConsoleProgramTheSubcommandsStatusesAndCards) {
+  const Outcome o = RunFlumex({"--help"});
+  EXPECT_EQ(o.status, 0);
+  for (const char* part :
+       {"Without arguments flumex is the interactive console program", "Subcommands:", "run ",
+        "Exit statuses:", "  2  the command line", "docs/cards.md"}) {
+    EXPECT_NE(o.out.find(part), std::string::npos) << part << "\n" << o.out;
+  }
+}
+
+TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"fly"}, "flumex: 'fly' is not a subcommand (subcommands: run"},
+      {{"rnu", "dam.dat"}, "'rnu' is not a subcommand"},
+      {{"run"}, "DATASET is required"},
+      {{"run", "dam.dat", "--colour"}, "--colour"},
+      {{"--report", "x"}, "subcommand is required"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = RunFlumex(c.words);
+    SCOPED_TRACE(c.words.front());
+    EXPECT_EQ(o.status, kExitUsage);
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("A subcommand is required") != std::string::npos,
+              c.words.front() == "--report")
+        << o.err;
+  }
+}
+
+}  // namespace
+}  // namespace flumex
