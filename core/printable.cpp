@@ -66,4 +66,12 @@ std::string EscapeUnprintable(std::string_view text) {
   return shown;
 }
 
+void EscapingSink::PutRecord(std::string_view record, bool keep_open) {
+  if (IsPrintableText(record)) {
+    to_->PutRecord(record, keep_open);
+  } else {
+    to_->PutRecord(EscapeUnprintable(record), keep_open);
+  }
+}
+
 }  // namespace flumex

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/record_sink.h"
+
 namespace flumex {
 
 // True when every byte is a printable character: ASCII from blank to tilde,
@@ -14,5 +16,17 @@ bool IsPrintableText(std::string_view text);
 // The text with each other byte (a control byte, DEL, a byte of no UTF-8
 // character) written as \xNN with two lower-case hex digits.
 std::string EscapeUnprintable(std::string_view text);
+
+// Records passed on to another sink with their unprintable bytes escaped:
+// the report, which people read, whether it goes to a file or to memory.
+class EscapingSink : public RecordSink {
+ public:
+  explicit EscapingSink(RecordSink& to) : to_(&to) {}
+  void set_target(RecordSink& to) { to_ = &to; }
+  void PutRecord(std::string_view record, bool keep_open) override;
+
+ private:
+  RecordSink* to_;
+};
 
 }  // namespace flumex

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/console.h"
+#include "core/report.h"
 
 namespace flumex {
 namespace {
@@ -38,6 +39,21 @@ TEST(EscapeUnprintable, ConsoleAndReportShowTheEscapesAndTheScreenControlStays) 
   console.WriteFree("\x1b[2J");
   console.PutRecord(std::string(" C1") + '\0' + " X", false);
   EXPECT_EQ(out.str(), "\x1b[2J\nC1\\x00 X");
+}
+
+TEST(EscapingSink, TheReportFileShowsUnprintableBytesEscaped) {
+  std::istringstream in;
+  std::ostringstream screen;
+  Console console(in, screen, false);
+  TextRecordSink file, memory;
+  Report report(console, file);
+  report.destination = OutputDestination::kFile;
+  const std::string card = std::string(" C1   ") + '\0' + "\xff NAME";
+  report.ResultsChannel().PutRecord(card, false);
+  report.SendFileRecordsTo(memory);
+  report.Line("A", {std::string_view(card)});
+  EXPECT_EQ(file.text(), memory.text());
+  EXPECT_NE(file.text().find("C1   \\x00\\xff NAME"), std::string::npos) << file.text();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/console.h"
 #include "core/files.h"
+#include "core/printable.h"
 #include "core/record_format.h"
 
 namespace flumex {
@@ -32,8 +33,10 @@ class ReportLines {
 
 class Report : public ReportLines {
  public:
-  // file: the report file (channel 6), or a sink standing in for it.
-  Report(Console& console, RecordSink& file) : console_(console), file_(&file) {}
+  // file: the report file (channel 6), or a sink standing in for it. The
+  // records reach it with the bytes a terminal cannot show escaped (names
+  // and cards echoed from a damaged file).
+  Report(Console& console, RecordSink& file) : console_(console), file_(file) {}
 
   OutputDestination destination = OutputDestination::kConsole;
   // 1: cross-section information may be shown on the console; 0: suppressed.
@@ -58,18 +61,18 @@ class Report : public ReportLines {
   template <typename Fn>
   void Block(Fn&& fn) {
     if (ConsoleIsDestination()) fn(static_cast<RecordSink&>(console_), true);
-    if (FileIsDestination()) fn(*file_, false);
+    if (FileIsDestination()) fn(static_cast<RecordSink&>(file_), false);
   }
 
   Console& console() { return console_; }
-  RecordSink& file() { return *file_; }
+  RecordSink& file() { return file_; }
   // The report file's records go to sink from now on (a report kept in
   // memory instead of channel 6).
-  void SendFileRecordsTo(RecordSink& sink) { file_ = &sink; }
+  void SendFileRecordsTo(RecordSink& sink) { file_.set_target(sink); }
 
  private:
   Console& console_;
-  RecordSink* file_;
+  EscapingSink file_;
 };
 
 }  // namespace flumex
