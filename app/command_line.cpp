@@ -8,6 +8,7 @@
 
 #include "app/batch_many.h"
 #include "app/batch_run.h"
+#include "app/breach_options.h"
 #include "app/command_help.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
@@ -59,6 +60,8 @@ int FlumexMain(int argc, char** argv) {
       ->type_name("DIR");
   ManyOptions many;
   CLI::App* batch = AddBatchCommand(app, many);
+  BreachCommandOptions breach_options;
+  CLI::App* breach = AddBreachSubcommand(app, breach_options);
   app.footer(HelpFooter());
   // A first word that is no option must name a subcommand.
   const std::string first = argv[1];
@@ -86,6 +89,7 @@ int FlumexMain(int argc, char** argv) {
     many.progress = isatty(STDERR_FILENO) != 0;
     return RunManyDataSets(many, std::cout, std::cerr);
   }
+  if (breach->parsed()) return RunBreachCommand(breach_options, std::cout, std::cerr);
   return RunBatch(options, std::cout, std::cerr);
 }
 

@@ -10,6 +10,8 @@
 namespace flumex {
 namespace {
 
+constexpr float kLeastFloodDepth = 0.01f;  // ft, below it no flood depth was given
+
 bool FinitePositive(double v) {
   return std::isfinite(v) && v > 0.0;
 }
@@ -119,6 +121,12 @@ SectionConsequence Consequence(const SectionResult& s, double Q233_cfs, double d
   if (s.flooded) {
     c.warning_min = s.time_flooding_h * kMinutesPerHour - delay_min;
     c.warning = WarningOf(*c.warning_min);
+  } else if (s.flood_depth_ft < kLeastFloodDepth) {
+    c.no_time = NoFloodingTime::kNoFloodDepth;
+  } else if (s.max_depth_ft < s.flood_depth_ft) {
+    c.no_time = NoFloodingTime::kBelowFloodDepth;
+  } else {
+    c.no_time = NoFloodingTime::kNotTimed;
   }
   return c;
 }

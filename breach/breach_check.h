@@ -81,11 +81,21 @@ struct AgencyCheck {
   RangeCheck envelope;             // the widest limits of all of them
 };
 
+// Why a section has no warning time.
+enum class NoFloodingTime : std::int8_t {
+  kFlooded,          // it has one: the section is flooded
+  kNoFloodDepth,     // no flood depth given (FLD below 0.01 ft)
+  kBelowFloodDepth,  // the maximum depth stays below the flood depth
+  kNotTimed,         // the run gives no flooding time though the maximum depth reaches
+                     // the flood depth (the non-breach flow alone fills the channel to it)
+};
+
 struct SectionConsequence {
   std::optional<double> dv_ft2_s;  // none where the top width is not positive
   Severity severity = Severity::kLow;
   std::optional<double> warning_min;  // none when the section is not flooded
   std::optional<WarningCategory> warning;
+  NoFloodingTime no_time = NoFloodingTime::kFlooded;
 };
 
 struct BreachCheck {

@@ -256,6 +256,31 @@ TEST(BreachCheck, SeverityAndWarningOfEachSection) {
   EXPECT_EQ(later.sections[0].warning_min, -1.0);
 }
 
+TEST(BreachCheck, WhyASectionHasNoWarningTime) {
+  struct Case {
+    float flood_depth_ft, max_depth_ft;
+    bool flooded;
+    NoFloodingTime why;
+  };
+  const Case cases[] = {
+      {0.0f, 2.0f, false, NoFloodingTime::kNoFloodDepth},
+      {0.0099f, 2.0f, false, NoFloodingTime::kNoFloodDepth},
+      {5.0f, 4.99f, false, NoFloodingTime::kBelowFloodDepth},
+      {5.0f, 5.0f, false, NoFloodingTime::kNotTimed},
+      {5.0f, 6.0f, true, NoFloodingTime::kFlooded},
+  };
+  for (const Case& k : cases) {
+    FloodResult run = EarthRun();
+    SectionResult& s = run.sections[2];
+    s.flood_depth_ft = k.flood_depth_ft;
+    s.max_depth_ft = k.max_depth_ft;
+    s.flooded = k.flooded;
+    const SectionConsequence c = CheckBreach(run, {}).sections[2];
+    EXPECT_EQ(c.no_time, k.why) << k.flood_depth_ft << " " << k.max_depth_ft;
+    EXPECT_EQ(c.warning.has_value(), k.flooded);
+  }
+}
+
 TEST(BreachOptionsFault, NamesTheFirstUnusableValue) {
   const double nan = std::nan("");
   struct Case {

@@ -131,7 +131,7 @@ void WritePeaks(const BreachCheck& c, std::ostream& out) {
   }
   if (!c.options.embankment_width_ft) {
     out << "  " << Padded(RelationName(PeakRelation::kFroehlich2016a))
-        << "not computed: give --embankment-width FT\n";
+        << "  not computed: give --embankment-width FT\n";
   }
   if (c.qdm_below_record) {
     out << "  WARNING: QDM is below the 95 % band of Froehlich (1995a): the peak is lower than\n"
@@ -189,6 +189,20 @@ void WriteAgencies(const BreachCheck& c, std::ostream& out) {
   }
 }
 
+std::string NoTimeText(NoFloodingTime why, float flood_depth_ft) {
+  switch (why) {
+    case NoFloodingTime::kNoFloodDepth:
+      return "no flood depth given, no flooding time";
+    case NoFloodingTime::kBelowFloodDepth:
+      return Format("never flooded above its flood depth of %.2f ft", double{flood_depth_ft});
+    case NoFloodingTime::kNotTimed:
+      return Format("no flooding time from the run (flood depth %.2f ft)", double{flood_depth_ft});
+    case NoFloodingTime::kFlooded:
+      break;
+  }
+  return {};
+}
+
 void WriteSections(const BreachCheck& c, const FloodResult& run, std::ostream& out) {
   out << "\nFLOOD SEVERITY AND WARNING TIME (Graham 1999)\n";
   out << Format("  mean annual flood Q2.33 %.2f cfs%s\n", c.mean_annual_flood_cfs,
@@ -215,7 +229,7 @@ void WriteSections(const BreachCheck& c, const FloodResult& run, std::ostream& o
       out << Format("  %10.2f  %11.1f  %s\n", double{s.time_flooding_h}, *k.warning_min,
                     std::string(WarningId(*k.warning)).c_str());
     } else {
-      out << Format("  never flooded above its flood depth of %.2f ft\n", double{s.flood_depth_ft});
+      out << "  " << NoTimeText(k.no_time, s.flood_depth_ft) << "\n";
     }
   }
   out << "  Severity low: depth under 10 ft and DV under 50 ft2/s; medium otherwise. High\n"

@@ -1,0 +1,103 @@
+// The breach cross-check from the command line.
+#include "app/breach_command.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "breach/cross_check_text.h"
+#include "catalog/catalog_record.h"
+#include "core/program.h"
+#include "core/safe_write.h"
+#include "run/file_data_set_source.h"
+#include "run/flood_run.h"
+
+namespace flumex {
+namespace {
+
+// Nothing is drawn: the cross-check needs the results only.
+class NoPlots : public PlotHandler {
+ public:
+  void Show(const RunResults&) override {}
+};
+
+// Reads, checks and runs the data set as the command-line run does, with the
+// same messages to err; the run's report is not kept. None when the data set
+// was not run.
+std::optional<FloodResult> RunDataSet(const std::string& dataset, std::ostream& err) {
+  std::istringstream no_answers;
+  std::ostringstream screen;
+  Console console(no_answers, screen, /*echo_ends_line=*/false);
+  console.set_batch(true);
+  Session session(console);
+  if (!session.files.ch5.Open(dataset) || std::filesystem::is_directory(dataset)) {
+    err << "flumex: " << dataset << ": cannot open the data set\n";
+    return std::nullopt;
+  }
+  TextRecordSink report_text;
+  session.report.SendFileRecordsTo(report_text);
+
+  CatalogRecord record;
+  NoPlots plots;
+  auto run = std::make_unique<FloodRunState>();
+  FileDataSetSource source;
+  bool completed = false;
+  try {
+    FloodRun(*run, source, record.dam_name, record.river_name, record.poi_name, record.VOL,
+             record.BW, record.TFM, record.CQDAM, record.CYDAM, record.CQPOI, record.CYPOI,
+             record.DISTTN, record.CTTPOI, record.CSLPOI, record.CFLPOI, record.CTFPOI,
+             record.CHBPOI, session.catalog.ICAT, session, plots);
+    completed = true;
+  } catch (const ProgramExit&) {
+    completed = false;
+  }
+  CloseAllFiles(session);
+  console.FinishLine();
+  const std::string messages = screen.str();
+  if (!messages.empty()) err << messages;
+  if (!completed) {
+    err << "flumex: " << dataset << ": the data set was not run\n";
+    return std::nullopt;
+  }
+  return std::move(run->result);
+}
+
+// Writes text to the file, or to out for "-"; false with a message to err.
+bool WriteOutput(const std::string& path, const std::string& text, std::ostream& out,
+                 std::ostream& err) {
+  if (path == "-") {
+    out << text;
+    out.flush();
+    if (out) return true;
+    err << "flumex: cannot write to standard output\n";
+    return false;
+  }
+  std::string error;
+  if (WriteWholeFile(path, text, &error)) return true;
+  err << "flumex: " << error << "\n";
+  return false;
+}
+
+}  // namespace
+
+int RunBreachCommand(const BreachCommandOptions& options, std::ostream& out, std::ostream& err) {
+  const std::string fault = BreachOptionsFault(options.check);
+  if (!fault.empty()) {
+    err << "flumex: breach: " << fault << "\n";
+    return 2;
+  }
+  const std::optional<FloodResult> run = RunDataSet(options.dataset, err);
+  if (!run) return 1;
+  const BreachCheck check = CheckBreach(*run, options.check);
+
+  std::ostringstream text;
+  WriteCrossCheck(check, *run, options.dataset, text);
+  if (!WriteOutput(options.report.empty() ? "-" : options.report, text.str(), out, err)) {
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace flumex

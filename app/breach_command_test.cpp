@@ -1,0 +1,180 @@
+// "flumex breach": the cross-check of the examples (earth and concrete), the
+// same refusals and messages as "flumex run", unusable options and outputs,
+// and the options as the command line reads them.
+#include "app/breach_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/batch_run.h"
+#include "app/command_line.h"
+#include "core/golden.h"
+#include "run/flood_run_test_support.h"
+
+namespace flumex {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::ScratchFolder;
+using testing::SourcePath;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Breach(const BreachCommandOptions& options) {
+  std::ostringstream out, err;
+  const int status = RunBreachCommand(options, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// The example copied into the scratch folder, so the text names it briefly.
+BreachCommandOptions Example(const ScratchFolder& scratch, const std::string& name) {
+  scratch.Write(name, ReadFileBytes(SourcePath("examples/" + name)));
+  BreachCommandOptions options;
+  options.dataset = name;
+  return options;
+}
+
+TEST(BreachCommand, EarthDamExampleWithTheAnalystsValues) {
+  ScratchFolder scratch;
+  BreachCommandOptions options = Example(scratch, "earthdam.dat");
+  options.check.embankment_width_ft = 400.0;
+  options.check.mean_annual_flood_cfs = 3500.0;
+  options.check.detection_delay_min = 20.0;
+  const Outcome r = Breach(options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  testing::ExpectMatchesGolden(r.out, "app/testdata/breach_earthdam.txt");
+
+  options.report = "check.txt";
+  const Outcome to_file = Breach(options);
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(scratch.Read("check.txt"), r.out);
+}
+
+TEST(BreachCommand, ConcreteExamplesAreCheckedAgainstTheRangesOnly) {
+  for (const char* name : {"gravity.dat", "archdam.dat"}) {
+    SCOPED_TRACE(name);
+    ScratchFolder scratch;
+    const Outcome r = Breach(Example(scratch, name));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    testing::ExpectMatchesGolden(r.out, std::string("app/testdata/breach_") + name + ".txt");
+  }
+}
+
+TEST(BreachCommand, DataSetsThatCannotBeRunAreRefusedAsTheRunRefusesThem) {
+  const std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  std::string ends_early = earth.substr(0, earth.find("C6- 3"));
+  std::string one_section = earth;
+  one_section.replace(one_section.find("C5                12"), 20, "C5                 1");
+  std::string no_height = earth;
+  no_height.replace(no_height.find("   1150.00    45000."), 10, "   1250.00");
+  const struct {
+    const char* what;
+    std::string text;  // empty: no file at all
+  } cases[] = {
+      {"missing", ""},
+      {"ends early", ends_early},
+      {"one section", one_section},
+      {"no breach height", no_height},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    if (!c.text.empty()) scratch.Write("dam.dat", c.text);
+    BreachCommandOptions options;
+    options.dataset = "dam.dat";
+    const Outcome r = Breach(options);
+    std::ostringstream run_out, run_err;
+    const int run_status = RunBatch({"dam.dat", "", ""}, run_out, run_err);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(run_status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, run_err.str());
+  }
+}
+
+TEST(BreachCommand, UnusableOptionsAndOutputs) {
+  ScratchFolder scratch;
+  BreachCommandOptions options = Example(scratch, "earthdam.dat");
+  options.check.dam_height_ft = -5.0;
+  const Outcome bad = Breach(options);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "flumex: breach: the dam height must be a positive number of feet, not -5\n");
+
+  options.check.dam_height_ft.reset();
+  options.report = "no-such-folder/check.txt";
+  const Outcome unwritable = Breach(options);
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.out, "");
+  EXPECT_NE(unwritable.err.find("no-such-folder/check.txt"), std::string::npos) << unwritable.err;
+}
+
+int Main(std::vector<std::string> args, std::string* err) {
+  std::vector<char*> argv;
+  args.insert(args.begin(), "flumex");
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int status = FlumexMain(static_cast<int>(args.size()), argv.data());
+  ::testing::internal::GetCapturedStdout();
+  *err = ::testing::internal::GetCapturedStderr();
+  return status;
+}
+
+TEST(BreachCommandLine, ValuesThatCannotBeUsedAreUsageErrors) {
+  ScratchFolder scratch;
+  scratch.Write("dam.dat", ReadFileBytes(SourcePath("examples/earthdam.dat")));
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"breach"}, "DATASET"},
+      {{"breach", "dam.dat", "--failure-mode", "seepage"}, "--failure-mode"},
+      {{"breach", "dam.dat", "--dam-material", "rockfill"}, "--dam-material"},
+      {{"breach", "dam.dat", "--erodibility", "none"}, "--erodibility"},
+      {{"breach", "dam.dat", "--dam-height", "0"}, "must be above 0: 0"},
+      {{"breach", "dam.dat", "--embankment-width", "nan"}, "not a finite number: nan"},
+      {{"breach", "dam.dat", "--mean-annual-flood", "-1"}, "must be 0 or more: -1"},
+      {{"breach", "dam.dat", "--detection-delay-min", "inf"}, "not a finite number: inf"},
+      {{"breach", "dam.dat", "--dam-height", "12ft"}, "not a finite number: 12ft"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    const int status = Main(c.args, &err);
+    EXPECT_NE(status, 0) << c.args.back();
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+TEST(BreachCommandLine, NamedValuesAndNumbersReachTheCrossCheck) {
+  ScratchFolder scratch;
+  scratch.Write("dam.dat", ReadFileBytes(SourcePath("examples/earthdam.dat")));
+  std::string err;
+  const int status =
+      Main({"breach", "dam.dat", "--failure-mode", "piping", "--dam-material", "core-wall",
+            "--erodibility", "low", "--dam-height", "120", "--mean-annual-flood", "0",
+            "--detection-delay-min", "5", "--report", "check.txt"},
+           &err);
+  EXPECT_EQ(status, 0) << err;
+  const std::string text = scratch.Read("check.txt");
+  EXPECT_NE(text.find("failure mode piping, dam material core-wall, erodibility low"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("120.00 ft (given)"), std::string::npos);
+  EXPECT_NE(text.find("mean annual flood Q2.33 0.00 cfs\n"), std::string::npos);
+  EXPECT_NE(text.find("5.0 minutes after the"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace flumex
