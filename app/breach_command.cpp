@@ -88,6 +88,12 @@ int RunBreachCommand(const BreachCommandOptions& options, std::ostream& out, std
     err << "flumex: breach: " << fault << "\n";
     return 2;
   }
+  for (const std::string* path : {&options.report}) {
+    if (!path->empty() && *path != "-" && IsSameFile(*path, options.dataset)) {
+      err << "flumex: " << *path << ": this is the data set being read; it is not written over\n";
+      return 1;
+    }
+  }
   const std::optional<FloodResult> run = RunDataSet(options.dataset, err);
   if (!run) return 1;
   const BreachCheck check = CheckBreach(*run, options.check);

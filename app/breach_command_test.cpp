@@ -117,6 +117,13 @@ TEST(BreachCommand, UnusableOptionsAndOutputs) {
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.out, "");
   EXPECT_NE(unwritable.err.find("no-such-folder/check.txt"), std::string::npos) << unwritable.err;
+
+  options.report = "./earthdam.dat";
+  const Outcome over_data_set = Breach(options);
+  EXPECT_EQ(over_data_set.status, 1);
+  EXPECT_EQ(over_data_set.err,
+            "flumex: ./earthdam.dat: this is the data set being read; it is not written over\n");
+  EXPECT_EQ(scratch.Read("earthdam.dat"), ReadFileBytes(SourcePath("examples/earthdam.dat")));
 }
 
 int Main(std::vector<std::string> args, std::string* err) {
