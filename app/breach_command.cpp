@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/command_help.h"
 #include "breach/cross_check_text.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
@@ -86,24 +87,24 @@ int RunBreachCommand(const BreachCommandOptions& options, std::ostream& out, std
   const std::string fault = BreachOptionsFault(options.check);
   if (!fault.empty()) {
     err << "flumex: breach: " << fault << "\n";
-    return 2;
+    return kExitUsage;
   }
   for (const std::string* path : {&options.report}) {
     if (!path->empty() && *path != "-" && IsSameFile(*path, options.dataset)) {
       err << "flumex: " << *path << ": this is the data set being read; it is not written over\n";
-      return 1;
+      return kExitFailure;
     }
   }
   const std::optional<FloodResult> run = RunDataSet(options.dataset, err);
-  if (!run) return 1;
+  if (!run) return kExitFailure;
   const BreachCheck check = CheckBreach(*run, options.check);
 
   std::ostringstream text;
   WriteCrossCheck(check, *run, options.dataset, text);
   if (!WriteOutput(options.report.empty() ? "-" : options.report, text.str(), out, err)) {
-    return 1;
+    return kExitFailure;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace flumex
