@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,22 @@ TEST(BreachCommand, EarthDamExampleWithTheAnalystsValues) {
   EXPECT_EQ(to_file.status, 0);
   EXPECT_EQ(to_file.out, "");
   EXPECT_EQ(scratch.Read("check.txt"), r.out);
+}
+
+TEST(BreachCommand, TheDocumentedExampleIsWhatTheProgramWrites) {
+  ScratchFolder scratch;
+  std::filesystem::create_directory(scratch.Path("examples"));
+  scratch.Write("examples/earthdam.dat", ReadFileBytes(SourcePath("examples/earthdam.dat")));
+  BreachCommandOptions options;
+  options.dataset = "examples/earthdam.dat";
+  options.check.embankment_width_ft = 400.0;
+  options.check.mean_annual_flood_cfs = 3500.0;
+  options.check.detection_delay_min = 20.0;
+  const Outcome r = Breach(options);
+  ASSERT_EQ(r.status, 0);
+  const std::string doc = ReadFileBytes(SourcePath("docs/breach-check.md"));
+  EXPECT_NE(doc.find("```\n" + r.out + "```\n"), std::string::npos)
+      << "docs/breach-check.md no longer shows what flumex breach writes for its example";
 }
 
 TEST(BreachCommand, ConcreteExamplesAreCheckedAgainstTheRangesOnly) {
