@@ -2,9 +2,10 @@
 //
 // A signal handler can reach only what lives in static storage, so this file
 // holds the one piece of global mutable state of the program: a fixed table of
-// paths, each guarded by an atomic state that the handler reads. Nothing else
-// here allocates or locks, so the handler only calls unlink, sigaction and
-// raise, all async-signal-safe.
+// paths, each guarded by an atomic state that the handler reads, the
+// dispositions the handler replaced, and the count of live slots that decides
+// when the handler is in place. The handler allocates and locks nothing; it
+// only calls unlink, sigaction and raise, all async-signal-safe.
 #include "core/interrupt_cleanup.h"
 
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <mutex>
 
 namespace flumex {
 namespace {
@@ -56,7 +58,14 @@ void RemoveTemporaryFiles(int signal_number, siginfo_t* info, void* context) {
   raise(signal_number);
 }
 
-bool InstallHandlers() {
+// The handlers are in place only while a temporary file exists, so that at
+// other times SIGINT and SIGTERM act as whoever else set them up wants (the
+// window library turns SIGINT into a quit event). Registrations may come from
+// several threads; the handler itself never takes this lock.
+std::mutex g_install_lock;
+int g_live = 0;  // slots in use, under g_install_lock
+
+void InstallHandlers() {
   struct sigaction action {};
   action.sa_sigaction = RemoveTemporaryFiles;
   action.sa_flags = SA_SIGINFO;
@@ -65,20 +74,24 @@ bool InstallHandlers() {
   sigaddset(&action.sa_mask, SIGTERM);
   sigaction(SIGINT, &action, &g_previous_int);
   sigaction(SIGTERM, &action, &g_previous_term);
-  return true;
+}
+
+void RestoreHandlers() {
+  sigaction(SIGINT, &g_previous_int, nullptr);
+  sigaction(SIGTERM, &g_previous_term, nullptr);
 }
 
 }  // namespace
 
 int RegisterTemporaryFile(const std::string& path) {
-  static const bool installed = InstallHandlers();
-  (void)installed;
   if (path.size() >= PATH_MAX) return -1;
+  std::lock_guard<std::mutex> lock(g_install_lock);
   for (int i = 0; i < kSlots; ++i) {
     int expected = kFree;
     if (!g_slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
     std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
     g_slots[i].state.store(kRemoveOnStop);
+    if (++g_live == 1) InstallHandlers();
     return i;
   }
   return -1;
@@ -86,7 +99,9 @@ int RegisterTemporaryFile(const std::string& path) {
 
 void ForgetTemporaryFile(int slot) {
   if (slot < 0 || slot >= kSlots) return;
+  std::lock_guard<std::mutex> lock(g_install_lock);
   g_slots[slot].state.store(kFree);
+  if (--g_live == 0) RestoreHandlers();
 }
 
 }  // namespace flumex

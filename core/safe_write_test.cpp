@@ -197,5 +197,61 @@ TEST(SafeFileWriter, InterruptionRemovesTheTemporary) {
   }
 }
 
+volatile sig_atomic_t g_quit_requested = 0;  // set by the stand-in window library handler
+void RequestQuit(int) {
+  g_quit_requested = 1;
+}
+
+// Someone else's SIGINT handler (the window library's) is replaced only while
+// a temporary file exists, still called when the signal comes, and restored
+// afterwards.
+TEST(SafeFileWriter, InterruptHandlersStandOnlyWhileATemporaryExists) {
+  ScratchFolder dir;
+  struct sigaction quit {};
+  quit.sa_handler = RequestQuit;
+  sigemptyset(&quit.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGINT, &quit, &before), 0);
+  auto current = [] {
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    return now.sa_handler;
+  };
+  {
+    SafeFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(dir / "report.txt", &error)) << error;
+    EXPECT_NE(current(), &RequestQuit);
+    g_quit_requested = 0;
+    raise(SIGINT);
+    EXPECT_EQ(g_quit_requested, 1);
+    EXPECT_FALSE(fs::exists(writer.temp_path()));
+  }
+  EXPECT_EQ(current(), &RequestQuit);
+  sigaction(SIGINT, &before, nullptr);
+}
+
+TEST(IsSameFile, NamesOfOneFile) {
+  ScratchFolder dir;
+  MakeFile(dir / "dam.dat", "C1");
+  MakeFile(dir / "other.dat", "C1");
+  fs::create_symlink("dam.dat", dir.path() / "link.dat");
+  fs::create_hard_link(dir.path() / "dam.dat", dir.path() / "hard.dat");
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {dir / "dam.dat", dir / "dam.dat", true},
+      {dir / "dam.dat", dir.path().string() + "/./sub/../dam.dat", true},
+      {dir / "dam.dat", dir / "link.dat", true},
+      {dir / "dam.dat", dir / "hard.dat", true},
+      {dir / "dam.dat", dir / "other.dat", false},
+      {dir / "new.out", dir.path().string() + "/./new.out", true},
+      {dir / "new.out", dir / "dam.dat", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 }  // namespace
 }  // namespace flumex
