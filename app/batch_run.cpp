@@ -2,6 +2,7 @@
 // a file; nobody answers questions, so a data set that ends early is refused.
 #include "app/batch_run.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -9,6 +10,7 @@
 
 #include "catalog/catalog_record.h"
 #include "core/program.h"
+#include "core/safe_write.h"
 #include "plots/plot_viewer.h"
 #include "run/file_data_set_source.h"
 #include "run/flood_run.h"
@@ -46,6 +48,22 @@ bool WriteScreens(const RunResults& results, const std::string& dir, std::ostrea
   return false;
 }
 
+// An output path that names the data set being read (also through a link or
+// another spelling) would overwrite it: refused before anything is written.
+bool NamesTheDataSet(const BatchOptions& options, std::ostream& err) {
+  for (const std::string* output : {&options.report, &options.plots_dir}) {
+    if (output->empty() || *output == "-" || !IsSameFile(*output, options.dataset)) continue;
+    err << "flumex: " << *output << ": is the data set being read; choose another output\n";
+    return true;
+  }
+  return false;
+}
+
+// The cause of a failed write to a stream, when the system gave one.
+std::string StreamCause(int error_number) {
+  return error_number != 0 ? ": " + SafeFileWriter::Cause(error_number) : "";
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
@@ -55,6 +73,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   console.set_batch(true);
   Session session(console);
 
+  if (NamesTheDataSet(options, err)) return 1;
   if (!session.files.ch5.Open(options.dataset) || std::filesystem::is_directory(options.dataset)) {
     err << "flumex: " << options.dataset << ": cannot open the data set\n";
     return 1;
@@ -66,7 +85,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   if (to_stdout) {
     session.report.SendFileRecordsTo(report_text);
   } else if (!session.files.ch6.Open(options.report)) {
-    err << "flumex: " << options.report << ": cannot write the report\n";
+    err << "flumex: cannot write the report: " << session.files.ch6.error() << "\n";
     return 1;
   }
 
@@ -84,22 +103,27 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   } catch (const ProgramExit&) {
     completed = false;
   }
-  CloseAllFiles(session);
+  const bool closed = CloseAllFiles(session);
   console.FinishLine();
 
   // What reached the console (messages on the data set, the reason of a
   // refusal, the stop line) is for the operator.
   std::string messages = screen.str();
   if (!messages.empty()) err << messages;
+  if (!session.files.ch6.error().empty() || !closed) {
+    err << "flumex: " << session.files.ch6.error() << "\n";
+    return 1;
+  }
   if (!completed) {
     err << "flumex: " << options.dataset << ": the data set was not run\n";
     return 1;
   }
   if (to_stdout) {
+    errno = 0;
     out << report_text.text();
     out.flush();
     if (!out) {
-      err << "flumex: cannot write the report to standard output\n";
+      err << "flumex: cannot write the report to standard output" << StreamCause(errno) << "\n";
       return 1;
     }
   }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +15,11 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
+#include "app/batch_run.h"
+#include "app/command_line.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
 #include "run/flood_run_test_support.h"
@@ -181,6 +187,112 @@ TEST(ConsolePlotScreens, ThatCannotBeWrittenAreNamed) {
             std::string::npos)
       << out.str().substr(out.str().size() - 400);
   EXPECT_TRUE(std::filesystem::exists("flumex-screen1-water-surface.png"));
+}
+
+// "flumex run" with its real standard streams, in a child process whose
+// standard output is the given file; standard error comes back.
+struct CommandResult {
+  int status = -1;
+  std::string err;
+};
+
+CommandResult RunCommand(std::vector<std::string> args, const std::string& stdout_path) {
+  CommandResult result;
+  int from_child[2];
+  if (pipe(from_child) != 0) return result;
+  pid_t child = fork();
+  if (child == 0) {
+    int out = open(stdout_path.c_str(), O_WRONLY);
+    if (out < 0) _exit(100);
+    dup2(out, STDOUT_FILENO);
+    dup2(from_child[1], STDERR_FILENO);
+    close(from_child[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    _exit(FlumexMain(static_cast<int>(args.size()), argv.data()));
+  }
+  close(from_child[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(from_child[0], buffer, sizeof buffer)) > 0;) {
+    result.err.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(from_child[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(BatchReport, StandardOutputThatCannotBeWrittenIsAnError) {
+  CommandResult r = RunCommand({"flumex", "run", SourcePath("examples/earthdam.dat")}, "/dev/full");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
+}
+
+// Special files named as the report are written where they are: a link
+// keeps pointing at its target, a FIFO's reader gets the report, a device
+// stays a device.
+TEST(BatchReport, SpecialFilesAreWrittenInPlace) {
+  ScratchFolder scratch;
+  const std::string dataset = SourcePath("examples/earthdam.dat");
+  const std::string expected =
+      ReadFileBytes(SourcePath("run/testdata/earth_dam_long_valley.report"));
+  std::ostringstream out, err;
+
+  scratch.Write("target.out", "OLD\r\n");
+  std::filesystem::create_symlink("target.out", scratch.Path("link.out"));
+  EXPECT_EQ(RunBatch({dataset, scratch.Path("link.out"), ""}, out, err), 0) << err.str();
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("link.out")));
+  EXPECT_EQ(scratch.Read("target.out"), expected);
+
+  ASSERT_EQ(mkfifo(scratch.Path("pipe.out").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadFileBytes(scratch.Path("pipe.out")); });
+  EXPECT_EQ(RunBatch({dataset, scratch.Path("pipe.out"), ""}, out, err), 0) << err.str();
+  reader.join();
+  EXPECT_EQ(received, expected);
+  EXPECT_TRUE(std::filesystem::is_fifo(scratch.Path("pipe.out")));
+
+  if (mknod(scratch.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(RunBatch({dataset, scratch.Path("null"), ""}, out, err), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::is_character_file(scratch.Path("null")));
+  } else {
+    std::cout << "[ SKIPPED  ] the device case: cannot make a device node here (needs root)\n";
+  }
+  for (const std::string& name : WorkingFolderNames()) {
+    EXPECT_EQ(name.find("flumex-tmp"), std::string::npos) << name;
+  }
+}
+
+TEST(BatchReport, FileThatCannotBeCompletedIsNamedWithItsCause) {
+  ScratchFolder scratch;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch({SourcePath("examples/earthdam.dat"), "/dev/full", ""}, out, err), 1);
+  EXPECT_NE(err.str().find("/dev/full"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("No space left on device"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("the data set was not run"), std::string::npos) << err.str();
+}
+
+// No output may land on the data set being read, however it is spelled.
+TEST(BatchReport, OutputsNamingTheDataSetAreRefused) {
+  ScratchFolder scratch;
+  const std::string original = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  scratch.Write("x.dat", original);
+  std::filesystem::create_symlink("x.dat", scratch.Path("link.dat"));
+  for (const std::string& report :
+       {scratch.Path("x.dat"), std::string("./x.dat"), scratch.Path("link.dat")}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch({scratch.Path("x.dat"), report, ""}, out, err), 1) << report;
+    EXPECT_NE(err.str().find("is the data set being read"), std::string::npos) << err.str();
+    EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch({scratch.Path("x.dat"), "", scratch.Path("x.dat")}, out, err), 1);
+  EXPECT_NE(err.str().find("is the data set being read"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
 }
 
 }  // namespace
