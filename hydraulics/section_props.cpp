@@ -17,14 +17,7 @@ constexpr std::string_view kLevelsNotIncreasing =
     "' SAME CROSS SECTION HAVE THE SAME VALUE OR THE ELEVATIONS ARE DECREASING UPWARD'/"
     "' INSTEAD OF INCREASING.  LOOK AT CROSS SECTION ',I2,', HS(',I2,') AND HS(',I2,').'";
 
-// Level spacing (ft) at or below which an interval does not increase.
-constexpr float kMinSpacing = 0.000001f;
-
-struct SetTables {
-  const LevelTable& Wt;
-  const LevelTable& At;
-  const LevelTable& nt;
-};
+}  // namespace
 
 SetTables TablesOf(const Hydraulics& h, std::int32_t ISET) {
   const SectionTables& t = h.t;
@@ -39,8 +32,6 @@ SetTables TablesOf(const Hydraulics& h, std::int32_t ISET) {
       return {t.BT, t.AT, t.CN};
   }
 }
-
-}  // namespace
 
 Props SectionProps(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int32_t N, float Y) {
   const SetTables s = TablesOf(h, ISET);
@@ -57,13 +48,13 @@ Props SectionProps(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int32_
   }
 
   const float DH = HS(J, I) - HS(J - 1, I);
-  if (DH <= kMinSpacing) {
+  if (DH <= kMinLevelSpacing) {
     h.console.Write(kLevelsNotIncreasing, {I, J - 1, J});
   }
   const float DY = Y - HS(J - 1, I);
 
   Props p;
-  if (std::fabs(DH) <= kMinSpacing) {
+  if (std::fabs(DH) <= kMinLevelSpacing) {
     // Levels at the same elevation give no slope: the lower level's width and
     // n hold across the interval.
     h.slopes.dWdy = 0.0f;

@@ -14,6 +14,18 @@ constexpr std::int32_t kReachTotalSet = 1;   // WBT, WAT, WCN
 constexpr std::int32_t kOwnActiveSet = 2;    // BS, AA, CM
 constexpr std::int32_t kReachActiveSet = 3;  // WBS, WAA, WCM
 
+// Level spacing (ft) at or below which an interval does not increase.
+constexpr float kMinLevelSpacing = 0.000001f;
+
+// The width, cumulative area and n tables of one property set.
+struct SetTables {
+  const LevelTable& Wt;
+  const LevelTable& At;
+  const LevelTable& nt;
+};
+
+SetTables TablesOf(const Hydraulics& h, std::int32_t ISET);
+
 struct Props {
   float W = 0;  // ft, top width
   float A = 0;  // ft2, area
