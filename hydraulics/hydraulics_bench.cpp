@@ -9,19 +9,29 @@
 namespace flumex {
 namespace {
 
-void BM_NormalDepth(benchmark::State& state) {
+// Six flows from a trickle to far above the top level, cycled: the fast
+// solve and beside it the plain one it is held to.
+template <DepthResult (*Solve)(Hydraulics&, std::int32_t, std::int32_t, std::int32_t, float, float)>
+void BM_Depth(benchmark::State& state) {
   testing::TestValley v;
   v.OrdinaryValley();
   BuildSectionTables(v.h);
   const float flows[] = {75.0f, 600.0f, 4500.0f, 33000.0f, 250000.0f, 900000.0f};
   std::size_t k = 0;
   for (auto _ : state) {
-    const DepthResult d = NormalDepth(v.h, 1, 3, 8, flows[k], 0.002f);
+    const DepthResult d = Solve(v.h, 1, 3, 8, flows[k], 0.002f);
     benchmark::DoNotOptimize(d);
     k = (k + 1) % 6;
   }
 }
+void BM_NormalDepth(benchmark::State& state) {
+  BM_Depth<NormalDepth>(state);
+}
+void BM_NormalDepthPlain(benchmark::State& state) {
+  BM_Depth<NormalDepthPlain>(state);
+}
 BENCHMARK(BM_NormalDepth);
+BENCHMARK(BM_NormalDepthPlain);
 
 // Free weir flow (steep valley) and a breach drowned by its tailwater.
 void BM_BreachOutflow(benchmark::State& state) {

@@ -1,32 +1,20 @@
 // Normal depth by Manning's equation: Newton on depth, falling back to
 // bisection between fixed bounds; bisection alone near the non-breach flow.
+// The plain solve evaluates every step in full and writes the traces; the
+// fast solve takes its place whenever it gives the same result.
 #include "hydraulics/normal_depth.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "hydraulics/guards.h"
+#include "hydraulics/normal_depth_fast.h"
+#include "hydraulics/normal_depth_rules.h"
 #include "hydraulics/section_props.h"
 
 namespace flumex {
 namespace {
 
-constexpr std::string_view kNewtonTrace =
-    "3X,'I=',I2,3X,'LC=',I2,3X,'YN,Y=',2F10.2,5X,'Q,QN=',2F12.0";
-constexpr std::string_view kNotConverged = "10X,'DEPTH DID NOT CONVERGE IN',I4,' ITERATIONS'";
-constexpr std::string_view kBisectionNow =
-    "3X,' USING NEWTON-SCHEME... BISECTION METHOD NOW BEING',' USED.'";
-constexpr std::string_view kBisectionHeading =
-    "' I  LC  YMAX   YMIN      Y       QN         Q   CMM         B'";
-constexpr std::string_view kBisectionTrace = "I2,I3,3F7.2,2F10.0,F6.3,F12.1";
-
-constexpr float kManningCoefUs = 1.486f;  // ft^(1/3)/s, Manning coefficient in feet units
-constexpr float kNewtonTol = 0.01f;       // ft, Newton settles when the step is this small
-constexpr std::int32_t kNewtonLast = 15;  // corrections counted 0..15: 16 evaluations
-constexpr std::int32_t kBisectLast = 30;  // halvings counted 0..30: 31 evaluations
-constexpr float kNearBaseFlow = 1.0f;     // cfs, closeness to QO for bisection alone
-constexpr float kBisectTolFine = 0.01f;   // percent of the flow, after Newton
-constexpr float kBisectTolCoarse = 1.0f;  // percent of the flow, near QO
+using namespace normal_depth_rules;
 
 // Manning flow with hydraulic radius A / W. A section without area, width or
 // roughness at the depth carries nothing.
@@ -40,6 +28,13 @@ float ManningFlow(const Props& p, float S) {
 
 DepthResult NormalDepth(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int32_t N, float Q,
                         float S) {
+  DepthResult r;
+  if (FastNormalDepth(h, ISET, I, N, Q, S, r)) return r;
+  return NormalDepthPlain(h, ISET, I, N, Q, S);
+}
+
+DepthResult NormalDepthPlain(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int32_t N,
+                             float Q, float S) {
   const bool notices = h.ds.JNK > 1;
   const bool traces = h.ds.JNK > 2;
   DepthResult r;

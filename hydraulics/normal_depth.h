@@ -24,4 +24,10 @@ struct DepthResult {
 DepthResult NormalDepth(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int32_t N, float Q,
                         float S);
 
+// The same solve with Manning's relation evaluated in full at every Newton
+// step and halving: the reference NormalDepth is held to, bit for bit, and
+// the solve that writes the iteration traces.
+DepthResult NormalDepthPlain(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int32_t N,
+                             float Q, float S);
+
 }  // namespace flumex

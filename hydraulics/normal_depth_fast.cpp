@@ -1,0 +1,177 @@
+// Fast normal depth. Every float the plain solve computes for its Newton
+// steps is computed here the same way, on a lookup table of the section that
+// needs no checks. The halvings differ: each test of the plain solve is a
+// comparison of Manning's flow with the wanted flow, and it is decided from a
+// double-precision cube of their ratio, free of the power function, whenever
+// that ratio lies clear of the test's bounds by more than every rounding of
+// the float evaluation; only a ratio close to a bound is evaluated in floats.
+#include "hydraulics/normal_depth_fast.h"
+
+#include <cmath>
+
+#include "hydraulics/guards.h"
+#include "hydraulics/normal_depth_rules.h"
+#include "hydraulics/section_view.h"
+
+namespace flumex {
+namespace {
+
+using namespace normal_depth_rules;
+
+// R^(2/3) exactly as Manning's relation computes it.
+float RadiusPower(float R) {
+  return std::pow(R, 2.0f / 3.0f);
+}
+
+bool Carries(const IntervalProps& p) {
+  return p.A > 0.0f && p.W > 0.0f && p.n > 0.0f;
+}
+
+// Manning flow as the plain solve computes it.
+float ManningFlow(const IntervalProps& p, float s) {
+  if (!Carries(p)) return 0.0f;
+  return (kManningCoefUs / p.n) * p.A * RadiusPower(p.A / p.W) * s;
+}
+
+// The outcome of one halving test: settled, or which bound moves.
+enum Outcome : std::uint8_t { kLower = 1, kRaise = 2, kSettled = 4 };
+
+std::uint8_t Test(float QN, float Q, float TOL) {
+  std::uint8_t o = 0;
+  if (std::fabs(QN - Q) / Q * 100.0f < TOL) o |= kSettled;
+  if (QN > Q) o |= kLower;
+  if (Q > QN) o |= kRaise;
+  return o;
+}
+
+// The halving test decided from rho^3 = (C s / Q)^3 R^2, rho being the ratio
+// of Manning's flow C R^(2/3) s to Q. The float flow differs from Q rho by the
+// float power (within two units in the last place), two float products, and
+// the float exponent's excess over 2/3 (R^2e-8, within 2.1e-6 for any float
+// R): together below kSlack.
+class HalvingTest {
+ public:
+  HalvingTest(float Q, float s, float TOL) : Q_(Q), s_(s), TOL_(TOL) {
+    constexpr double kSlack = 1.0e-5;
+    const double t = static_cast<double>(TOL) / 100.0;
+    s_over_Q_ = static_cast<double>(s) / static_cast<double>(Q);
+    raise_below_ = Cube((1.0 - t) * (1.0 - kSlack));
+    settled_above_ = Cube((1.0 - t) * (1.0 + kSlack));
+    settled_below_ = Cube((1.0 + t) * (1.0 - kSlack));
+    lower_above_ = Cube((1.0 + t) * (1.0 + kSlack));
+    // Far from the float range's ends, where no product overflows.
+    usable_ = Q > 1.0e-20f && Q < 1.0e20f && s > 0.0f && t > 2.0 * kSlack;
+  }
+
+  std::uint8_t Outcome(const IntervalProps& p) const {
+    if (!Carries(p)) return Test(0.0f, Q_, TOL_);
+    const float C = (kManningCoefUs / p.n) * p.A;
+    const float R = p.A / p.W;
+    if (usable_ && C < 1.0e20f && R > 1.0e-20f && R < 1.0e20f) {
+      const double x = static_cast<double>(C) * s_over_Q_;
+      const double r = static_cast<double>(R);
+      const double rho3 = x * x * x * (r * r);
+      if (rho3 <= raise_below_) return kRaise;
+      if (rho3 >= lower_above_) return kLower;
+      if (rho3 >= settled_above_ && rho3 <= settled_below_) return kSettled;
+    }
+    return Test(C * RadiusPower(R) * s_, Q_, TOL_);
+  }
+
+ private:
+  static double Cube(double x) { return x * x * x; }
+  float Q_, s_, TOL_;
+  double s_over_Q_ = 0;
+  double raise_below_ = 0, settled_above_ = 0, settled_below_ = 0, lower_above_ = 0;
+  bool usable_ = false;
+};
+
+}  // namespace
+
+bool FastNormalDepth(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int32_t N, float Q,
+                     float S, DepthResult& r) {
+  if (h.ds.JNK > 2 || !(Q > 0.0f)) return false;
+  SectionView view;
+  if (!view.Load(h, ISET, I, N)) return false;
+
+  float TOL = kNewtonTol;
+  const float HH = h.depth.HDE - h.t.HBOT(1);
+  const int NL = N < 1 ? 1 : (N > kMaxLevels ? kMaxLevels : N);
+  float YMAX = h.ds.HS(NL, I);
+  if (YMAX < HH) YMAX = HH;
+  if (I > 1) {
+    YMAX = HH + YMAX;
+  } else {
+    YMAX = HH;
+  }
+  float YMIN = h.ds.HS(1, I);
+  const bool near_base_flow = std::fabs(Q - h.depth.QO) <= kNearBaseFlow;
+  if (near_base_flow) YMAX = h.ds.HS(NL, I);
+  if (!std::isfinite(YMAX) || !std::isfinite(YMIN)) return false;
+
+  const bool notices = h.ds.JNK > 1;
+  const float s = hydraulics_detail::SlopeRoot(S);
+  std::int32_t LC = 0;
+  float Y = (YMAX + YMIN) * 0.5f;
+  IntervalProps p;
+
+  if (near_base_flow) {
+    TOL = kBisectTolCoarse;
+  } else {
+    for (;;) {
+      p = view.At(Y);
+      const float QN = ManningFlow(p, s);
+      const float dQdy =
+          QN * ((5.0f / 3.0f) * p.W / p.A - (2.0f / 3.0f) * p.dWdy / p.W - p.dndy / p.n);
+      const float YN = Y - (QN - Q) / dQdy;
+      if (!std::isfinite(YN)) break;
+      if (std::fabs(Y - YN) <= TOL) {
+        r.Y = YN;
+        r.A = p.A;
+        r.W = p.W;
+        r.LC = LC;
+        h.slopes.dWdy = p.dWdy;
+        h.slopes.dndy = p.dndy;
+        return true;
+      }
+      LC = LC + 1;
+      Y = std::fabs(YN);
+      if (LC > kNewtonLast) break;
+    }
+    if (notices) {
+      h.report.Line(kNotConverged, {LC});
+      h.report.Line(kBisectionNow);
+    }
+    LC = 0;
+    TOL = kBisectTolFine;
+  }
+
+  const HalvingTest test(Q, s, TOL);
+  bool settled = false;
+  for (;;) {
+    Y = (YMIN + YMAX) * 0.5f;
+    p = view.At(Y);
+    const std::uint8_t o = test.Outcome(p);
+    r.Y = Y;
+    r.A = p.A;
+    r.W = p.W;
+    r.LC = LC;
+    if (o & kSettled) {
+      settled = true;
+      break;
+    }
+    if (o & kLower) YMAX = Y;
+    if (o & kRaise) YMIN = Y;
+    LC = LC + 1;
+    if (LC > kBisectLast) break;
+  }
+  h.slopes.dWdy = p.dWdy;
+  h.slopes.dndy = p.dndy;
+  if (!settled) {
+    r.LC = LC;
+    if (notices) h.report.Line(kNotConverged, {LC});
+  }
+  return true;
+}
+
+}  // namespace flumex
