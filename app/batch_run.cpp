@@ -8,9 +8,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/command_help.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
 #include "core/safe_write.h"
+#include "export/results_csv.h"
+#include "export/results_json.h"
+#include "flumex_version.h"
 #include "plots/plot_viewer.h"
 #include "run/file_data_set_source.h"
 #include "run/flood_run.h"
@@ -51,7 +55,8 @@ bool WriteScreens(const RunResults& results, const std::string& dir, std::ostrea
 // An output path that names the data set being read (also through a link or
 // another spelling) would overwrite it: refused before anything is written.
 bool NamesTheDataSet(const BatchOptions& options, std::ostream& err) {
-  for (const std::string* output : {&options.report, &options.plots_dir}) {
+  for (const std::string* output :
+       {&options.report, &options.plots_dir, &options.json, &options.csv}) {
     if (output->empty() || *output == "-" || !IsSameFile(*output, options.dataset)) continue;
     err << "flumex: " << *output << ": is the data set being read; choose another output\n";
     return true;
@@ -64,9 +69,35 @@ std::string StreamCause(int error_number) {
   return error_number != 0 ? ": " + SafeFileWriter::Cause(error_number) : "";
 }
 
+bool WriteToStandardOutput(std::ostream& out, std::string_view text, const char* what,
+                           std::ostream& err) {
+  errno = 0;
+  out << text;
+  out.flush();
+  if (out) return true;
+  err << "flumex: cannot write the " << what << " to standard output" << StreamCause(errno) << "\n";
+  return false;
+}
+
+// A JSON or CSV file is put in place whole, or not at all.
+bool WriteData(const std::string& path, std::string_view text, const char* what, std::ostream& out,
+               std::ostream& err) {
+  if (path == "-") return WriteToStandardOutput(out, text, what, err);
+  std::string error;
+  if (WriteWholeFile(path, text, &error)) return true;
+  err << "flumex: cannot write the " << what << ": " << error << "\n";
+  return false;
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  const int to_stdout_count =
+      (options.report == "-") + (options.json == "-") + (options.csv == "-");
+  if (to_stdout_count > 1) {
+    err << "flumex: only one of --report, --json and --csv can write to standard output\n";
+    return kExitUsage;
+  }
   std::istringstream no_answers;
   std::ostringstream screen;
   Console console(no_answers, screen, /*echo_ends_line=*/false);
@@ -79,10 +110,14 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     return 1;
   }
   // A report for standard output is kept in memory and written out once the
-  // run is complete, so a refused data set leaves nothing there.
-  const bool to_stdout = options.report.empty();
+  // run is complete, so a refused data set leaves nothing there. Without
+  // --report, a JSON or CSV on standard output takes the place of the report.
+  const bool data_to_stdout = options.json == "-" || options.csv == "-";
+  const bool report_to_stdout =
+      options.report == "-" || (options.report.empty() && !data_to_stdout);
+  const bool report_to_file = !options.report.empty() && options.report != "-";
   TextRecordSink report_text;
-  if (to_stdout) {
+  if (!report_to_file) {
     session.report.SendFileRecordsTo(report_text);
   } else if (!session.files.ch6.Open(options.report)) {
     err << "flumex: cannot write the report: " << session.files.ch6.error() << "\n";
@@ -118,14 +153,16 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     err << "flumex: " << options.dataset << ": the data set was not run\n";
     return 1;
   }
-  if (to_stdout) {
-    errno = 0;
-    out << report_text.text();
-    out.flush();
-    if (!out) {
-      err << "flumex: cannot write the report to standard output" << StreamCause(errno) << "\n";
-      return 1;
-    }
+  if (report_to_stdout && !WriteToStandardOutput(out, report_text.text(), "report", err)) return 1;
+
+  ExportInfo info{kFlumexVersion, options.dataset, options.units, source.warnings()};
+  if (!options.json.empty()) {
+    const std::string text = JsonText(FloodResultJson(run->result, info));
+    if (!WriteData(options.json, text, "JSON results", out, err)) return 1;
+  }
+  if (!options.csv.empty()) {
+    const std::string text = FloodResultCsv(run->result, options.units);
+    if (!WriteData(options.csv, text, "CSV sections", out, err)) return 1;
   }
   if (!options.plots_dir.empty()) {
     if (!plots.shown() || !WriteScreens(plots.results(), options.plots_dir, err)) return 3;

@@ -1,23 +1,37 @@
 // A data set run from the command line: read as "run an existing file" reads
 // it, without questions, pauses or screen clearing, the report going to a
-// file or to standard output.
+// file or to standard output, the results as JSON and CSV beside it.
 #pragma once
 
 #include <iosfwd>
 #include <string>
+#include <utility>
+
+#include "export/export_units.h"
 
 namespace flumex {
 
 struct BatchOptions {
-  std::string dataset;    // data set file to run
-  std::string report;     // report file; empty: standard output
-  std::string plots_dir;  // folder for the plot screens as PNG; empty: none
+  BatchOptions() = default;
+  BatchOptions(std::string dataset_path, std::string report_path, std::string plots_folder)
+      : dataset(std::move(dataset_path)),
+        report(std::move(report_path)),
+        plots_dir(std::move(plots_folder)) {}
+
+  std::string dataset;                   // data set file to run
+  std::string report;                    // report file, "-" standard output; empty: standard
+                                         // output unless the JSON or CSV goes there
+  std::string plots_dir;                 // folder for the plot screens as PNG; empty: none
+  std::string json;                      // results as JSON, "-" standard output; empty: none
+  std::string csv;                       // sections as CSV, "-" standard output; empty: none
+  ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
 };
 
-// Exit status: 0 when the report was written; 1 when the data set is missing,
-// unreadable, ends early or is refused, or the report cannot be written; 3
-// when the report was written but the plot screens asked for could not be.
-// Messages go to err.
+// Exit status: 0 when everything asked for was written; 1 when the data set
+// is missing, unreadable, ends early or is refused (no JSON or CSV is then
+// written), or the report, the JSON or the CSV cannot be written; 2 when more
+// than one of them is to go to standard output; 3 when the rest was written
+// but the plot screens asked for could not be. Messages go to err.
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace flumex

@@ -54,10 +54,21 @@ int FlumexMain(int argc, char** argv) {
   BatchOptions options;
   CLI::App* run = app.add_subcommand("run", "Run a data set without questions");
   run->add_option("DATASET", options.dataset, "Data set file (fixed-column cards)")->required();
-  run->add_option("--report", options.report, "Write the report to FILE (default: standard output)")
+  run->add_option("--report", options.report,
+                  "Write the report to FILE, - for standard output (default: standard output, "
+                  "unless the JSON or CSV goes there)")
       ->type_name("FILE");
   run->add_option("--plots", options.plots_dir, "Write the four plot screens as PNG into DIR")
       ->type_name("DIR");
+  run->add_option("--json", options.json,
+                  "Write the results as JSON to FILE, - for standard output")
+      ->type_name("FILE");
+  run->add_option("--csv", options.csv,
+                  "Write one CSV row per cross section to FILE, - for standard output")
+      ->type_name("FILE");
+  std::string units = "us";
+  run->add_option("--units", units, "Units of the JSON and CSV values: us (default) or si")
+      ->check(CLI::IsMember({"us", "si"}));
   ManyOptions many;
   CLI::App* batch = AddBatchCommand(app, many);
   BreachCommandOptions breach_options;
@@ -90,6 +101,7 @@ int FlumexMain(int argc, char** argv) {
     return RunManyDataSets(many, std::cout, std::cerr);
   }
   if (breach->parsed()) return RunBreachCommand(breach_options, std::cout, std::cerr);
+  options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
   return RunBatch(options, std::cout, std::cerr);
 }
 

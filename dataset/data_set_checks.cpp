@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/message_text.h"
+
 namespace flumex {
 namespace {
 
@@ -222,7 +224,14 @@ void ApplyDataSetDefaults(DamDataSet& ds) {
   if (HasSectionsToPlaceOn(ds)) PlacePointOfInterest(ds);
 }
 
-void CheckDataSet(Session& session, DamDataSet& ds) {
+void CheckDataSet(Session& session, DamDataSet& ds, std::vector<std::string>* warnings) {
+  auto warn = [&](std::string_view layout, const Values& values) {
+    session.report.Line(layout, values);
+    if (warnings != nullptr) {
+      warnings->push_back(
+          MessageText(FormatRecords(RecordFormat::Get(layout), values.span()).records));
+    }
+  };
   ApplyDataSetDefaults(ds);
 
   // 8. The breach may not be much wider than the lower part of section 1.
@@ -230,11 +239,11 @@ void CheckDataSet(Session& session, DamDataSet& ds) {
   const BreachWidthLimit limit = LimitBreachWidth(ds, entered);
   ds.BW = limit.BW;
   if (limit.reduced) {
-    session.report.Line(kWidthWarning, {entered, ds.BW});
+    warn(kWidthWarning, {entered, ds.BW});
     PauseForEnter(session.console);
   }
 
-  if (HasSectionsToPlaceOn(ds)) session.report.Line(kPointOfInterestMoved, {ds.DISTTN});
+  if (HasSectionsToPlaceOn(ds)) warn(kPointOfInterestMoved, {ds.DISTTN});
 }
 
 void PrintDataSummary(Session& session, const DamDataSet& ds) {

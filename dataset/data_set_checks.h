@@ -2,6 +2,9 @@
 // uses it, and the data summary written to the report.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/program.h"
 #include "dataset/dam_data_set.h"
 
@@ -9,8 +12,9 @@ namespace flumex {
 
 // Breach height, defaults with their marks, the breach-width constraint of
 // the first cross section and the point of interest moved onto the nearest
-// section; warnings go to the report.
-void CheckDataSet(Session& session, DamDataSet& ds);
+// section; warnings go to the report, and as plain text to *warnings when
+// warnings is not null.
+void CheckDataSet(Session& session, DamDataSet& ds, std::vector<std::string>* warnings = nullptr);
 
 // The checks without a word to the report: breach height, the defaults with
 // their marks and the point of interest placed on its section. The breach

@@ -3,6 +3,7 @@
 // relations' lines kept with the results instead of written.
 #include <memory>
 
+#include "core/message_text.h"
 #include "hydraulics/hydraulics.h"
 #include "run/captured_lines.h"
 #include "run/flood_run.h"
@@ -40,6 +41,18 @@ FloodResult ComputeFlood(const DamDataSet& checked) {
   lines.At(RunStage::kPlots);
   PreparePlotResults(*run, h);
   result.plots = run->results;
+
+  // Consecutive records of the results channel are one message.
+  std::vector<std::string> message;
+  for (std::size_t k = 0; k <= result.lines.size(); ++k) {
+    const bool results =
+        k < result.lines.size() && result.lines[k].channel == LineChannel::kResults;
+    if (results) message.push_back(result.lines[k].record);
+    if (!results && !message.empty()) {
+      result.warnings.push_back(MessageText(message));
+      message.clear();
+    }
+  }
   return result;
 }
 

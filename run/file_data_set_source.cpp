@@ -31,7 +31,8 @@ void FileDataSetSource::Obtain(Session& session, DamDataSet& ds, DataInput& inpu
   }
   session.catalog.IREC = ds.IREC;
   if (force_plots_) ds.IPLT = 1;
-  CheckDataSet(session, ds);
+  warnings_.clear();
+  CheckDataSet(session, ds, &warnings_);
   PrintDataSummary(session, ds);
 }
 

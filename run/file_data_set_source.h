@@ -4,6 +4,9 @@
 // there to answer the dialog for the rest.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "run/flood_run.h"
 
 namespace flumex {
@@ -14,9 +17,13 @@ class FileDataSetSource : public DataSetSource {
   // With force_plots the results go to the plots whatever IPLT says.
   explicit FileDataSetSource(bool force_plots = false) : force_plots_(force_plots) {}
   void Obtain(Session& session, DamDataSet& ds, DataInput& input) override;
+  // The warnings of the input checks of the last data set obtained, as
+  // plain text.
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
  private:
   bool force_plots_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace flumex

@@ -112,6 +112,9 @@ struct FloodResult {
   // Every trace, notice and listing record the run wrote, in order (empty
   // unless JNK asks for traces or a relation met a doubtful value).
   std::vector<RunLine> lines;
+  // The messages of the breach outflow on the results channel (more flow than
+  // the tailwater allows, a tailwater above the head), as plain text.
+  std::vector<std::string> warnings;
 };
 
 // The whole classic flood run of a data set that has passed the input checks

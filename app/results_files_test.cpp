@@ -1,0 +1,192 @@
+// The results of a command-line run as JSON and CSV files: figures that round
+// to the report's, standard output taken by the data instead of the report,
+// and nothing written for a refused data set or a path that cannot be written.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/batch_run.h"
+#include "app/command_line.h"
+#include "core/record_format.h"
+#include "run/flood_run_test_support.h"
+
+namespace flumex {
+namespace {
+
+using testing::Lines;
+using testing::ReadFileBytes;
+using testing::ScratchFolder;
+using testing::SourcePath;
+
+struct BatchResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+BatchResult Batch(const BatchOptions& options) {
+  std::ostringstream out, err;
+  int status = RunBatch(options, out, err);
+  return {status, out.str(), err.str()};
+}
+
+BatchOptions Options(const std::string& dataset, const std::string& report, const std::string& json,
+                     const std::string& csv) {
+  BatchOptions options(dataset, report, "");
+  options.json = json;
+  options.csv = csv;
+  return options;
+}
+
+// The value as the report prints it in a field of the layout.
+std::string Printed(const nlohmann::json& value, std::string_view layout) {
+  const float v = static_cast<float>(value.get<double>());
+  return FormatRecords(RecordFormat::Get(layout), Values{v}.span()).records.at(0);
+}
+
+TEST(ResultsFiles, JsonFiguresRoundToTheReportsFigures) {
+  const char* datasets[] = {
+      "examples/earthdam.dat",         "examples/gravity.dat",
+      "examples/archdam.dat",          "run/testdata/instant_failure.dat",
+      "run/testdata/small_valley.dat", "run/testdata/valley_25_sections.dat",
+      "run/testdata/valley_50x8.dat",
+  };
+  for (const char* dataset : datasets) {
+    SCOPED_TRACE(dataset);
+    ScratchFolder scratch;
+    BatchResult r = Batch(
+        Options(SourcePath(dataset), scratch.Path("report.out"), scratch.Path("results.json"), ""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(scratch.Read("results.json"));
+    // The section rows of the table: numbers only in eight fields of ten
+    // (jump rows have their letter D; trace lines of JNK come between rows).
+    std::vector<std::string> rows;
+    bool in_table = false;
+    for (const std::string& line : Lines(scratch.Read("report.out"))) {
+      if (line.rfind("  ********", 0) == 0) in_table = true;
+      if (line.find("ANALYSIS IS COMPLETE") != std::string::npos) break;
+      if (in_table && line.size() == 80 &&
+          line.find_first_not_of(" .0123456789-") == std::string::npos) {
+        rows.push_back(line);
+      }
+    }
+    ASSERT_EQ(rows.size(), doc["sections"].size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      const nlohmann::json& s = doc["sections"][k];
+      EXPECT_EQ(Printed(s["max_flow_cfs"], "F10.0"), rows[k].substr(10, 10));
+      EXPECT_EQ(Printed(s["max_elevation_ft"], "F10.2"), rows[k].substr(20, 10));
+      EXPECT_EQ(Printed(s["max_depth_ft"], "F10.2"), rows[k].substr(30, 10));
+      EXPECT_EQ(Printed(s["time_max_depth_h"], "F10.2"), rows[k].substr(40, 10));
+    }
+  }
+}
+
+TEST(ResultsFiles, DataOnStandardOutputTakesThePlaceOfTheReport) {
+  const std::string dataset = SourcePath("examples/gravity.dat");
+  const std::string report =
+      ReadFileBytes(SourcePath("run/testdata/gravity_dam_spillway_flow.report"));
+  ScratchFolder scratch;
+  struct Case {
+    const char* what;
+    BatchOptions options;
+    const char* starts;  // standard output begins with
+    bool report_file;    // the report file is written
+  } cases[] = {
+      {"JSON alone", Options(dataset, "", "-", ""), "{\n  \"program\": \"FLUMEX\"", false},
+      {"CSV alone", Options(dataset, "", "", "-"), "section,river_mile,invert_ft,", false},
+      {"CSV with the report in a file", Options(dataset, scratch.Path("g.out"), "", "-"),
+       "section,", true},
+      {"report with the JSON in a file", Options(dataset, "-", scratch.Path("g.json"), ""), "",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BatchResult r = Batch(c.options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    if (*c.starts != '\0') {
+      EXPECT_EQ(r.out.rfind(c.starts, 0), 0u) << r.out.substr(0, 80);
+      EXPECT_EQ(r.out.find("ANALYSIS IS COMPLETE"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.out, report);
+    }
+    if (c.report_file) {
+      EXPECT_EQ(scratch.Read("g.out"), report);
+    }
+  }
+  EXPECT_NO_THROW(nlohmann::json::parse(scratch.Read("g.json")));
+}
+
+TEST(ResultsFiles, NothingIsWrittenForARefusedDataSetOrAnUnwritablePath) {
+  const std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  std::string one_section = earth;
+  one_section.replace(one_section.find("C5                12"), 20, "C5                 1");
+  ScratchFolder scratch;
+  scratch.Write("refused.dat", one_section);
+  scratch.Write("old.json", "old");
+  scratch.Write("old.csv", "old");
+  struct Case {
+    const char* what;
+    BatchOptions options;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"refused",
+       Options(scratch.Path("refused.dat"), "", scratch.Path("old.json"), scratch.Path("old.csv")),
+       1, "the data set was not run"},
+      {"refused, JSON on standard output", Options(scratch.Path("refused.dat"), "", "-", ""), 1,
+       "CARD C5: NS =   1."},
+      {"JSON folder missing",
+       Options(SourcePath("examples/earthdam.dat"), scratch.Path("r.out"),
+               scratch.Path("missing/x.json"), ""),
+       1, "cannot write the JSON results"},
+      {"CSV path is a folder",
+       Options(SourcePath("examples/earthdam.dat"), scratch.Path("r.out"), "", scratch.Path("")), 1,
+       "cannot write the CSV sections"},
+      {"two outputs on standard output", Options(SourcePath("examples/earthdam.dat"), "", "-", "-"),
+       2, "only one of --report, --json and --csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BatchResult r = Batch(c.options);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(scratch.Read("old.json"), "old");
+  EXPECT_EQ(scratch.Read("old.csv"), "old");
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("missing")));
+}
+
+TEST(CommandLine, UnitsChooseTheNamesOfTheCsvColumns) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    const char* header;  // start of standard output when ok
+  } cases[] = {
+      {{"--csv", "-"}, true, "section,river_mile,invert_ft,max_flow_cfs,"},
+      {{"--csv", "-", "--units", "si"}, true, "section,river_km,invert_m,max_flow_m3s,"},
+      {{"--csv", "-", "--units", "metric"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"flumex", "run", SourcePath("examples/gravity.dat")};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = FlumexMain(static_cast<int>(words.size()), argv.data());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status == 0, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(out.rfind(c.header, 0), 0u) << out.substr(0, 80);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace flumex

@@ -1,0 +1,218 @@
+// Building and writing the JSON document of a run.
+#include "export/results_json.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "export/number_text.h"
+
+namespace flumex {
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+Json DamType(std::int32_t IDAM) {
+  switch (IDAM) {
+    case 0:
+      return "earth";
+    case 1:
+      return "concrete gravity";
+    case 2:
+      return "concrete arch";
+    default:
+      return nullptr;
+  }
+}
+
+Json CellJson(const CellValue& value) {
+  if (const auto* count = std::get_if<std::int64_t>(&value)) return *count;
+  if (const auto* number = std::get_if<float>(&value)) return JsonNumber(*number);
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  return nullptr;
+}
+
+Json DamJson(const DamDataSet& ds, ExportUnits u) {
+  Json dam;
+  dam["name"] = Trimmed(ds.dam_name);
+  dam["river"] = Trimmed(ds.river_name);
+  dam["point_of_interest"] = Trimmed(ds.poi_name);
+  dam["type"] = DamType(ds.IDAM);
+  const std::string breach_width = FieldName("breach_width", Quantity::kLength, u);
+  const std::string volume = FieldName("volume", Quantity::kVolume, u);
+  const std::string area = FieldName("surface_area", Quantity::kArea, u);
+  dam[FieldName("breach_elevation", Quantity::kElevation, u)] =
+      JsonNumber(InUnits(ds.HDE, Quantity::kElevation, u));
+  dam[FieldName("final_breach_elevation", Quantity::kElevation, u)] =
+      JsonNumber(InUnits(ds.BME, Quantity::kElevation, u));
+  dam[FieldName("breach_height", Quantity::kLength, u)] =
+      JsonNumber(InUnits(ds.HD, Quantity::kLength, u));
+  dam[volume] = JsonNumber(InUnits(ds.VOL, Quantity::kVolume, u));
+  dam[area] = JsonNumber(InUnits(ds.SA, Quantity::kArea, u));
+  dam[breach_width] = JsonNumber(InUnits(ds.BW, Quantity::kLength, u));
+  dam["failure_time_min"] = JsonNumber(ds.TFM);
+  dam[FieldName("non_breach_flow", Quantity::kFlow, u)] =
+      JsonNumber(InUnits(ds.QO, Quantity::kFlow, u));
+
+  // The values the input checks supplied, as the report's asterisks mark
+  // them: the failure time, the breach width, Manning n, the volume, the
+  // surface area and the dead-storage Manning n.
+  const std::pair<int, std::string> marks[] = {
+      {1, "failure_time_min"},       {2, breach_width}, {5, "manning_n"}, {6, volume}, {7, area},
+      {8, "dead_storage_manning_n"},
+  };
+  Json defaulted = Json::array();
+  for (const auto& [position, name] : marks) {
+    if (ds.DEFMARK[static_cast<std::size_t>(position - 1)] == '*') defaulted.push_back(name);
+  }
+  dam["defaulted"] = defaulted;
+  return dam;
+}
+
+Json BreachJson(const FloodResult& r, ExportUnits u) {
+  Json breach;
+  breach[FieldName("peak_outflow", Quantity::kFlow, u)] =
+      JsonNumber(InUnits(r.QDM, Quantity::kFlow, u));
+  breach[FieldName("depth_at_dam", Quantity::kLength, u)] =
+      JsonNumber(InUnits(r.YDM, Quantity::kLength, u));
+  breach["regime"] = r.breach_regime == BreachRegime::kGradual ? "gradual" : "near-instantaneous";
+  return breach;
+}
+
+Json PointOfInterestJson(const FloodResult& r, ExportUnits u) {
+  const DamDataSet& ds = r.ds;
+  const CatalogValues& c = r.catalog;
+  Json poi;
+  const bool placed = ds.NPOI >= 1 && ds.NPOI <= ds.NS && ds.NPOI <= kMaxSections;
+  poi["section"] = placed ? Json(ds.NPOI) : Json(nullptr);
+  poi[FieldName("river", Quantity::kRiverMile, u)] =
+      placed ? JsonNumber(InUnits(ds.D(ds.NPOI), Quantity::kRiverMile, u)) : Json(nullptr);
+  poi["name"] = Trimmed(ds.poi_name);
+  // What the catalog record receives; null when the point of interest is the
+  // dam's own section (the record keeps its values).
+  auto value = [&](float v, Quantity q) {
+    return c.poi_written ? JsonNumber(InUnits(v, q, u)) : Json(nullptr);
+  };
+  poi[FieldName("max_flow", Quantity::kFlow, u)] = value(c.CQPOI, Quantity::kFlow);
+  poi[FieldName("max_depth", Quantity::kLength, u)] = value(c.CYPOI, Quantity::kLength);
+  poi[FieldName("travel_time", Quantity::kHoursPerMile, u)] =
+      value(c.CTTPOI, Quantity::kHoursPerMile);
+  poi[FieldName("bed_slope", Quantity::kPerMile, u)] = value(c.CSLPOI, Quantity::kPerMile);
+  poi[FieldName("flood_depth", Quantity::kLength, u)] = value(c.CFLPOI, Quantity::kLength);
+  poi["time_flooding_h"] = c.poi_written ? JsonNumber(c.CTFPOI) : Json(nullptr);
+  poi[FieldName("invert", Quantity::kElevation, u)] = value(c.CHBPOI, Quantity::kElevation);
+  return poi;
+}
+
+void Write(const Json& j, int indent, std::string& out) {
+  const std::string pad(static_cast<std::size_t>(indent) + 2, ' ');
+  switch (j.type()) {
+    case Json::value_t::object: {
+      if (j.empty()) {
+        out += "{}";
+        return;
+      }
+      out += "{\n";
+      bool first = true;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += pad;
+        out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += ": ";
+        Write(it.value(), indent + 2, out);
+      }
+      out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+      return;
+    }
+    case Json::value_t::array: {
+      if (j.empty()) {
+        out += "[]";
+        return;
+      }
+      out += "[\n";
+      bool first = true;
+      for (const Json& element : j) {
+        if (!first) out += ",\n";
+        first = false;
+        out += pad;
+        Write(element, indent + 2, out);
+      }
+      out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+      return;
+    }
+    case Json::value_t::number_float:
+      out += DoubleText(j.get<double>());
+      return;
+    default:
+      out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+  }
+}
+
+}  // namespace
+
+Json JsonNumber(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  return static_cast<double>(value);
+}
+
+Json SectionsJson(const std::vector<SectionColumn>& columns, std::size_t rows) {
+  Json sections = Json::array();
+  for (std::size_t k = 0; k < rows; ++k) {
+    Json section;
+    // Each group keeps all its names; one with no value at all is null.
+    std::vector<std::string> present_groups;
+    for (const SectionColumn& column : columns) {
+      Json value = CellJson(column.value(k));
+      if (column.group.empty()) {
+        section[column.name] = std::move(value);
+        continue;
+      }
+      const bool present = !value.is_null();
+      Json& group = section[column.group];
+      if (!group.is_object()) group = Json::object();
+      group[column.name] = std::move(value);
+      if (present) present_groups.push_back(column.group);
+    }
+    for (auto it = section.begin(); it != section.end(); ++it) {
+      if (!it.value().is_object()) continue;
+      bool present = false;
+      for (const std::string& name : present_groups) present = present || name == it.key();
+      if (!present) it.value() = nullptr;
+    }
+    sections.push_back(std::move(section));
+  }
+  return sections;
+}
+
+Json FloodResultJson(const FloodResult& result, const ExportInfo& info) {
+  const ExportUnits u = info.units;
+  Json doc;
+  doc["program"] = "FLUMEX";
+  doc["version"] = info.version;
+  doc["data_set"] = info.data_set;
+  doc["units"] = std::string(UnitsName(u));
+  doc["dam"] = DamJson(result.ds, u);
+  doc["breach"] = BreachJson(result, u);
+  doc["sections"] = SectionsJson(FloodSectionColumns(result, u), result.sections.size());
+  doc["point_of_interest"] = PointOfInterestJson(result, u);
+  Json warnings = Json::array();
+  for (const std::string& text : info.warnings) warnings.push_back(text);
+  for (const std::string& text : result.warnings) warnings.push_back(text);
+  doc["warnings"] = warnings;
+  return doc;
+}
+
+std::string JsonText(const Json& document) {
+  std::string out;
+  Write(document, 0, out);
+  out += '\n';
+  return out;
+}
+
+}  // namespace flumex
