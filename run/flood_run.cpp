@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "run/captured_lines.h"
+#include "run/finite_results.h"
 
 namespace flumex {
 namespace {
@@ -61,6 +62,7 @@ void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
 
   run.result = ComputeFlood(ds);
   const FloodResult& result = run.result;
+  RefuseNonFiniteResults(result, session);
   run.results = result.plots;
   WriteFloodReport(result, session.report);
 

@@ -2,6 +2,8 @@
 // a message naming the card or cross section and the value, before any table
 // is built, so no report shows a result of a division by zero.
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "run/data_set_faults.h"
@@ -42,12 +44,74 @@ constexpr std::string_view kBreachTooLarge =
     "/,' ***** CARD C4: BREACH WIDTH (BW) AND HEIGHT (HDE - BME) ARE TOO LARGE TO BE ROUTED.'";
 constexpr std::string_view kLevelsTooFarApart =
     "/,' ***** CROSS SECTION',I3,': THE ELEVATIONS (HS) ARE TOO FAR APART TO BE ROUTED.'";
+// Values no real valley or dam can have. The value is shown as text, since
+// such a value is often too wide for a fixed layout.
+constexpr std::string_view kElevationOutside =
+    "/,' ***** CARD C4: ',A,' ',A,' FT-MSL IS OUTSIDE -30000 TO 30000 FT-MSL.'";
+constexpr std::string_view kLevelElevationOutside =
+    "/,' ***** CROSS SECTION',I3,', LEVEL',I2,': ELEVATION (HS) ',A,"
+    "' FT-MSL IS OUTSIDE -30000 TO 30000 FT-MSL.'";
+constexpr std::string_view kMilesTooClose =
+    "/,' ***** CROSS SECTION',I3,': RIVER MILE (D) ',A,' IS LESS THAN 0.01 MILE BEYOND',F10.2,'.'/"
+    "' ***** CROSS SECTIONS MUST BE AT LEAST 0.01 MILE APART.'";
+constexpr std::string_view kMileTooFar =
+    "/,' ***** CROSS SECTION',I3,': RIVER MILE (D) ',A,' IS BEYOND 5000 MILES FROM THE DAM.'";
+constexpr std::string_view kBreachHeightOutside =
+    "/,' ***** CARD C4: BREACH HEIGHT (HDE - BME) ',A,' FT IS OUTSIDE 1 TO 2000 FT.'";
+constexpr std::string_view kVolumeOutside =
+    "/,' ***** CARD C4: VOLUME OF RESERVOIR (VOL) ',A,' ACRE-FT IS OUTSIDE 0.01 TO 3.E9 ACRE-FT.'";
+constexpr std::string_view kAreaOutside =
+    "/,' ***** CARD C4: SURFACE AREA OF RESERVOIR (SA) ',A,' ACRES IS OUTSIDE 0.01 TO 2.E7 "
+    "ACRES.'";
+constexpr std::string_view kBreachWidthOutside =
+    "/,' ***** CARD C4: FINAL BREACH WIDTH (BW) ',A,' FT IS OUTSIDE 1 TO 100000 FT.'";
+constexpr std::string_view kBaseFlowOutside =
+    "/,' ***** CARD C4: NON-BREACH FLOW (QO) ',A,' CFS IS OUTSIDE -1.E8 TO 1.E8 CFS.'";
+constexpr std::string_view kFloodDepthOutside =
+    "/,' ***** CROSS SECTION',I3,': FLOOD DEPTH (FLD) ',A,' FT IS OUTSIDE -60000 TO 60000 FT.'";
+constexpr std::string_view kWidthTooLarge =
+    "/,' ***** CROSS SECTION',I3,', LEVEL',I2,': TOTAL TOP WIDTH (BS + BSS) ',A,"
+    "' FT IS MORE THAN 1000000 FT.'";
 constexpr std::string_view kCannotRun =
     "' ***** THIS DATA SET CANNOT BE ROUTED.  PROGRAM TERMINATED.'";
 
 constexpr float kSqFtPerAcre = 43560.0f;  // ft2/acre
 constexpr float kWeirCoef = 3.1f;         // ft^(1/2)/s, broad-crested weir coefficient
 constexpr float kDrawdownCoef = 23.4f;    // h ft^(3/2)/acre, of C = 23.4 SA / BW
+
+// Bounds a real valley and its dam never pass. Inside them every relation of
+// the run stays within the float range.
+constexpr float kMaxElevation = 30000.0f;     // ft-msl, above the highest mountain
+constexpr float kMinMilesApart = 0.01f;       // miles between neighbouring sections
+constexpr float kMaxRiverMile = 5000.0f;      // miles from the dam, beyond the longest river
+constexpr float kMinBreachHeight = 1.0f;      // ft
+constexpr float kMaxBreachHeight = 2000.0f;   // ft, twice the highest dam
+constexpr float kMinVolume = 0.01f;           // acre-ft
+constexpr float kMaxVolume = 3.0e9f;          // acre-ft, above the largest reservoir
+constexpr float kMinArea = 0.01f;             // acres
+constexpr float kMaxArea = 2.0e7f;            // acres, above the largest reservoir
+constexpr float kMinBreachWidth = 1.0f;       // ft
+constexpr float kMaxBreachWidth = 100000.0f;  // ft
+constexpr float kMaxBaseFlow = 1.0e8f;        // cfs, more than any river carries
+constexpr float kMaxFloodDepth = 60000.0f;    // ft, the span of the elevations
+constexpr float kMaxLevelWidth = 1.0e6f;      // ft
+
+bool Within(float value, float low, float high) {
+  return value >= low && value <= high;
+}
+
+// A value for a message: with two decimals when they fit in twelve columns,
+// otherwise in exponent form.
+std::string ShownValue(float value) {
+  char text[32];
+  const double v = static_cast<double>(value);
+  if (std::isfinite(value) && std::fabs(v) < 1e8 && !(v != 0.0 && std::fabs(v) < 0.01)) {
+    std::snprintf(text, sizeof text, "%.2f", v);
+  } else {
+    std::snprintf(text, sizeof text, "%.3E", v);
+  }
+  return text;
+}
 
 // The records of one fault message.
 DataSetFault Fault(const char* reason, std::string_view layout, const Values& values = {}) {
@@ -76,8 +140,22 @@ std::vector<DataSetFault> FindUncomputableFaults(const DamDataSet& ds) {
   for (std::int32_t I = 2; I <= NS; ++I) {
     float above = ds.D(I - 1);
     if (I == 2 && above < 0.0f) above = 0.0f;
+    const std::string mile = ShownValue(ds.D(I));
     if (!(ds.D(I) > above)) {
       faults.push_back(Fault("river_mile_not_increasing", kMileNotIncreasing, {I, ds.D(I), above}));
+    } else if (!(ds.D(I) - above >= kMinMilesApart)) {
+      faults.push_back(
+          Fault("river_miles_too_close", kMilesTooClose, {I, std::string_view(mile), above}));
+    } else if (!(ds.D(I) <= kMaxRiverMile)) {
+      faults.push_back(Fault("river_mile_too_far", kMileTooFar, {I, std::string_view(mile)}));
+    }
+  }
+  for (const auto& [name, value] : {std::pair{"BREACH ELEVATION (HDE)", ds.HDE},
+                                    std::pair{"BREACH BOTTOM ELEVATION (BME)", ds.BME}}) {
+    if (!Within(value, -kMaxElevation, kMaxElevation)) {
+      const std::string shown = ShownValue(value);
+      faults.push_back(Fault("elevation_outside_bounds", kElevationOutside,
+                             {std::string_view(name), std::string_view(shown)}));
     }
   }
   const bool height = ds.HD > 0.0f;
@@ -98,14 +176,47 @@ std::vector<DataSetFault> FindUncomputableFaults(const DamDataSet& ds) {
   if (area && width && !std::isfinite(kDrawdownCoef * ds.SA / ds.BW)) {
     faults.push_back(Fault("area_too_large_for_width", kAreaForWidth));
   }
-  if (height && width && !std::isfinite(kWeirCoef * ds.BW * std::pow(ds.HD, 1.5f))) {
+  const bool breach_in_range =
+      height && width && std::isfinite(kWeirCoef * ds.BW * std::pow(ds.HD, 1.5f));
+  if (height && width && !breach_in_range) {
     faults.push_back(Fault("breach_too_large", kBreachTooLarge));
   }
+  // Values inside the float range that no dam can have; each is told once,
+  // by the first message that fits it.
+  auto outside = [&](bool checked, float value, float low, float high, const char* reason,
+                     std::string_view layout) {
+    if (!checked || Within(value, low, high)) return;
+    const std::string shown = ShownValue(value);
+    faults.push_back(Fault(reason, layout, {std::string_view(shown)}));
+  };
+  outside(height && breach_in_range, ds.HD, kMinBreachHeight, kMaxBreachHeight,
+          "breach_height_outside_bounds", kBreachHeightOutside);
+  outside(ds.VOL > 0.0f && std::isfinite(ds.VOL * kSqFtPerAcre), ds.VOL, kMinVolume, kMaxVolume,
+          "volume_outside_bounds", kVolumeOutside);
+  outside(ds.SA > 0.0f && area, ds.SA, kMinArea, kMaxArea, "area_outside_bounds", kAreaOutside);
+  outside(width && breach_in_range, ds.BW, kMinBreachWidth, kMaxBreachWidth,
+          "breach_width_outside_bounds", kBreachWidthOutside);
+  outside(true, ds.QO, -kMaxBaseFlow, kMaxBaseFlow, "base_flow_outside_bounds", kBaseFlowOutside);
   for (std::int32_t I = 1; I <= (levels_fit ? NS : 0); ++I) {
+    if (!Within(ds.FLD(I), -kMaxFloodDepth, kMaxFloodDepth)) {
+      const std::string shown = ShownValue(ds.FLD(I));
+      faults.push_back(
+          Fault("flood_depth_outside_bounds", kFloodDepthOutside, {I, std::string_view(shown)}));
+    }
+    for (std::int32_t J = 1; J <= NCS; ++J) {
+      if (!Within(ds.HS(J, I), -kMaxElevation, kMaxElevation)) {
+        const std::string shown = ShownValue(ds.HS(J, I));
+        faults.push_back(Fault("level_elevation_outside_bounds", kLevelElevationOutside,
+                               {I, J, std::string_view(shown)}));
+      }
+    }
     for (std::int32_t J = 2; J <= NCS; ++J) {
       float level_width = ds.BS(J, I) + ds.BSS(J, I);
       if (!(level_width > 0.0f)) {
         faults.push_back(Fault("level_without_width", kNoWidth, {I, J, level_width}));
+      } else if (!(level_width <= kMaxLevelWidth)) {
+        const std::string shown = ShownValue(level_width);
+        faults.push_back(Fault("level_too_wide", kWidthTooLarge, {I, J, std::string_view(shown)}));
       }
     }
     // Depths are measured from the lowest level up to the top level and the
