@@ -1,7 +1,6 @@
 // Fuzz target of the console program: the fuzzer's bytes are everything the
 // operator types, from the banner pause to the end of input.
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -23,13 +22,6 @@ const std::string& EarthDamText() {
   return *text;
 }
 
-// The answers hold "nan" or "inf" in any case, which a question may echo.
-bool MayTypeNonFinite(Bytes bytes) {
-  std::string lower = AsText(bytes.data(), bytes.size());
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
-}
-
 }  // namespace
 
 std::string FuzzConsoleDialog(Bytes bytes) {
@@ -48,7 +40,7 @@ std::string FuzzConsoleDialog(Bytes bytes) {
   const int status = RunProgram(console, builtin);
   if (status != 0) return "exit status " + std::to_string(status);
   // A name typed as "inf" is echoed as typed; only a number shown so is a fault.
-  if (!MayTypeNonFinite(bytes) && ShowsNonFinite(out.str())) {
+  if (!MentionsNonFinite(AsText(bytes.data(), bytes.size())) && ShowsNonFinite(out.str())) {
     return "a value that is not a number on the console";
   }
   const std::string odd = NonPrintableByte(out.str());

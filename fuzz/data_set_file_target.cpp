@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "fuzz/file_run.h"
+#include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace flumex::fuzz {
@@ -15,7 +16,7 @@ std::string FuzzDataSetFile(Bytes bytes) {
                static_cast<std::streamsize>(bytes.size()));
     if (!file.flush()) return {};
   }
-  return FileRunFindings(RunDataSetFile(kDataSet));
+  return RunAndCheck(kDataSet, MentionsNonFinite(AsText(bytes.data(), bytes.size())));
 }
 
 }  // namespace flumex::fuzz

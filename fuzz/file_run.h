@@ -1,29 +1,20 @@
-// A data set file run as the command line runs it, with what the fuzz targets
-// look at kept: the report, the console messages and the results.
+// What the fuzz targets look for in a data set file run as the command line
+// runs it: the report, the console messages and the results.
 #pragma once
 
 #include <string>
 
-#include "catalog/catalog_record.h"
-#include "run/run_results.h"
+#include "run/data_set_run.h"
 
 namespace flumex::fuzz {
 
-struct FileRun {
-  bool completed = false;  // the report was written to its end
-  std::string report;
-  std::string console;  // the messages on the data set and the refusals
-  RunResults results;   // with the plot data prepared
-  CatalogRecord record;
-};
-
-// Runs the data set file in the working folder, the report going to a file
-// beside it.
-FileRun RunDataSetFile(const std::string& path);
-
 // What went wrong in the run (empty when nothing did): a value that is not a
 // finite number, a byte of the file echoed as it is, a question promised to a
-// run without questions.
-std::string FileRunFindings(const FileRun& run);
+// run without questions. echoed_words: the data set itself holds "nan" or
+// "inf", which its names may echo.
+std::string FileRunFindings(const DataSetRun& run, bool echoed_words = false);
+
+// Runs the data set file with the plot data prepared and looks for findings.
+std::string RunAndCheck(const std::string& path, bool echoed_words = false);
 
 }  // namespace flumex::fuzz

@@ -70,7 +70,7 @@ std::string FuzzFloodRun(Bytes bytes) {
     if (!file.flush()) return {};
   }
 
-  return FileRunFindings(RunDataSetFile("fuzz-flood-run.dat"));
+  return RunAndCheck("fuzz-flood-run.dat");
 }
 
 }  // namespace flumex::fuzz

@@ -34,6 +34,12 @@ bool ShowsNonFinite(std::string_view text) {
   return false;
 }
 
+bool MentionsNonFinite(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+}
+
 std::string NonPrintableByte(std::string_view text) {
   std::string lines(text);
   for (char& c : lines) {

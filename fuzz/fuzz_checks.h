@@ -12,6 +12,10 @@ namespace flumex::fuzz {
 // "nan", "inf" or "infinity" as a word, in any case.
 bool ShowsNonFinite(std::string_view text);
 
+// The text holds "nan" or "inf" in any case, anywhere: an input that may name
+// a dam or a file so, which the program echoes as it is.
+bool MentionsNonFinite(std::string_view text);
+
 // The first byte of the text that a terminal would not show as a character
 // (a control byte other than CR, LF, form feed and the ESC of a screen
 // clear, DEL, a byte of no UTF-8 character) with the text around it; empty
