@@ -272,9 +272,31 @@ std::int32_t ChartLibrary::Draw(ChartEnv& env, const float* x, const float* y, s
   if (!env.y_axis.axis_title.title.empty()) vertical(env.y_axis.axis_title);
   if (!env.y_axis.scale_title.title.empty()) vertical(env.y_axis.scale_title);
 
-  // The series, inside the data window.
+  // The series, inside the data window, over the band when there is one.
   g_.ClipTo(left + 1, top + 1, right - 1, bottom - 1);
   g_.ShiftOrigin(0, 0);
+  const ChartBand& band = env.band;
+  if (band.show && band.lower_series >= 0 && band.lower_series < series && band.upper_series >= 0 &&
+      band.upper_series < series && n >= 2) {
+    const float* xs = x + band.lower_series * row_length;
+    const float* lower = y + band.lower_series * row_length;
+    const float* upper = y + band.upper_series * row_length;
+    g_.UseColor(band.color);
+    g_.UseLinePattern(0xFFFF);
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+      // Each pixel column between two points gets a vertical line between
+      // the two series, both taken straight from point to point.
+      const std::int32_t xa = map_x(xs[i]), xb = map_x(xs[i + 1]);
+      const std::int32_t la = map_y(lower[i]), lb = map_y(lower[i + 1]);
+      const std::int32_t ua = map_y(upper[i]), ub = map_y(upper[i + 1]);
+      const std::int32_t from = std::min(xa, xb), to = std::max(xa, xb);
+      for (std::int32_t px = from; px <= to; ++px) {
+        const double t = xb == xa ? 0.0 : static_cast<double>(px - xa) / (xb - xa);
+        g_.MovePen(px, ToCoord(static_cast<float>(la + t * (lb - la) + 0.5)));
+        g_.DrawLineTo(px, ToCoord(static_cast<float>(ua + t * (ub - ua) + 0.5)));
+      }
+    }
+  }
   for (std::int32_t s = 0; s < series; ++s) {
     const ChartPaletteEntry& entry = palette_[static_cast<std::size_t>(s + 1)];
     g_.UseColor(entry.color);

@@ -44,6 +44,16 @@ struct ChartLegend {
   ChartWindow window;
 };
 
+// A band filled between two series that share their x values (a range of
+// ensemble results, say), drawn under every series line. Series are
+// counted from 0.
+struct ChartBand {
+  bool show = false;
+  std::int32_t lower_series = 0;
+  std::int32_t upper_series = 0;
+  std::int32_t color = 1;  // colour index
+};
+
 struct ChartEnv {
   std::int32_t chart_type = 4;   // 4: x-y chart
   std::int32_t chart_style = 1;  // 1: points joined by lines, 2: points only
@@ -54,6 +64,7 @@ struct ChartEnv {
   ChartAxis x_axis;
   ChartAxis y_axis;
   ChartLegend legend;
+  ChartBand band;
 };
 
 struct ChartPaletteEntry {

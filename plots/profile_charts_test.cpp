@@ -141,5 +141,41 @@ TEST_F(ChartSurface, SeriesDrawInTheirPaletteEntries) {
   EXPECT_EQ(charts.ChartPaletteGet()[1].color, 14);
 }
 
+// A band fills every pixel between its two series and nothing outside them,
+// and the series lines stay on top of it.
+TEST_F(ChartSurface, BandFillsBetweenItsSeriesUnderTheLines) {
+  charts.ChartReset();  // solid lines now that the mode has 16 colours
+  ChartEnv env;
+  charts.ChartPrepare(env, kChartTypeXY, kChartStyleLines);
+  env.legend.legend = false;
+  env.band = {true, 0, 1, 5};
+  env.y_axis.autoscale = false;
+  env.y_axis.scale_min = 0;
+  env.y_axis.scale_max = 10;
+  env.y_axis.tick_interval = 1;
+  const float x[4] = {0, 10, 0, 10};
+  const float y[4] = {2, 2, 6, 6};  // lower series at 2, upper at 6
+  ASSERT_EQ(charts.ChartXYSeries(env, x, y, 2, 2, 2, {}), kChartDrawn);
+  const Frame f = g.ShownFrame();
+  auto at = [&](std::int32_t px, std::int32_t py) {
+    return f.pixels[static_cast<std::size_t>(py * f.width + px)];
+  };
+  std::int32_t band_pixels = 0;
+  for (std::int32_t px : {f.width / 3, f.width / 2, 2 * f.width / 3}) {
+    std::int32_t lower_row = -1, upper_row = -1;
+    for (std::int32_t py = 0; py < f.height; ++py) {
+      if (at(px, py) == 1) lower_row = py;
+      if (at(px, py) == 2) upper_row = py;
+    }
+    ASSERT_GT(lower_row, upper_row + 1) << px;
+    for (std::int32_t py = 0; py < f.height; ++py) {
+      const bool inside = py > upper_row && py < lower_row;
+      EXPECT_EQ(at(px, py) == 5, inside) << px << "," << py;
+      band_pixels += at(px, py) == 5;
+    }
+  }
+  EXPECT_GT(band_pixels, 30);
+}
+
 }  // namespace
 }  // namespace flumex

@@ -1,0 +1,236 @@
+// The parallel loop over the members, the store of their results and the
+// percentiles over all members.
+#include "ensemble/ensemble_run.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "ensemble/percentiles.h"
+#include "run/flood_result.h"
+
+namespace flumex {
+namespace {
+
+// The per-section quantities kept of every member.
+enum Quantity : std::size_t {
+  kFlow,
+  kElevation,
+  kDepth,
+  kTimeMaxDepth,
+  kTimeFlooding,
+  kQuantities,
+};
+
+// Reasons of members refused before the flood computation looks at them.
+constexpr const char* kValueOutOfRange = "member_value_not_finite";
+constexpr const char* kResultNotFinite = "result_not_finite";
+
+// Members per task of the loop: a few milliseconds of work.
+constexpr std::size_t kGrain = 16;
+
+// Column-wise results: quantity q of section s of member i is at
+// values[q][s * M + i], so that each column is one block of memory for the
+// selection of its percentiles.
+class MemberStore {
+ public:
+  MemberStore(std::uint64_t members, std::int32_t sections)
+      : M_(members),
+        NS_(static_cast<std::size_t>(sections)),
+        computed_(std::make_unique_for_overwrite<std::uint8_t[]>(M_)),
+        qdm_(std::make_unique_for_overwrite<float[]>(M_)),
+        flooded_(std::make_unique_for_overwrite<std::uint8_t[]>(M_ * NS_)) {
+    for (auto& column : values_) column = std::make_unique_for_overwrite<float[]>(M_ * NS_);
+  }
+
+  void Refuse(std::uint64_t i) {
+    computed_[i] = 0;
+    for (std::size_t s = 0; s < NS_; ++s) flooded_[s * M_ + i] = 0;
+  }
+
+  void Keep(std::uint64_t i, const FloodResult& r) {
+    computed_[i] = 1;
+    qdm_[i] = r.QDM;
+    for (std::size_t s = 0; s < NS_; ++s) {
+      const SectionResult& section = r.sections[s];
+      const std::size_t at = s * M_ + i;
+      values_[kFlow][at] = section.max_flow_cfs;
+      values_[kElevation][at] = section.max_elevation_ft;
+      values_[kDepth][at] = section.max_depth_ft;
+      values_[kTimeMaxDepth][at] = section.time_max_depth_h;
+      values_[kTimeFlooding][at] = section.time_flooding_h;
+      flooded_[at] = section.flooded ? 1 : 0;
+    }
+  }
+
+  // The values of the members kept (and, with only_flooded, flooded at
+  // section s) moved to the front of the column, in member order; the
+  // column's other values are lost.
+  std::span<float> Compact(float* column, const std::uint8_t* keep) const {
+    std::size_t n = 0;
+    for (std::uint64_t i = 0; i < M_; ++i) {
+      if (keep[i] != 0) column[n++] = column[i];
+    }
+    return {column, n};
+  }
+  std::span<float> ComputedQdm() { return Compact(qdm_.get(), computed_.get()); }
+  std::span<float> Column(Quantity q, std::size_t s) {
+    const std::uint8_t* keep = q == kTimeMaxDepth || q == kTimeFlooding ? flooded_.get() + s * M_
+                                                                        : computed_.get();
+    return Compact(values_[q].get() + s * M_, keep);
+  }
+  std::uint64_t Flooded(std::size_t s) const {
+    return static_cast<std::uint64_t>(
+        std::count(flooded_.get() + s * M_, flooded_.get() + (s + 1) * M_, std::uint8_t{1}));
+  }
+
+ private:
+  std::uint64_t M_;
+  std::size_t NS_;
+  std::unique_ptr<std::uint8_t[]> computed_;
+  std::unique_ptr<float[]> qdm_;
+  std::unique_ptr<std::uint8_t[]> flooded_;
+  std::array<std::unique_ptr<float[]>, kQuantities> values_;
+};
+
+bool Finite(const MemberValues& v) {
+  return std::isfinite(v.bw_ft) && std::isfinite(v.tfm_min) && std::isfinite(v.n_factor) &&
+         std::isfinite(v.vol_acre_ft);
+}
+
+bool Finite(const FloodResult& r, std::size_t sections) {
+  if (!std::isfinite(r.QDM) || r.sections.size() < sections) return false;
+  for (std::size_t s = 0; s < sections; ++s) {
+    const SectionResult& x = r.sections[s];
+    if (!std::isfinite(x.max_flow_cfs) || !std::isfinite(x.max_elevation_ft) ||
+        !std::isfinite(x.max_depth_ft) || !std::isfinite(x.time_max_depth_h) ||
+        !std::isfinite(x.time_flooding_h)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Tally {
+  std::map<std::string, std::uint64_t> refused;
+  std::uint64_t width_reduced = 0;
+};
+
+PercentileValues Take(std::span<float> values, const std::vector<double>& ps) {
+  auto p = Percentiles(values, ps);
+  return p ? std::move(*p) : PercentileValues{};
+}
+
+}  // namespace
+
+EnsembleResult RunEnsemble(const EnsembleRequest& request, std::atomic<std::uint64_t>* done) {
+  const bool from_file = request.members_file != nullptr;
+  const std::uint64_t M = from_file ? request.members_file->size() : request.members;
+  const std::int32_t NS = std::clamp(request.defaulted.NS, 0, kMaxSections);
+  const auto sections = static_cast<std::size_t>(NS);
+
+  EnsembleResult result;
+  result.members = M;
+  result.seed = request.seed;
+  result.spread = request.spread;
+  result.centre = CentreValues(request.defaulted);
+  result.percentiles = request.percentiles;
+
+  DamDataSet base = request.defaulted;
+  base.JNK = 0;  // no debug trace from thousands of members
+  MemberStore store(M, NS);
+  tbb::enumerable_thread_specific<Tally> tallies;
+  tbb::parallel_for(tbb::blocked_range<std::uint64_t>(0, M, kGrain),
+                    [&](const tbb::blocked_range<std::uint64_t>& range) {
+                      Tally& tally = tallies.local();
+                      for (std::uint64_t i = range.begin(); i != range.end(); ++i) {
+                        const MemberValues values =
+                            from_file ? (*request.members_file)[i]
+                                      : SampleMember(result.centre, request.spread, request.seed, i);
+                        const MemberDataSet member = MakeMemberDataSet(base, values);
+                        if (member.width_reduced) ++tally.width_reduced;
+                        if (!Finite(values)) {
+                          ++tally.refused[kValueOutOfRange];
+                          store.Refuse(i);
+                          continue;
+                        }
+                        const std::vector<DataSetFault> faults = FindUncomputableFaults(member.ds);
+                        if (!faults.empty()) {
+                          ++tally.refused[faults.front().reason];
+                          store.Refuse(i);
+                          continue;
+                        }
+                        const FloodResult flood = ComputeFlood(member.ds);
+                        if (!Finite(flood, sections)) {
+                          ++tally.refused[kResultNotFinite];
+                          store.Refuse(i);
+                          continue;
+                        }
+                        store.Keep(i, flood);
+                      }
+                      if (done != nullptr) done->fetch_add(range.size(), std::memory_order_relaxed);
+                    });
+
+  std::map<std::string, std::uint64_t> refused;
+  for (const Tally& tally : tallies) {
+    for (const auto& [reason, count] : tally.refused) refused[reason] += count;
+    result.width_reduced += tally.width_reduced;
+  }
+  std::uint64_t refused_total = 0;
+  for (const auto& [reason, count] : refused) {
+    result.refused.push_back({reason, count});
+    refused_total += count;
+  }
+  result.members_computed = M - refused_total;
+
+  // The sections' columns are independent: one task each.
+  result.sections.resize(sections);
+  result.qdm_cfs = Take(store.ComputedQdm(), request.percentiles);
+  tbb::parallel_for(std::size_t{0}, sections * kQuantities, [&](std::size_t task) {
+    const std::size_t s = task / kQuantities;
+    const auto q = static_cast<Quantity>(task % kQuantities);
+    SectionBand& band = result.sections[s];
+    PercentileValues values = Take(store.Column(q, s), request.percentiles);
+    switch (q) {
+      case kFlow:
+        band.max_flow_cfs = std::move(values);
+        break;
+      case kElevation:
+        band.max_elevation_ft = std::move(values);
+        break;
+      case kDepth:
+        band.max_depth_ft = std::move(values);
+        break;
+      case kTimeMaxDepth:
+        band.time_max_depth_h = std::move(values);
+        break;
+      default:
+        band.time_flooding_h = std::move(values);
+        break;
+    }
+  });
+  const DamDataSet& ds = request.defaulted;
+  for (std::size_t s = 0; s < sections; ++s) {
+    SectionBand& band = result.sections[s];
+    const auto I = static_cast<std::int32_t>(s + 1);
+    band.section = I;
+    band.river_mile = ds.D(I);
+    band.invert_ft = ds.NCS >= 1 ? ds.HS(1, I) : 0.0f;
+    band.flood_depth_ft = ds.FLD(I);
+    band.members_flooded = store.Flooded(s);
+    band.probability_flooded =
+        result.members_computed == 0 ? 0.0
+                                     : static_cast<double>(band.members_flooded) /
+                                           static_cast<double>(result.members_computed);
+  }
+  return result;
+}
+
+}  // namespace flumex
