@@ -10,6 +10,7 @@
 #include "app/batch_run.h"
 #include "app/breach_options.h"
 #include "app/command_help.h"
+#include "app/ensemble_subcommand.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
 #include "flumex_version.h"
@@ -73,6 +74,8 @@ int FlumexMain(int argc, char** argv) {
   CLI::App* batch = AddBatchCommand(app, many);
   BreachCommandOptions breach_options;
   CLI::App* breach = AddBreachSubcommand(app, breach_options);
+  EnsembleOptions ensemble_options;
+  CLI::App* ensemble = AddEnsembleSubcommand(app, ensemble_options);
   app.footer(HelpFooter());
   // A first word that is no option must name a subcommand.
   const std::string first = argv[1];
@@ -101,6 +104,9 @@ int FlumexMain(int argc, char** argv) {
     return RunManyDataSets(many, std::cout, std::cerr);
   }
   if (breach->parsed()) return RunBreachCommand(breach_options, std::cout, std::cerr);
+  if (ensemble->parsed()) {
+    return RunEnsembleCommand(ensemble_options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+  }
   options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
   return RunBatch(options, std::cout, std::cerr);
 }

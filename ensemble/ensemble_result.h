@@ -18,10 +18,10 @@ namespace flumex {
 using PercentileValues = std::vector<float>;
 
 struct SectionBand {
-  std::int32_t section = 0;    // 1-based
-  float river_mile = 0;        // miles from the dam
-  float invert_ft = 0;         // ft-msl, lowest level of the section
-  float flood_depth_ft = 0;    // ft, FLD
+  std::int32_t section = 0;           // 1-based
+  float river_mile = 0;               // miles from the dam
+  float invert_ft = 0;                // ft-msl, lowest level of the section
+  float flood_depth_ft = 0;           // ft, FLD
   PercentileValues max_flow_cfs;      // cfs, peak flow
   PercentileValues max_elevation_ft;  // ft-msl, maximum water surface
   PercentileValues max_depth_ft;      // ft, maximum depth
@@ -39,15 +39,15 @@ struct RefusedMembers {
 };
 
 struct EnsembleResult {
-  std::string data_set;    // the path as given
-  std::string dam_name;    // trimmed
-  std::string river_name;  // trimmed
+  std::string data_set;      // the path as given
+  std::string dam_name;      // trimmed
+  std::string river_name;    // trimmed
   std::string members_file;  // the path as given; empty when the members were drawn
 
   std::uint64_t members = 0;  // members asked for (the rows of a members file)
   std::uint64_t seed = 0;
-  SamplingSpread spread;      // meaningful when the members were drawn
-  MemberValues centre;        // the data set's values after its defaults
+  SamplingSpread spread;            // meaningful when the members were drawn
+  MemberValues centre;              // the data set's values after its defaults
   std::vector<double> percentiles;  // ascending, 0 to 100
 
   std::uint64_t members_computed = 0;

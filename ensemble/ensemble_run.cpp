@@ -14,6 +14,7 @@
 #include <span>
 
 #include "ensemble/percentiles.h"
+#include "run/data_set_faults.h"
 #include "run/flood_result.h"
 
 namespace flumex {
@@ -82,8 +83,8 @@ class MemberStore {
   }
   std::span<float> ComputedQdm() { return Compact(qdm_.get(), computed_.get()); }
   std::span<float> Column(Quantity q, std::size_t s) {
-    const std::uint8_t* keep = q == kTimeMaxDepth || q == kTimeFlooding ? flooded_.get() + s * M_
-                                                                        : computed_.get();
+    const std::uint8_t* keep =
+        q == kTimeMaxDepth || q == kTimeFlooding ? flooded_.get() + s * M_ : computed_.get();
     return Compact(values_[q].get() + s * M_, keep);
   }
   std::uint64_t Flooded(std::size_t s) const {
@@ -152,8 +153,9 @@ EnsembleResult RunEnsemble(const EnsembleRequest& request, std::atomic<std::uint
                       Tally& tally = tallies.local();
                       for (std::uint64_t i = range.begin(); i != range.end(); ++i) {
                         const MemberValues values =
-                            from_file ? (*request.members_file)[i]
-                                      : SampleMember(result.centre, request.spread, request.seed, i);
+                            from_file
+                                ? (*request.members_file)[i]
+                                : SampleMember(result.centre, request.spread, request.seed, i);
                         const MemberDataSet member = MakeMemberDataSet(base, values);
                         if (member.width_reduced) ++tally.width_reduced;
                         if (!Finite(values)) {
@@ -225,10 +227,10 @@ EnsembleResult RunEnsemble(const EnsembleRequest& request, std::atomic<std::uint
     band.invert_ft = ds.NCS >= 1 ? ds.HS(1, I) : 0.0f;
     band.flood_depth_ft = ds.FLD(I);
     band.members_flooded = store.Flooded(s);
-    band.probability_flooded =
-        result.members_computed == 0 ? 0.0
-                                     : static_cast<double>(band.members_flooded) /
-                                           static_cast<double>(result.members_computed);
+    band.probability_flooded = result.members_computed == 0
+                                   ? 0.0
+                                   : static_cast<double>(band.members_flooded) /
+                                         static_cast<double>(result.members_computed);
   }
   return result;
 }

@@ -22,7 +22,7 @@ struct EnsembleRequest {
   std::uint64_t seed = 1;
   SamplingSpread spread;
   const std::vector<MemberValues>* members_file = nullptr;  // a user's own members
-  std::vector<double> percentiles = {5, 50, 95};             // ascending, 0 to 100
+  std::vector<double> percentiles = {5, 50, 95};            // ascending, 0 to 100
 };
 
 // Runs on the threads oneTBB is allowed (tbb::global_control chooses how

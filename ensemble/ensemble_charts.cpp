@@ -1,0 +1,227 @@
+// The ensemble's two profile charts and their PNG files.
+#include "ensemble/ensemble_charts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+#include "ensemble/percentiles.h"
+#include "plots/display.h"
+#include "plots/profile_charts.h"
+
+namespace flumex {
+namespace {
+
+// Colour indices of the plot screens' palette.
+constexpr std::int32_t kYellow = 14;
+constexpr std::int32_t kLightCyan = 11;
+constexpr std::int32_t kLightBlue = 9;
+constexpr std::int32_t kBlue = 1;
+constexpr std::int32_t kLightGreen = 10;
+constexpr std::int32_t kGreen = 2;
+constexpr std::int32_t kWhite = 15;
+
+// ELEVATION, a blank, the code page 437 vertical bar, a blank, feet.
+constexpr const char* kElevationTitle = "ELEVATION \xB3 feet";
+constexpr const char* kDischargeTitle = "PEAK FLOW \xB3 cfs";
+constexpr const char* kDistanceTitle = "DISTANCE - miles";
+constexpr std::int32_t kEgaMode = 16;  // 640 x 350, 16 colours
+
+// Which of the percentiles draw the line and the band's edges.
+struct Bands {
+  std::size_t low = 0, line = 0, high = 0;
+};
+Bands ChooseBands(const std::vector<double>& ps) {
+  Bands b;
+  b.high = ps.empty() ? 0 : ps.size() - 1;
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    if (std::fabs(ps[i] - 50.0) < std::fabs(ps[b.line] - 50.0)) b.line = i;
+  }
+  return b;
+}
+
+std::string Label(double p) {
+  std::string name = PercentileName(p);
+  name[0] = 'P';
+  return name;
+}
+
+// Titles, axes and borders in white, from a palette entry no series uses.
+constexpr std::int32_t kTextEntry = 15;
+
+void TitleColours(ChartEnv& env) {
+  env.main_title.color = kTextEntry;
+  env.sub_title.color = kTextEntry;
+  env.chart_window.border_color = kTextEntry;
+  env.data_window.border_color = kTextEntry;
+  env.x_axis.axis_title.color = kTextEntry;
+  env.y_axis.axis_title.color = kTextEntry;
+  env.x_axis.scale_title.color = kTextEntry;
+  env.y_axis.scale_title.color = kTextEntry;
+  env.x_axis.axis_color = kTextEntry;
+  env.y_axis.axis_color = kTextEntry;
+  env.legend.text_color = kTextEntry;
+  env.legend.window.border_color = kTextEntry;
+}
+
+// Series rows of 50 points: the percentile bands of one quantity of every
+// section; false when a section has no value.
+bool FillRow(const EnsembleResult& r, const PercentileValues SectionBand::*values,
+             std::size_t which, float* row) {
+  for (std::size_t s = 0; s < r.sections.size(); ++s) {
+    const PercentileValues& p = r.sections[s].*values;
+    if (p.size() <= which) return false;
+    row[s] = p[which];
+  }
+  return true;
+}
+
+std::int32_t SectionCount(const EnsembleResult& r) {
+  return static_cast<std::int32_t>(std::min<std::size_t>(r.sections.size(), kMaxSections));
+}
+
+void PrepareChart(ChartLibrary& charts, ChartEnv& env, const char* title, const EnsembleResult& r) {
+  charts.ChartPrepare(env, kChartTypeXY, kChartStyleLines);
+  env.main_title.title = title;
+  env.main_title.justify = 2;
+  env.sub_title.title = r.river_name.substr(0, 70);
+  env.sub_title.justify = 2;
+  TitleColours(env);
+  env.x_axis.axis_title.title = kDistanceTitle;
+  env.legend.place = kLegendBelow;
+  env.legend.autosize = true;
+}
+
+}  // namespace
+
+bool DrawEnsembleElevationChart(ChartLibrary& charts, const EnsembleResult& r) {
+  const std::int32_t NS = SectionCount(r);
+  if (NS < 1 || r.percentiles.empty()) return false;
+  const Bands b = ChooseBands(r.percentiles);
+  std::array<float, 4 * kMaxSections> x{}, y{};  // invert, line, low, high
+  for (std::int32_t i = 0; i < NS; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    for (std::size_t row = 0; row < 4; ++row) x[row * kMaxSections + s] = r.sections[s].river_mile;
+    y[s] = r.sections[s].invert_ft;
+  }
+  if (!FillRow(r, &SectionBand::max_elevation_ft, b.line, &y[kMaxSections]) ||
+      !FillRow(r, &SectionBand::max_elevation_ft, b.low, &y[2 * kMaxSections]) ||
+      !FillRow(r, &SectionBand::max_elevation_ft, b.high, &y[3 * kMaxSections])) {
+    return false;
+  }
+  charts.ChartReset();
+  ChartPalette palette = charts.ChartPaletteGet();
+  palette[1].color = kYellow;
+  palette[2].color = kLightCyan;
+  palette[3].color = kLightBlue;
+  palette[4].color = kLightBlue;
+  palette[kTextEntry].color = kWhite;
+  charts.ChartPaletteSet(palette);
+  ChartEnv env;
+  PrepareChart(charts, env, "MAXIMUM WATER SURFACE PROFILE", r);
+  const bool band = b.low != b.high;
+  if (band) env.band = {true, 2, 3, kBlue};
+
+  // The scales of the water surface screen, from the highest band value and
+  // the lowest invert.
+  env.x_axis.autoscale = false;
+  env.x_axis.scale_min = x[0];
+  env.x_axis.scale_factor = 1.0f;
+  const DistanceScale ds = WaterSurfaceDistanceScale(x[static_cast<std::size_t>(NS - 1)]);
+  env.x_axis.scale_max = ds.maximum;
+  env.x_axis.tick_interval = ds.tick_interval;
+  env.x_axis.tick_decimals = ds.decimals;
+  const float top =
+      *std::max_element(y.begin() + 3 * kMaxSections, y.begin() + 3 * kMaxSections + NS);
+  const float bottom = *std::min_element(y.begin(), y.begin() + NS);
+  const ElevationScale es = WaterSurfaceElevationScale(top, bottom);
+  env.y_axis.axis_title.title = kElevationTitle;
+  env.y_axis.autoscale = false;
+  env.y_axis.scale_factor = 1.0f;
+  env.y_axis.scale_min = es.minimum;
+  env.y_axis.scale_max = es.maximum;
+  env.y_axis.tick_interval = es.tick_interval;
+  env.y_axis.tick_decimals = 0;
+  std::vector<std::string> labels = {"Invert", Label(r.percentiles[b.line])};
+  if (band) {
+    labels.push_back(Label(r.percentiles[b.low]));
+    labels.push_back(Label(r.percentiles[b.high]));
+  }
+  return charts.ChartXYSeries(env, x.data(), y.data(), band ? 4 : 2, NS, kMaxSections, labels) ==
+         kChartDrawn;
+}
+
+bool DrawEnsemblePeakFlowChart(ChartLibrary& charts, const EnsembleResult& r) {
+  const std::int32_t NS = SectionCount(r);
+  if (NS < 1 || r.percentiles.empty()) return false;
+  const Bands b = ChooseBands(r.percentiles);
+  std::array<float, 3 * kMaxSections> x{}, y{};  // line, low, high
+  for (std::int32_t i = 0; i < NS; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    for (std::size_t row = 0; row < 3; ++row) x[row * kMaxSections + s] = r.sections[s].river_mile;
+  }
+  if (!FillRow(r, &SectionBand::max_flow_cfs, b.line, &y[0]) ||
+      !FillRow(r, &SectionBand::max_flow_cfs, b.low, &y[kMaxSections]) ||
+      !FillRow(r, &SectionBand::max_flow_cfs, b.high, &y[2 * kMaxSections])) {
+    return false;
+  }
+  charts.ChartReset();
+  ChartPalette palette = charts.ChartPaletteGet();
+  palette[1].color = kWhite;
+  palette[2].color = kLightGreen;
+  palette[3].color = kLightGreen;
+  palette[kTextEntry].color = kWhite;
+  charts.ChartPaletteSet(palette);
+  ChartEnv env;
+  PrepareChart(charts, env, "PEAK FLOW PROFILE", r);
+  const bool band = b.low != b.high;
+  if (band) env.band = {true, 1, 2, kGreen};
+  env.y_axis.axis_title.title = kDischargeTitle;
+  std::vector<std::string> labels = {Label(r.percentiles[b.line])};
+  if (band) {
+    labels.push_back(Label(r.percentiles[b.low]));
+    labels.push_back(Label(r.percentiles[b.high]));
+  }
+  return charts.ChartXYSeries(env, x.data(), y.data(), band ? 3 : 1, NS, kMaxSections, labels) ==
+         kChartDrawn;
+}
+
+bool WriteEnsembleCharts(const EnsembleResult& r, const std::string& dir,
+                         std::vector<std::string>& written, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = dir + ": cannot be created as a folder";
+    return false;
+  }
+  struct Chart {
+    const char* file;
+    bool (*draw)(ChartLibrary&, const EnsembleResult&);
+  };
+  const Chart charts[] = {
+      {"flumex-ensemble-elevation.png", DrawEnsembleElevationChart},
+      {"flumex-ensemble-peak-flow.png", DrawEnsemblePeakFlowChart},
+  };
+  for (const Chart& chart : charts) {
+    Graphics g(AdapterProfile::kEgaColour);
+    if (g.SelectMode(kEgaMode) == 0) {
+      error = "the chart screen cannot be set up";
+      return false;
+    }
+    g.LoadPalette(kPlotPalette);
+    g.UseBackground(0);
+    g.ClearArea(ClearWhat::kScreen);
+    ChartLibrary library(g);
+    const std::string path = (std::filesystem::path(dir) / chart.file).string();
+    if (!chart.draw(library, r)) {
+      error = path + ": the chart cannot be drawn from these results";
+      return false;
+    }
+    if (!WritePng(path, g.ShownFrame(), error)) return false;
+    written.push_back(path);
+  }
+  return true;
+}
+
+}  // namespace flumex

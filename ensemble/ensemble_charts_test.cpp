@@ -1,0 +1,102 @@
+// The ensemble charts: the band drawn in its colour between the lowest and
+// highest percentiles, no band for a single percentile, nothing for results
+// without values, and both charts written as PNG files.
+#include "ensemble/ensemble_charts.h"
+
+#include <gtest/gtest.h>
+
+#include "core/scratch_test_support.h"
+#include "plots/display.h"
+
+namespace flumex {
+namespace {
+
+// Four sections falling 20 ft a mile, the band 5 ft either side of the line.
+EnsembleResult Profile(std::vector<double> percentiles = {5, 50, 95}) {
+  EnsembleResult r;
+  r.river_name = "TEST RIVER";
+  r.percentiles = percentiles;
+  for (int i = 0; i < 4; ++i) {
+    SectionBand s;
+    s.section = i + 1;
+    s.river_mile = 3.0f * static_cast<float>(i);
+    s.invert_ft = 1000.0f - 60.0f * static_cast<float>(i);
+    const float line = s.invert_ft + 30.0f;
+    const float flow = 50000.0f / static_cast<float>(i + 1);
+    for (std::size_t k = 0; k < percentiles.size(); ++k) {
+      const float offset = static_cast<float>(percentiles[k] - 50.0) / 9.0f;
+      s.max_elevation_ft.push_back(line + offset);
+      s.max_flow_cfs.push_back(flow * (1.0f + offset / 10.0f));
+    }
+    r.sections.push_back(s);
+  }
+  return r;
+}
+
+class EnsembleChartSurface : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(g.SelectMode(16), 0);
+    g.LoadPalette(kPlotPalette);
+  }
+  std::int32_t Count(std::uint8_t colour) const {
+    std::int32_t n = 0;
+    for (std::uint8_t p : g.ShownFrame().pixels) n += p == colour;
+    return n;
+  }
+  Graphics g{AdapterProfile::kEgaColour};
+  ChartLibrary charts{g};
+};
+
+TEST_F(EnsembleChartSurface, ElevationBandInvertAndLine) {
+  ASSERT_TRUE(DrawEnsembleElevationChart(charts, Profile()));
+  EXPECT_GT(Count(1), 500);    // the band, blue
+  EXPECT_GT(Count(14), 300);   // the invert, yellow
+  EXPECT_GT(Count(11), 300);   // the median, light cyan
+  EXPECT_GT(Count(9), 300);    // the band's edges, light blue
+  EXPECT_GT(Count(15), 1000);  // titles, axes and labels, white
+}
+
+TEST_F(EnsembleChartSurface, PeakFlowBandAndLine) {
+  ASSERT_TRUE(DrawEnsemblePeakFlowChart(charts, Profile()));
+  EXPECT_GT(Count(2), 500);   // the band, green
+  EXPECT_GT(Count(10), 300);  // its edges, light green
+}
+
+TEST_F(EnsembleChartSurface, SinglePercentileDrawsTheLineWithoutABand) {
+  ASSERT_TRUE(DrawEnsembleElevationChart(charts, Profile({50})));
+  EXPECT_EQ(Count(1), 0);
+  EXPECT_GT(Count(11), 300);
+}
+
+TEST_F(EnsembleChartSurface, NothingToDrawSaysSo) {
+  EnsembleResult none = Profile();
+  none.sections.clear();
+  EXPECT_FALSE(DrawEnsembleElevationChart(charts, none));
+  EXPECT_FALSE(DrawEnsemblePeakFlowChart(charts, none));
+  EnsembleResult missing = Profile();
+  missing.sections[2].max_flow_cfs.clear();
+  EXPECT_FALSE(DrawEnsemblePeakFlowChart(charts, missing));
+}
+
+TEST(EnsembleCharts, BothWrittenAsPngFiles) {
+  ScratchFolder scratch;
+  std::vector<std::string> written;
+  std::string error;
+  ASSERT_TRUE(WriteEnsembleCharts(Profile(), scratch / "charts", written, error)) << error;
+  ASSERT_EQ(written.size(), 2u);
+  for (const std::string& path : written) {
+    Frame frame;
+    ASSERT_TRUE(ReadPng(path, frame, error)) << error;
+    EXPECT_EQ(frame.width, 640);
+    EXPECT_EQ(frame.height, 350);
+  }
+  // A folder that is a file cannot take them.
+  std::ofstream(scratch / "file") << "x";
+  written.clear();
+  EXPECT_FALSE(WriteEnsembleCharts(Profile(), scratch / "file", written, error));
+  EXPECT_NE(error.find("cannot be created as a folder"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace flumex

@@ -1,0 +1,96 @@
+// The JSON document of an ensemble, with the numbers as the shortest decimals
+// that read back to the program's 32-bit values.
+#include <charconv>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "ensemble/ensemble_outputs.h"
+#include "ensemble/percentiles.h"
+#include "flumex_version.h"
+
+namespace flumex {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The double nearest to the float's shortest decimal, which the JSON writer
+// prints as that decimal again.
+Json Number(float value) {
+  return Json(std::strtod(ShortestText(value).c_str(), nullptr));
+}
+
+Json Bands(const PercentileValues& values, const std::vector<double>& percentiles) {
+  if (values.empty()) return Json(nullptr);
+  Json out = Json::object();
+  for (std::size_t i = 0; i < percentiles.size(); ++i) {
+    out[PercentileName(percentiles[i])] = Number(values[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ShortestText(float value) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::string EnsembleJson(const EnsembleResult& r) {
+  Json doc;
+  doc["program"] = "FLUMEX";
+  doc["version"] = kFlumexVersion;
+  doc["data_set"] = r.data_set;
+  doc["dam"] = r.dam_name;
+  doc["river"] = r.river_name;
+  doc["units"] = "us";
+  doc["members"] = r.members;
+  const bool drawn = r.members_file.empty();
+  doc["seed"] = drawn ? Json(r.seed) : Json(nullptr);
+  doc["members_file"] = drawn ? Json(nullptr) : Json(r.members_file);
+  if (drawn) {
+    doc["sampling"] = {{"bw_sigma_log10", r.spread.bw_sigma},
+                       {"tfm_sigma_log10", r.spread.tfm_sigma},
+                       {"n_sigma_log10", r.spread.n_sigma},
+                       {"vol_sigma_log10", r.spread.vol_sigma},
+                       {"truncation_sigmas", 2}};
+  } else {
+    doc["sampling"] = nullptr;
+  }
+  doc["centre"] = {{"breach_width_ft", Number(r.centre.bw_ft)},
+                   {"failure_time_min", Number(r.centre.tfm_min)},
+                   {"volume_acre_ft", Number(r.centre.vol_acre_ft)}};
+  doc["percentiles"] = r.percentiles;
+  doc["percentile_definition"] = kPercentileDefinition;
+  doc["members_computed"] = r.members_computed;
+  std::uint64_t refused_total = 0;
+  Json refused = Json::object();
+  for (const RefusedMembers& x : r.refused) {
+    refused[x.reason] = x.members;
+    refused_total += x.members;
+  }
+  doc["members_refused"] = refused_total;
+  doc["refused"] = refused;
+  doc["breach_width_limited"] = r.width_reduced;
+  doc["qdm_cfs"] = Bands(r.qdm_cfs, r.percentiles);
+  Json sections = Json::array();
+  for (const SectionBand& s : r.sections) {
+    Json x;
+    x["section"] = s.section;
+    x["river_mile"] = Number(s.river_mile);
+    x["invert_ft"] = Number(s.invert_ft);
+    x["flood_depth_ft"] = Number(s.flood_depth_ft);
+    x["max_flow_cfs"] = Bands(s.max_flow_cfs, r.percentiles);
+    x["max_elevation_ft"] = Bands(s.max_elevation_ft, r.percentiles);
+    x["max_depth_ft"] = Bands(s.max_depth_ft, r.percentiles);
+    x["time_max_depth_h"] = Bands(s.time_max_depth_h, r.percentiles);
+    x["time_flooding_h"] = Bands(s.time_flooding_h, r.percentiles);
+    x["members_flooded"] = s.members_flooded;
+    x["probability_flooded"] = s.probability_flooded;
+    sections.push_back(std::move(x));
+  }
+  doc["sections"] = std::move(sections);
+  return doc.dump(2) + "\n";
+}
+
+}  // namespace flumex

@@ -1,0 +1,139 @@
+// The plain-text table of an ensemble: what was run, the members refused,
+// QDM and three tables of two quantities per section.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "ensemble/ensemble_outputs.h"
+#include "ensemble/percentiles.h"
+
+namespace flumex {
+namespace {
+
+constexpr int kColumn = 10;  // characters per percentile column
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Right(std::string_view text, std::size_t width) {
+  const std::size_t pad = text.size() < width ? width - text.size() : 0;
+  return std::string(pad, ' ') + std::string(text);
+}
+
+// "P5", "P50", "P2.5".
+std::string ColumnName(double p) {
+  std::string name = PercentileName(p);
+  name[0] = 'P';
+  return name;
+}
+
+// The percentiles of one quantity in columns of ten, "-" for each when no
+// member has a value.
+std::string Columns(const PercentileValues& p, std::size_t count, const char* format) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    out += p.empty() ? Right("-", kColumn) : Format(format, p[i]);
+  }
+  return out;
+}
+
+std::string ColumnNames(const std::vector<double>& percentiles) {
+  std::string out;
+  for (double p : percentiles) out += Right(ColumnName(p), kColumn);
+  return out;
+}
+
+std::string SectionAndMile(const SectionBand& s) {
+  return Right(std::to_string(s.section), 5) + Format("%9.2f", s.river_mile);
+}
+
+std::string Centred(std::string_view title, std::size_t width) {
+  if (title.size() >= width) return std::string(title);
+  const std::size_t left = (width - title.size()) / 2;
+  return std::string(left, ' ') + std::string(title) +
+         std::string(width - left - title.size(), ' ');
+}
+
+struct Quantity {
+  const char* title;
+  const char* format;
+  const PercentileValues SectionBand::*values;
+};
+
+void PairTable(std::string& out, const EnsembleResult& r, const Quantity& a, const Quantity& b) {
+  const std::size_t n = r.percentiles.size();
+  const std::size_t group = n * kColumn;
+  out += "\n" + std::string(13, ' ') + Centred(a.title, group) + "  " + Centred(b.title, group);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out += "\n  SEC     MILE" + ColumnNames(r.percentiles) + "  " + ColumnNames(r.percentiles) + "\n";
+  for (const SectionBand& s : r.sections) {
+    out += SectionAndMile(s);
+    out += Columns(s.*a.values, n, a.format) + "  " + Columns(s.*b.values, n, b.format) + "\n";
+  }
+}
+
+}  // namespace
+
+std::string EnsembleTable(const EnsembleResult& r) {
+  std::string out = "FLUMEX ENSEMBLE  " + r.dam_name;
+  if (!r.river_name.empty()) out += ", " + r.river_name;
+  out += "\nData set: " + r.data_set + "\n";
+  if (r.members_file.empty()) {
+    out += "Members: " + std::to_string(r.members) + " drawn with seed " + std::to_string(r.seed) +
+           "; log10 standard deviations: breach width " + Format("%g", r.spread.bw_sigma) +
+           ", failure time " + Format("%g", r.spread.tfm_sigma) + ", Manning n " +
+           Format("%g", r.spread.n_sigma) + ", volume " +
+           (r.spread.vol_sigma == 0 ? std::string("fixed") : Format("%g", r.spread.vol_sigma)) +
+           "; truncated at two standard deviations\n";
+  } else {
+    out += "Members: " + std::to_string(r.members) + " from " + r.members_file + "\n";
+  }
+  out += "Centre: breach width " + Format("%.1f", r.centre.bw_ft) + " ft, failure time " +
+         Format("%.1f", r.centre.tfm_min) + " min, volume " + Format("%.0f", r.centre.vol_acre_ft) +
+         " acre-ft (the data set after its defaults)\n";
+  out += "Computed: " + std::to_string(r.members_computed) + " members";
+  std::uint64_t refused = 0;
+  for (const RefusedMembers& x : r.refused) refused += x.members;
+  out += "; refused: " + std::to_string(refused);
+  if (!r.refused.empty()) {
+    out += " (";
+    for (std::size_t i = 0; i < r.refused.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += r.refused[i].reason + " " + std::to_string(r.refused[i].members);
+    }
+    out += ")";
+  }
+  out += "\nBreach width cut by the limit of section 1 in " + std::to_string(r.width_reduced) +
+         " members\n";
+  out += std::string("Percentiles: ") + kPercentileDefinition + "\n";
+  out += "Times: over the members that flood the section (- where none does)\n";
+
+  out += "\nPEAK OUTFLOW OF THE BREACH (QDM, CFS)";
+  for (std::size_t i = 0; i < r.percentiles.size(); ++i) {
+    out += "  " + ColumnName(r.percentiles[i]) + " " +
+           (r.qdm_cfs.empty() ? std::string("-") : Format("%.0f", r.qdm_cfs[i]));
+  }
+  out += "\n";
+
+  PairTable(out, r, {"PEAK FLOW (CFS)", "%10.0f", &SectionBand::max_flow_cfs},
+            {"MAXIMUM ELEVATION (FT-MSL)", "%10.1f", &SectionBand::max_elevation_ft});
+  PairTable(out, r, {"MAXIMUM DEPTH (FT)", "%10.1f", &SectionBand::max_depth_ft},
+            {"TIME OF MAXIMUM DEPTH (H)", "%10.2f", &SectionBand::time_max_depth_h});
+
+  const std::size_t group = r.percentiles.size() * kColumn;
+  out += "\n" + std::string(13, ' ') + Centred("TIME OF FLOODING (H)", group) +
+         "     FLOOD    MEMBERS  PROBABILITY\n  SEC     MILE" + ColumnNames(r.percentiles) +
+         "  DEPTH FT    FLOODED      FLOODED\n";
+  for (const SectionBand& s : r.sections) {
+    out += SectionAndMile(s) + Columns(s.time_flooding_h, r.percentiles.size(), "%10.2f") +
+           Format("%10.1f", s.flood_depth_ft) +
+           Format("%11.0f", static_cast<double>(s.members_flooded)) +
+           Format("%13.3f", s.probability_flooded) + "\n";
+  }
+  return out;
+}
+
+}  // namespace flumex
