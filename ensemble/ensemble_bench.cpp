@@ -1,0 +1,61 @@
+// Speed of the ensembles on the 50-section, 8-level benchmark valley:
+// members per second on one thread (per core), and the scaling from one
+// thread to every core. Wall-clock time, the percentiles included.
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+
+#include <string>
+
+#include "ensemble/ensemble_data_set.h"
+#include "ensemble/ensemble_run.h"
+
+namespace flumex {
+namespace {
+
+DamDataSet Valley() {
+  std::string messages;
+  auto ds = ReadEnsembleDataSet(std::string(FLUMEX_SOURCE_DIR) + "/run/testdata/valley_50x8.dat",
+                                messages);
+  return ds ? *ds : DamDataSet{};
+}
+
+void RunMembers(benchmark::State& state, std::uint64_t members, std::size_t threads) {
+  EnsembleRequest request;
+  request.defaulted = Valley();
+  request.members = members;
+  tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+  for (auto _ : state) {
+    EnsembleResult r = RunEnsemble(request);
+    benchmark::DoNotOptimize(r.qdm_cfs.data());
+  }
+  const auto done = static_cast<double>(state.iterations() * members);
+  state.SetItemsProcessed(static_cast<std::int64_t>(done));
+  state.counters["members_per_s_per_thread"] =
+      benchmark::Counter(done / static_cast<double>(threads), benchmark::Counter::kIsRate);
+}
+
+// One thread: the members per second of one core (target at least 10^4).
+void BM_EnsembleOneCore50x8(benchmark::State& state) {
+  RunMembers(state, 2000, 1);
+}
+BENCHMARK(BM_EnsembleOneCore50x8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1, 2, 4, ... threads and every core: members_per_s_per_thread against the
+// one-thread figure is the parallel efficiency (target at least 80 %).
+void BM_EnsembleScaling50x8(benchmark::State& state) {
+  const auto threads = static_cast<std::size_t>(state.range(0));
+  RunMembers(state, 2000 * threads, threads);
+}
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  const int cores = tbb::info::default_concurrency();
+  for (int k = 1; k < cores; k *= 2) b->Arg(k);
+  b->Arg(cores);
+}
+BENCHMARK(BM_EnsembleScaling50x8)
+    ->Apply(ThreadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace flumex
