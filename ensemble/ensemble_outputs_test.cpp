@@ -135,7 +135,7 @@ TEST(EnsembleCsv, ColumnsFollowThePercentiles) {
   for (SectionBand& s : r.sections) {
     for (PercentileValues* p : {&s.max_flow_cfs, &s.max_elevation_ft, &s.max_depth_ft,
                                 &s.time_max_depth_h, &s.time_flooding_h}) {
-      if (!p->empty()) p->resize(1);
+      if (!p->empty()) *p = PercentileValues{p->front()};
     }
   }
   const std::string csv = EnsembleCsv(r);
