@@ -124,6 +124,11 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error) {
     Fail(error, "cannot write a file without a name", ENOENT);
     return false;
   }
+  if (path.find('\0') != std::string::npos) {
+    // The system would take the name as ending at the NUL: another file.
+    Fail(error, "cannot write " + path.substr(0, path.find('\0')) + "\\0...", EINVAL);
+    return false;
+  }
   Target target;
   int error_number = 0;
   if (!FollowLinks(path, &target, &error_number)) {

@@ -118,6 +118,11 @@ TEST(WriteWholeFile, FailuresNameThePathAndTheCause) {
     EXPECT_THAT(error, HasSubstr(c.cause)) << c.path;
   }
   EXPECT_FALSE(WriteWholeFile("", "contents", nullptr));
+  // A NUL would end the name early and reach another file.
+  std::string error;
+  EXPECT_FALSE(WriteWholeFile(dir / "plain" + std::string("\0x", 2), "contents", &error));
+  EXPECT_THAT(error, HasSubstr("Invalid argument"));
+  EXPECT_EQ(ReadWholeFile(dir / "plain"), "x");
   EXPECT_THAT(dir.Names(), ElementsAre("loop", "plain"));
 }
 
