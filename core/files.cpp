@@ -1,6 +1,9 @@
 // Text files on the numbered channels.
 #include "core/files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -47,7 +50,16 @@ bool OutputFile::Open(const std::string& path) {
   Close();
   error_.clear();
   cause_.clear();
-  if (!writer_.Open(path, &error_)) {
+  deferred_ = IsSpecialFile(path);
+  if (deferred_) {
+    // A device or FIFO is left untouched until something is written to it.
+    if (access(path.c_str(), W_OK) != 0) {
+      cause_ = SafeFileWriter::Cause(errno);
+      error_ = "cannot write " + path + ": " + cause_;
+      deferred_ = false;
+      return false;
+    }
+  } else if (!writer_.Open(path, &error_)) {
     cause_ = SafeFileWriter::Cause(writer_.error_number());
     return false;
   }
@@ -67,8 +79,18 @@ void OutputFile::PutRecord(std::string_view record, bool keep_open) {
   if (pending_.size() >= kOutputBuffer) Flush();
 }
 
+bool OutputFile::OpenDeferred() {
+  if (!deferred_) return true;
+  deferred_ = false;
+  if (writer_.Open(path_, &error_)) return true;
+  failed_ = true;
+  cause_ = SafeFileWriter::Cause(writer_.error_number());
+  pending_.clear();
+  return false;
+}
+
 void OutputFile::Flush() {
-  if (failed_ || pending_.empty()) return;
+  if (failed_ || pending_.empty() || !OpenDeferred()) return;
   if (!writer_.Write(pending_, &error_)) {
     failed_ = true;
     cause_ = SafeFileWriter::Cause(writer_.error_number());
@@ -82,8 +104,10 @@ bool OutputFile::Close() {
   if (!written_) {
     // Nothing was meant for the file: an old one stays, no empty one appears.
     writer_.Abandon();
+    deferred_ = false;
     return true;
   }
+  if (!failed_) OpenDeferred();
   Flush();
   if (!failed_ && !writer_.Commit(&error_)) {
     failed_ = true;
@@ -95,6 +119,7 @@ bool OutputFile::Close() {
 
 void OutputFile::Abandon() {
   open_ = false;
+  deferred_ = false;
   pending_.clear();
   writer_.Abandon();
 }

@@ -31,8 +31,9 @@ class InputFile : public LineSource {
 // Records are collected and written to a temporary file beside the target
 // (see SafeFileWriter); Close puts the file in place, so the old contents stay
 // whole until the new ones are complete and on disk. A special file (device,
-// FIFO) is written in place. A file to which nothing was written is left as
-// it was: opening an output never empties an old file.
+// FIFO) is written in place, and opened only when the first records go to it.
+// A file to which nothing was written is left as it was: opening an output
+// never empties an old file.
 class OutputFile : public RecordSink {
  public:
   ~OutputFile() override;
@@ -57,13 +58,16 @@ class OutputFile : public RecordSink {
 
  private:
   void Flush();
+  // Opens a special file whose opening waited for the first records.
+  bool OpenDeferred();
 
   SafeFileWriter writer_;
   std::string path_;
   std::string pending_;  // records not yet handed to the writer
   bool open_ = false;
-  bool written_ = false;  // any record at all since Open
-  bool failed_ = false;   // a write failed; Close says so
+  bool written_ = false;   // any record at all since Open
+  bool failed_ = false;    // a write failed; Close says so
+  bool deferred_ = false;  // a special file, not yet opened
   std::string error_;
   std::string cause_;
 };

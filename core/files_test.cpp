@@ -1,7 +1,10 @@
 // Files on the channels: CR LF records and whole replacement of old files.
 #include "core/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,6 +72,28 @@ TEST_F(FilesTest, OpeningWithoutWritingNeverEmptiesOrCreatesAFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// A FIFO chosen as the report is opened only when the report is written: its
+// reader sees no writer come and go for a report that never came.
+TEST_F(FilesTest, SpecialFilesAreOpenedOnlyWhenWrittenTo) {
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  char buffer[64];
+  OutputFile out;
+  ASSERT_TRUE(out.Open(fifo)) << out.error();
+  errno = 0;
+  EXPECT_EQ(read(reader, buffer, sizeof buffer), 0) << "a writer is there";
+  EXPECT_TRUE(out.Close());
+  ASSERT_TRUE(out.Open(fifo));
+  out.PutRecord(" REPORT", false);
+  EXPECT_TRUE(out.Close()) << out.error();
+  EXPECT_EQ(read(reader, buffer, sizeof buffer), 9);
+  EXPECT_EQ(std::string(buffer, 9), " REPORT\r\n");
+  close(reader);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 // A report larger than the room left: the failure comes at Close, names the

@@ -249,6 +249,12 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
   return writer.Open(path, error) && writer.Write(contents, error) && writer.Commit(error);
 }
 
+bool IsSpecialFile(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) return false;
+  return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   struct stat first {};

@@ -20,6 +20,10 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
 // followed when both exist, otherwise the same place once made absolute.
 bool IsSameFile(const std::string& a, const std::string& b);
 
+// True when path, links followed, is an existing file that is neither
+// regular nor a folder (a device, FIFO or socket): one written in place.
+bool IsSpecialFile(const std::string& path);
+
 // The same, written piece by piece: Open, any number of Write, then Commit.
 // Until Commit the old file is untouched; the temporary file is removed by
 // Abandon, by the destructor and when the program is interrupted.
