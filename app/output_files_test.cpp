@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -293,6 +294,57 @@ TEST(BatchReport, OutputsNamingTheDataSetAreRefused) {
   EXPECT_NE(err.str().find("is the data set being read"), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), "");
   EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
+}
+
+// The order of the system calls that put a report in place, as the system
+// tracer sees them: the temporary file is flushed to disk before it is
+// renamed over the report, and the folder is flushed after the rename, so a
+// power cut after the run cannot lose the report.
+TEST(BatchReport, ReachesTheDiskBeforeItsNameAndTheFolderAfter) {
+  ScratchFolder scratch;
+  const std::string program =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "flumex").string();
+  // The leak checker of a sanitizer build cannot work under the tracer.
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=openat,fsync,rename,renameat,renameat2 "
+      "-o " +
+      scratch.Path("calls") + " " + program + " run " + SourcePath("examples/earthdam.dat") +
+      " --report " + scratch.Path("out.txt") + " > /dev/null 2>&1";
+  if (!std::filesystem::exists(program) || std::system(command.c_str()) != 0) {
+    GTEST_SKIP() << "the system tracer (strace) cannot run here";
+  }
+  const std::vector<std::string> calls = testing::Lines(scratch.Read("calls"));
+  const std::regex open_temp(
+      R"re(openat\(.*"(.*out\.txt\.flumex-tmp-[0-9a-f]+)".*O_CREAT.* = (\d+))re");
+  const std::regex open_folder(R"re(openat\(.*O_DIRECTORY.* = (\d+))re");
+  auto flushed = [](const std::string& call, const std::string& fd) {
+    return std::regex_search(call, std::regex("fsync\\(" + fd + "\\)\\s*= 0"));
+  };
+  std::string temp, temp_fd, folder_fd;
+  int step = 0;  // 1 temporary open, 2 flushed, 3 renamed, 4 folder open, 5 folder flushed
+  for (const std::string& call : calls) {
+    std::smatch m;
+    if (step == 0 && std::regex_search(call, m, open_temp)) {
+      temp = m[1];
+      temp_fd = m[2];
+      step = 1;
+    } else if (step == 1 && flushed(call, temp_fd)) {
+      step = 2;
+    } else if (step == 2 && call.find("rename") != std::string::npos &&
+               call.find(temp) != std::string::npos) {
+      step = 3;
+    } else if (step == 3 && std::regex_search(call, m, open_folder)) {
+      folder_fd = m[1];
+      step = 4;
+    } else if (step == 4 && flushed(call, folder_fd)) {
+      step = 5;
+    } else if (step == 1 && call.find("rename") != std::string::npos) {
+      ADD_FAILURE() << "renamed before the flush: " << call;
+    }
+  }
+  EXPECT_EQ(step, 5) << scratch.Read("calls");
+  EXPECT_EQ(scratch.Read("out.txt"),
+            ReadFileBytes(SourcePath("run/testdata/earth_dam_long_valley.report")));
 }
 
 }  // namespace
