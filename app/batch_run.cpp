@@ -12,6 +12,7 @@
 #include "catalog/catalog_record.h"
 #include "core/program.h"
 #include "core/safe_write.h"
+#include "export/breach_results.h"
 #include "export/results_csv.h"
 #include "export/results_json.h"
 #include "flumex_version.h"
@@ -156,12 +157,14 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   if (report_to_stdout && !WriteToStandardOutput(out, report_text.text(), "report", err)) return 1;
 
   ExportInfo info{kFlumexVersion, options.dataset, options.units, source.warnings()};
+  // The data carry the breach cross-check with its default choices.
+  const BreachCheck check = CheckBreach(run->result, BreachCheckOptions{});
   if (!options.json.empty()) {
-    const std::string text = JsonText(FloodResultJson(run->result, info));
+    const std::string text = JsonText(BreachResultsJson(run->result, check, info));
     if (!WriteData(options.json, text, "JSON results", out, err)) return 1;
   }
   if (!options.csv.empty()) {
-    const std::string text = FloodResultCsv(run->result, options.units);
+    const std::string text = BreachResultsCsv(run->result, check, options.units);
     if (!WriteData(options.csv, text, "CSV sections", out, err)) return 1;
   }
   if (!options.plots_dir.empty()) {

@@ -6,12 +6,16 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/command_help.h"
 #include "breach/cross_check_text.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
 #include "core/safe_write.h"
+#include "export/breach_results.h"
+#include "flumex_version.h"
 #include "run/file_data_set_source.h"
 #include "run/flood_run.h"
 
@@ -24,10 +28,16 @@ class NoPlots : public PlotHandler {
   void Show(const RunResults&) override {}
 };
 
+// A run's results with the warnings of its input checks.
+struct DataSetRun {
+  FloodResult result;
+  std::vector<std::string> warnings;
+};
+
 // Reads, checks and runs the data set as the command-line run does, with the
 // same messages to err; the run's report is not kept. None when the data set
 // was not run.
-std::optional<FloodResult> RunDataSet(const std::string& dataset, std::ostream& err) {
+std::optional<DataSetRun> RunDataSet(const std::string& dataset, std::ostream& err) {
   std::istringstream no_answers;
   std::ostringstream screen;
   Console console(no_answers, screen, /*echo_ends_line=*/false);
@@ -62,7 +72,7 @@ std::optional<FloodResult> RunDataSet(const std::string& dataset, std::ostream& 
     err << "flumex: " << dataset << ": the data set was not run\n";
     return std::nullopt;
   }
-  return std::move(run->result);
+  return DataSetRun{std::move(run->result), source.warnings()};
 }
 
 // Writes text to the file, or to out for "-"; false with a message to err.
@@ -89,20 +99,33 @@ int RunBreachCommand(const BreachCommandOptions& options, std::ostream& out, std
     err << "flumex: breach: " << fault << "\n";
     return kExitUsage;
   }
-  for (const std::string* path : {&options.report}) {
+  if ((options.report == "-") + (options.json == "-") > 1) {
+    err << "flumex: only one of --report and --json can write to standard output\n";
+    return kExitUsage;
+  }
+  for (const std::string* path : {&options.report, &options.json}) {
     if (!path->empty() && *path != "-" && IsSameFile(*path, options.dataset)) {
       err << "flumex: " << *path << ": this is the data set being read; it is not written over\n";
       return kExitFailure;
     }
   }
-  const std::optional<FloodResult> run = RunDataSet(options.dataset, err);
+  const std::optional<DataSetRun> run = RunDataSet(options.dataset, err);
   if (!run) return kExitFailure;
-  const BreachCheck check = CheckBreach(*run, options.check);
+  const BreachCheck check = CheckBreach(run->result, options.check);
 
-  std::ostringstream text;
-  WriteCrossCheck(check, *run, options.dataset, text);
-  if (!WriteOutput(options.report.empty() ? "-" : options.report, text.str(), out, err)) {
-    return kExitFailure;
+  // Without --report the text goes to standard output, unless the JSON does.
+  const bool text_wanted = !options.report.empty() || options.json != "-";
+  if (text_wanted) {
+    std::ostringstream text;
+    WriteCrossCheck(check, run->result, options.dataset, text);
+    if (!WriteOutput(options.report.empty() ? "-" : options.report, text.str(), out, err)) {
+      return kExitFailure;
+    }
+  }
+  if (!options.json.empty()) {
+    const ExportInfo info{kFlumexVersion, options.dataset, ExportUnits::kUs, run->warnings};
+    const std::string json = JsonText(BreachResultsJson(run->result, check, info));
+    if (!WriteOutput(options.json, json, out, err)) return kExitFailure;
   }
   return kExitSuccess;
 }

@@ -12,14 +12,18 @@ namespace flumex {
 
 struct BreachCommandOptions {
   std::string dataset;  // data set file to run
-  std::string report;   // cross-check text file; empty: standard output
-  std::string json;     // JSON file; empty: none; "-": standard output
+  std::string report;   // cross-check text file, "-" standard output; empty: standard
+                        // output unless the JSON goes there
+  std::string json;     // the run's results with the cross-check as JSON, "-" standard
+                        // output; empty: none
   BreachCheckOptions check;
 };
 
 // Exit status: 0 when everything asked for was written; 1 when the data set
-// is missing, unreadable, ends early or is refused, or an output cannot be
-// written; 2 when an option value cannot be used. Messages go to err.
+// is missing, unreadable, ends early or is refused (nothing is then written),
+// or an output cannot be written or names the data set; 2 when an option
+// value cannot be used or both outputs are to go to standard output.
+// Messages go to err.
 int RunBreachCommand(const BreachCommandOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace flumex

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +142,78 @@ TEST(BreachCommand, UnusableOptionsAndOutputs) {
   EXPECT_EQ(over_data_set.err,
             "flumex: ./earthdam.dat: this is the data set being read; it is not written over\n");
   EXPECT_EQ(scratch.Read("earthdam.dat"), ReadFileBytes(SourcePath("examples/earthdam.dat")));
+}
+
+TEST(BreachCommand, JsonCarriesTheRunAndTheCrossCheck) {
+  ScratchFolder scratch;
+  BreachCommandOptions options = Example(scratch, "earthdam.dat");
+  options.check.failure_mode = FailureMode::kPiping;
+  options.check.mean_annual_flood_cfs = 3500.0;
+  options.json = "check.json";
+  const Outcome r = Breach(options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("BREACH CROSS-CHECK"), std::string::npos);  // the text still on stdout
+  const nlohmann::json doc = nlohmann::json::parse(scratch.Read("check.json"));
+  EXPECT_EQ(doc["data_set"], "earthdam.dat");
+  const nlohmann::json& b = doc["breach_check"];
+  EXPECT_EQ(b["options"]["failure_mode"], "piping");
+  EXPECT_EQ(b["options"]["mean_annual_flood_cfs"], 3500);
+  EXPECT_EQ(b["options"]["mean_annual_flood_given"], true);
+  EXPECT_EQ(b["qdm_cfs"], doc["breach"]["peak_outflow_cfs"]);
+  EXPECT_EQ(b["peak_relations"].size(), 4u);  // no embankment width: no Froehlich (2016a)
+  ASSERT_EQ(doc["sections"].size(), 12u);
+  EXPECT_TRUE(doc["sections"][0]["warning"].is_null());  // the dam: no flood depth
+  EXPECT_EQ(doc["sections"][1]["warning"], "some");
+  EXPECT_EQ(doc["sections"][1]["severity"], "medium");
+
+  // JSON on standard output takes the place of the text.
+  options.json = "-";
+  const Outcome to_stdout = Breach(options);
+  ASSERT_EQ(to_stdout.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(to_stdout.out), doc);
+
+  options.report = "-";
+  const Outcome both = Breach(options);
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.out, "");
+  EXPECT_EQ(both.err, "flumex: only one of --report and --json can write to standard output\n");
+}
+
+TEST(BreachCommand, ARefusedDataSetWritesNeitherTextNorJson) {
+  ScratchFolder scratch;
+  std::string one_section = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  one_section.replace(one_section.find("C5                12"), 20, "C5                 1");
+  scratch.Write("dam.dat", one_section);
+  BreachCommandOptions options;
+  options.dataset = "dam.dat";
+  options.report = "check.txt";
+  options.json = "check.json";
+  EXPECT_EQ(Breach(options).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("check.txt")));
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("check.json")));
+}
+
+TEST(BreachCommand, TheRunsDataCarryTheCrossCheckWithItsDefaults) {
+  ScratchFolder scratch;
+  scratch.Write("dam.dat", ReadFileBytes(SourcePath("examples/gravity.dat")));
+  BatchOptions run;
+  run.dataset = "dam.dat";
+  run.json = "run.json";
+  run.csv = "run.csv";
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch(run, out, err), 0) << err.str();
+  const nlohmann::json doc = nlohmann::json::parse(scratch.Read("run.json"));
+  const nlohmann::json& b = doc["breach_check"];
+  EXPECT_EQ(b["applicable"], false);
+  EXPECT_EQ(b["dam_type"], "concrete gravity");
+  EXPECT_EQ(b["options"]["failure_mode"], "overtopping");
+  EXPECT_EQ(b["options"]["mean_annual_flood_cfs"], 25000);  // QO
+  EXPECT_EQ(b["agency_ranges"]["ranges"][1]["agency"], "ferc");
+  EXPECT_EQ(doc["sections"][2]["warning"], "none");
+  const std::string csv = scratch.Read("run.csv");
+  const std::string header = csv.substr(0, csv.find('\n'));
+  EXPECT_EQ(header.substr(header.size() - 26), ",dv_ft2_s,severity,warning");
+  EXPECT_NE(csv.find(",medium,none\n"), std::string::npos) << csv;
 }
 
 int Main(std::vector<std::string> args, std::string* err) {

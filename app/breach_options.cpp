@@ -43,7 +43,10 @@ CLI::App* AddBreachSubcommand(CLI::App& app, BreachCommandOptions& options) {
   BreachCheckOptions& check = options.check;
   cmd->add_option("DATASET", options.dataset, "Data set file (fixed-column cards)")->required();
   cmd->add_option("--report", options.report,
-                  "Write the cross-check to FILE (default: standard output)")
+                  "Write the cross-check to FILE (- or default: standard output)")
+      ->type_name("FILE");
+  cmd->add_option("--json", options.json,
+                  "Write the results with the cross-check as JSON to FILE (- : standard output)")
       ->type_name("FILE");
   const std::map<std::string, FailureMode> modes{{"overtopping", FailureMode::kOvertopping},
                                                  {"piping", FailureMode::kPiping}};
