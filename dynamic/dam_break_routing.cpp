@@ -1,0 +1,343 @@
+// The dam-break routing: the valley's nodes, a steady start, the reservoir and
+// breach (or the triangular hydrograph) at the dam, time steps that follow the
+// rise until the flood has passed the last section, and the results of every
+// section from its computed series.
+#include "dynamic/dam_break_routing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "dynamic/reservoir_breach.h"
+#include "dynamic/steady_profile.h"
+
+namespace flumex::dynamic {
+namespace {
+
+constexpr double kFtPerMile = 5280.0;        // ft/mile
+constexpr double kSqFtPerAcre = 43560.0;     // ft2/acre
+constexpr double kStepsPerRise = 40.0;       // routing steps over the failure time
+constexpr double kLeastStep = 30.0;          // s, shortest routing step
+constexpr double kLargestStep = 600.0;       // s, longest routing step
+constexpr int kHalvings = 6;                 // a failed step is retried in halves this often
+constexpr int kMaxSteps = 20000;             // routing steps at most
+constexpr double kMaxRouted = 30 * 86400.0;  // s, longest routing
+constexpr double kBaseFraction = 0.01;       // least base flow, of the expected peak
+constexpr double kLeastOpening = 300.0;      // s, least time for the breach to open
+// Longest sub-reach: a twentieth of the distance a wave travels at this
+// celerity over the rise time (Fread 1988), within these bounds.
+constexpr double kSubreachesPerRise = 20.0;
+constexpr double kRiseCelerity = 10.0;       // ft/s
+constexpr double kShortestSubreach = 500.0;  // ft
+constexpr double kLongestSubreach = 3000.0;  // ft
+constexpr double kLeastBase = 10.0;          // cfs, least base flow of a dry valley
+constexpr double kPassedFraction = 0.05;     // flood passed: inflow and valley storage back within
+                                             // this fraction of the peak rise and the flood volume
+constexpr double kMinFloodDepth = 0.01;      // ft, smaller flood depths are not judged
+constexpr std::size_t kReportPoints = 400;   // hydrograph points at most
+
+// The classic run's hydrograph at the dam above the base flow: rising
+// linearly to QDM - QO over TFM, falling linearly so that it holds VOL.
+struct Triangle {
+  double rise_s = 0, fall_s = 0, peak_cfs = 0;
+  double At(double t) const {
+    if (t <= 0) return 0;
+    if (t < rise_s) return peak_cfs * t / rise_s;
+    if (t < rise_s + fall_s) return peak_cfs * (1 - (t - rise_s) / fall_s);
+    return 0;
+  }
+};
+
+Triangle ClassicTriangle(const DamDataSet& ds, double QDM) {
+  Triangle tr;
+  tr.rise_s = std::max(0.0, static_cast<double>(ds.TFM) * 60.0);
+  tr.peak_cfs = std::max(0.0, QDM - ds.QO);
+  if (tr.peak_cfs > 0) {
+    const double base_s = 2.0 * ds.VOL * kSqFtPerAcre / tr.peak_cfs;
+    tr.fall_s = std::max(0.0, base_s - tr.rise_s);
+  }
+  return tr;
+}
+
+// Everything judged at one section while the flood goes by.
+struct SectionTrack {
+  int node = 0;
+  double FLD = 0;
+  double offset = 0;      // ft, depth of the added base flow over that of QO
+  bool judged = false;    // its flood depth lies above the depth of the starting flow
+  bool above = false;     // judged depth at or above FLD now
+  double last_depth = 0;  // judged depth at the last time
+  double max_Q = -1e300, max_h = -1e300, t_max_h = 0, t_max_Q = 0;
+  double t_flood = 0, t_deflood = 0;
+  bool flooded = false;
+  std::vector<double> Q, h;  // at every routing step
+};
+
+double ValleyVolume(const Channel& ch, const FlowState& f) {
+  double V = 0;
+  for (std::size_t i = 0; i + 1 < ch.nodes.size(); ++i) {
+    const double dx = ch.nodes[i + 1].x_ft - ch.nodes[i].x_ft;
+    const double a = PropsAt(ch.nodes[i], f.h[i] - ch.nodes[i].invert_ft).At;
+    const double b = PropsAt(ch.nodes[i + 1], f.h[i + 1] - ch.nodes[i + 1].invert_ft).At;
+    V += 0.5 * dx * (a + b);
+  }
+  return V;
+}
+
+// The cross section at or nearest a node.
+int SectionOfNode(const Channel& ch, int node) {
+  int best = 0;
+  double best_d = 1e300;
+  for (std::size_t I = 0; I < ch.section_node.size(); ++I) {
+    const double d = std::fabs(ch.nodes[static_cast<std::size_t>(ch.section_node[I])].x_ft -
+                               ch.nodes[static_cast<std::size_t>(node)].x_ft);
+    if (d < best_d) {
+      best_d = d;
+      best = static_cast<int>(I);
+    }
+  }
+  return best;
+}
+
+// Slope of the outlet's rating: the last reach, else the whole valley, else a
+// gentle slope (a valley that does not fall still drains at its end).
+double OutletSlope(const Channel& ch) {
+  const std::size_t N = ch.nodes.size();
+  const ChannelNode& a =
+      ch.nodes[static_cast<std::size_t>(ch.section_node[ch.section_node.size() - 2])];
+  const ChannelNode& b = ch.nodes[N - 1];
+  double S = (a.invert_ft - b.invert_ft) / (b.x_ft - a.x_ft);
+  if (!(S > 0)) S = (ch.nodes[0].invert_ft - b.invert_ft) / (b.x_ft - ch.nodes[0].x_ft);
+  if (!(S > 0)) S = 1.0e-4;
+  return S;
+}
+
+std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_s,
+                    const std::string& why, double dt_s) {
+  const int I = SectionOfNode(ch, node);
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "dynamic routing stopped near section %d (river mile %.2f) at %.2f hours: %s "
+                "(step of %.1f s)",
+                I + 1, I == 0 ? 0.0 : static_cast<double>(ds.D(I + 1)), t_s / 3600.0, why.c_str(),
+                dt_s);
+  return text;
+}
+
+}  // namespace
+
+DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& options) {
+  DynamicResult r;
+  r.inflow = options.inflow;
+  const SchemeSettings& s = options.scheme;
+  BreachParameters bp;
+  bp.HDE = ds.HDE;
+  bp.BME = ds.BME;
+  bp.VOL = ds.VOL;
+  bp.SA = ds.SA;
+  bp.BW = ds.BW;
+  // A failure faster than the least opening time opens over that time: the
+  // scheme cannot start from the discontinuity of an instantaneous opening.
+  bp.TFM = std::max(static_cast<double>(ds.TFM), kLeastOpening / 60.0);
+  const double HD = bp.HDE - bp.BME;
+  const double rise = bp.TFM * 60.0;
+  const double subreach =
+      options.subreach_scale *
+      std::clamp(kRiseCelerity * rise / kSubreachesPerRise, kShortestSubreach, kLongestSubreach);
+  const Channel ch = BuildChannel(ds, subreach);
+  const std::size_t N = ch.nodes.size();
+  r.node_count = static_cast<int>(N);
+  if (ch.section_node.size() < 2) {
+    r.failure = "dynamic routing needs at least two cross sections";
+    return r;
+  }
+  const Triangle triangle = ClassicTriangle(ds, options.classic_peak_cfs);
+  const double expected_peak = options.inflow == InflowKind::kTriangular
+                                   ? options.classic_peak_cfs
+                                   : 3.1 * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
+  const double QO = std::max(0.0, static_cast<double>(ds.QO));
+  const double base = std::max({QO, kBaseFraction * expected_peak, kLeastBase});
+  const double extra = base - QO;
+  r.base_flow_cfs = base;
+
+  Outlet outlet;
+  outlet.slope = OutletSlope(ch);
+  FlowState state = SteadyProfile(ch, s, base, outlet);
+  FlowState at_QO;
+  if (QO > 0 && extra > 0) at_QO = SteadyProfile(ch, s, QO, outlet);
+
+  std::unique_ptr<InflowBoundary> inflow;
+  ReservoirBreachInflow* reservoir = nullptr;
+  if (options.inflow == InflowKind::kTriangular) {
+    inflow = std::make_unique<HydrographInflow>(
+        [triangle, base](double t) { return base + triangle.At(t); });
+  } else {
+    auto rb = std::make_unique<ReservoirBreachInflow>(bp, base, s.theta);
+    reservoir = rb.get();
+    inflow = std::move(rb);
+  }
+
+  const double dt = options.step_scale * std::clamp(rise / kStepsPerRise, kLeastStep, kLargestStep);
+  r.time_step_s = dt;
+
+  std::vector<SectionTrack> tracks(ch.section_node.size());
+  for (std::size_t I = 0; I < tracks.size(); ++I) {
+    SectionTrack& k = tracks[I];
+    k.node = ch.section_node[I];
+    const auto n = static_cast<std::size_t>(k.node);
+    k.FLD = ds.FLD(static_cast<int>(I) + 1);
+    const double y0 = state.h[n] - ch.nodes[n].invert_ft;
+    if (QO <= 0) {
+      k.offset = y0;
+    } else if (extra > 0) {
+      k.offset = y0 - (at_QO.h[n] - ch.nodes[n].invert_ft);
+    }
+    k.last_depth = y0 - k.offset;
+    k.judged = k.FLD >= kMinFloodDepth && k.last_depth < k.FLD;
+    k.max_Q = state.Q[n];
+    k.max_h = state.h[n];
+    k.Q.push_back(state.Q[n]);
+    k.h.push_back(state.h[n]);
+  }
+
+  const double V_start = ValleyVolume(ch, state);
+  double in_total = 0, out_total = 0, peak_in = state.Q[0];
+  StepWork work;
+  FlowState old = state;
+  std::string fault;
+  int fault_node = 0;
+  double fault_t = 0, fault_dt = 0;
+
+  // One interval, retried in halves when its iterations fail.
+  auto advance = [&](auto& self, double t0, double h, int depth) -> bool {
+    old = state;
+    const StepOutcome o = AdvanceStep(ch, s, old, state, t0 + h, h, *inflow, outlet, work);
+    const double th = s.theta;
+    if (o.converged) {
+      in_total += h * (th * state.Q[0] + (1 - th) * old.Q[0]);
+      out_total += h * (th * state.Q[N - 1] + (1 - th) * old.Q[N - 1]);
+      return true;
+    }
+    state = old;
+    if (depth >= kHalvings) {
+      fault = o.fault;
+      fault_node = o.worst_node;
+      fault_t = t0 + h;
+      fault_dt = h;
+      return false;
+    }
+    return self(self, t0, 0.5 * h, depth + 1) && self(self, t0 + 0.5 * h, 0.5 * h, depth + 1);
+  };
+
+  double t = 0;
+
+  while (r.step_count < kMaxSteps && t < kMaxRouted) {
+    if (!advance(advance, t, dt, 0)) {
+      r.failure = Failure(ds, ch, fault_node, fault_t, fault, fault_dt);
+      return r;
+    }
+    t += dt;
+    ++r.step_count;
+    peak_in = std::max(peak_in, state.Q[0]);
+    bool any_flooded = false;
+    for (SectionTrack& k : tracks) {
+      const auto n = static_cast<std::size_t>(k.node);
+      const double h = state.h[n];
+      const double Q = state.Q[n];
+      if (!std::isfinite(h) || !std::isfinite(Q) || h < ch.nodes[n].invert_ft) {
+        r.failure = Failure(ds, ch, k.node, t,
+                            std::isfinite(h) && std::isfinite(Q) ? "a negative depth"
+                                                                 : "a value that is not finite",
+                            dt);
+        return r;
+      }
+      k.Q.push_back(Q);
+      k.h.push_back(h);
+      if (Q > k.max_Q) {
+        k.max_Q = Q;
+        k.t_max_Q = t;
+      }
+      if (h > k.max_h) {
+        k.max_h = h;
+        k.t_max_h = t;
+      }
+      const double d = h - ch.nodes[n].invert_ft - k.offset;
+      if (k.judged) {
+        const double frac = d != k.last_depth ? (k.FLD - k.last_depth) / (d - k.last_depth) : 1.0;
+        const double t_cross = t - dt + std::clamp(frac, 0.0, 1.0) * dt;
+        if (!k.above && d >= k.FLD) {
+          k.above = true;
+          if (!k.flooded) k.t_flood = t_cross;
+          k.flooded = true;
+        } else if (k.above && d < k.FLD) {
+          k.above = false;
+          k.t_deflood = t_cross;
+        }
+      }
+      k.last_depth = d;
+      any_flooded = any_flooded || k.above;
+    }
+    // The flood has passed when the inflow has fallen back near the base
+    // flow, the valley holds little of the flood and no section is flooded.
+    const double inflow_rise = peak_in - base;
+    const bool inflow_fallen =
+        state.Q[0] < peak_in && state.Q[0] - base <= kPassedFraction * inflow_rise;
+    const double flood_in = in_total - base * t;
+    const double held = ValleyVolume(ch, state) - V_start;
+    if (t >= rise && inflow_fallen && held <= kPassedFraction * flood_in && !any_flooded) {
+      r.flood_passed = true;
+      break;
+    }
+  }
+  r.routed_h = t / 3600.0;
+
+  // Volume balance of the flood above the base flow.
+  const double V_end = ValleyVolume(ch, state);
+  const double flood_in = in_total - base * t;
+  const double flood_out = out_total - base * t;
+  const double released = reservoir ? reservoir->released_ft3() : flood_in;
+  r.released_acre_ft = released / kSqFtPerAcre;
+  if (released > 0) {
+    r.volume_balance_percent = 100.0 * (released - flood_out - (V_end - V_start)) / released;
+  }
+  r.peak_inflow_cfs = peak_in - extra;
+
+  const std::size_t steps = tracks.front().Q.size();
+  const std::size_t every = std::max<std::size_t>(1, (steps + kReportPoints - 1) / kReportPoints);
+  r.report_step_h = static_cast<double>(every) * dt / 3600.0;
+  for (std::size_t I = 0; I < tracks.size(); ++I) {
+    const SectionTrack& k = tracks[I];
+    const ChannelNode& node = ch.nodes[static_cast<std::size_t>(k.node)];
+    DynamicSection out;
+    out.river_mile = I == 0 ? 0.0 : node.x_ft / kFtPerMile;
+    out.invert_ft = node.invert_ft;
+    out.max_flow_cfs = k.max_Q - extra;
+    out.max_elevation_ft = k.max_h;
+    out.max_depth_ft = k.max_h - node.invert_ft;
+    out.time_max_depth_h = k.t_max_h / 3600.0;
+    out.time_max_flow_h = k.t_max_Q / 3600.0;
+    out.flood_depth_ft = k.FLD;
+    out.flooded = k.flooded;
+    if (k.flooded) {
+      out.time_flooding_h = k.t_flood / 3600.0;
+      out.time_deflooding_h = k.above ? 0.0 : k.t_deflood / 3600.0;
+    }
+    const NodeProps p = PropsAt(node, out.max_depth_ft);
+    out.top_width_ft = p.B;
+    out.velocity_fps = p.A > 0 ? k.max_Q / p.A : 0.0;
+    r.sections.push_back(out);
+
+    SectionHydrograph hg;
+    for (std::size_t j = 0; j < steps; j += every) {
+      hg.time_h.push_back(static_cast<double>(j) * dt / 3600.0);
+      hg.flow_cfs.push_back(k.Q[j] - extra);
+      hg.elevation_ft.push_back(k.h[j]);
+    }
+    r.hydrographs.push_back(std::move(hg));
+  }
+  r.ok = true;
+  return r;
+}
+
+}  // namespace flumex::dynamic

@@ -1,0 +1,257 @@
+// The dam-break routing of whole valleys: physical sense on the examples and
+// on random valleys, volume balance, refinement, the level pool on its own and
+// the classic triangular hydrograph at the dam.
+#include "dynamic/dam_break_routing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <pcg_random.hpp>
+#include <random>
+#include <vector>
+
+#include "dynamic/dynamic_test_support.h"
+
+namespace flumex::dynamic {
+namespace {
+
+using testing::ExampleDataSets;
+using testing::LoadCheckedDataSet;
+using testing::SourcePath;
+
+constexpr double kSqFtPerAcre = 43560.0;
+
+// What every routed valley must show.
+void ExpectPhysicalSense(const DynamicResult& r) {
+  ASSERT_TRUE(r.ok) << r.failure;
+  EXPECT_TRUE(r.flood_passed);
+  EXPECT_LT(std::fabs(r.volume_balance_percent), 0.1);
+  ASSERT_EQ(r.sections.size(), r.hydrographs.size());
+  const double step_h = r.time_step_s / 3600.0;
+  for (std::size_t I = 0; I < r.sections.size(); ++I) {
+    SCOPED_TRACE(::testing::Message() << "section " << I + 1);
+    const DynamicSection& s = r.sections[I];
+    for (const double v :
+         {s.max_flow_cfs, s.max_elevation_ft, s.max_depth_ft, s.time_max_depth_h, s.time_flooding_h,
+          s.time_deflooding_h, s.top_width_ft, s.velocity_fps}) {
+      EXPECT_TRUE(std::isfinite(v));
+    }
+    EXPECT_GT(s.max_depth_ft, 0.0);
+    for (const double h : r.hydrographs[I].elevation_ft) ASSERT_GE(h, s.invert_ft);
+    if (s.flooded) {
+      EXPECT_LE(s.time_flooding_h, s.time_max_depth_h + step_h);
+      if (s.time_deflooding_h > 0) {
+        EXPECT_GE(s.time_deflooding_h, s.time_max_depth_h - step_h);
+      }
+    }
+    if (I > 0) {
+      const DynamicSection& up = r.sections[I - 1];
+      // No inflow between sections: the peak only attenuates.
+      EXPECT_LE(s.max_flow_cfs, up.max_flow_cfs * 1.001);
+      // The peak travels down the valley. (The maximum stage can come earlier
+      // below a steep-to-mild change, where the backwater holds the stage above.)
+      EXPECT_GE(s.time_max_flow_h, up.time_max_flow_h);
+    }
+  }
+}
+
+TEST(DamBreakRouting, ExamplesMakePhysicalSense) {
+  for (const std::string& name : ExampleDataSets()) {
+    SCOPED_TRACE(name);
+    ExpectPhysicalSense(ComputeDynamicFlood(LoadCheckedDataSet(SourcePath(name)), {}));
+  }
+}
+
+TEST(DamBreakRouting, HalvingSpaceAndTimeStepsChangesPeaksLittle) {
+  for (const char* name :
+       {"examples/earthdam.dat", "examples/archdam.dat", "run/testdata/valley_25_sections.dat"}) {
+    SCOPED_TRACE(name);
+    const DamDataSet ds = LoadCheckedDataSet(SourcePath(name));
+    const DynamicResult coarse = ComputeDynamicFlood(ds, {});
+    DynamicOptions fine_options;
+    fine_options.subreach_scale = 0.5;
+    fine_options.step_scale = 0.5;
+    const DynamicResult fine = ComputeDynamicFlood(ds, fine_options);
+    ASSERT_TRUE(coarse.ok && fine.ok) << coarse.failure << fine.failure;
+    EXPECT_GT(fine.node_count, coarse.node_count);
+    for (std::size_t I = 0; I < coarse.sections.size(); ++I) {
+      const double a = coarse.sections[I].max_flow_cfs, b = fine.sections[I].max_flow_cfs;
+      EXPECT_LT(std::fabs(a - b) / b, 0.01) << "section " << I + 1;
+    }
+  }
+}
+
+// A valley of NS identical wide rectangular-ish sections falling on slope S.
+DamDataSet PlainValley(int NS, double miles_apart, double S, double width_ft) {
+  DamDataSet ds;
+  ds.NS = NS;
+  ds.NCS = 3;
+  for (int I = 1; I <= NS; ++I) {
+    ds.D(I) = static_cast<float>((I - 1) * miles_apart);
+    const double invert = 1000 - S * (I - 1) * miles_apart * 5280;
+    ds.FLD(I) = 5;
+    const double levels[3] = {0, 20, 80};
+    const double widths[3] = {width_ft, width_ft * 1.1, width_ft * 1.5};
+    for (int J = 1; J <= 3; ++J) {
+      ds.HS(J, I) = static_cast<float>(invert + levels[J - 1]);
+      ds.BS(J, I) = static_cast<float>(widths[J - 1]);
+      ds.BSS(J, I) = 0;
+      ds.CM(J, I) = 0.04f;
+    }
+  }
+  return ds;
+}
+
+TEST(DamBreakRouting, WideReservoirNarrowBreachMatchesTheLevelPoolOnItsOwn) {
+  DamDataSet ds = PlainValley(4, 2.0, 0.002, 300);
+  ds.HDE = 1050;
+  ds.BME = 1000;
+  ds.HD = 50;
+  ds.SA = 20000;
+  ds.VOL = ds.SA * ds.HD / 2;  // surface area growing linearly with depth
+  ds.BW = 20;
+  ds.TFM = 60;
+  ds.QO = 1000;
+  ds.NPOI = 2;
+  const DynamicResult r = ComputeDynamicFlood(ds, {});
+  ASSERT_TRUE(r.ok) << r.failure;
+
+  // The pool alone: dS/dt = -3.1 b (h - hb)^1.5 with the surface SA (y/HD)
+  // above the breach bottom, by the classic fourth-order Runge-Kutta steps.
+  const double SA = ds.SA * kSqFtPerAcre, HD = ds.HD, TF = ds.TFM * 60.0;
+  auto outflow = [&](double t, double y) {
+    const double f = std::min(t / TF, 1.0);
+    const double head = y - HD * (1 - f);
+    return head > 0 ? 3.1 * ds.BW * f * std::pow(head, 1.5) : 0.0;
+  };
+  auto rate = [&](double t, double y) { return -outflow(t, y) / (SA * y / HD); };
+  // The flow leaving the pool at every point of the dam's hydrograph.
+  const SectionHydrograph& dam = r.hydrographs[0];
+  std::vector<double> pool_flow;
+  double y = HD, peak = 0;
+  const double h = 1.0;
+  std::size_t next = 0;
+  for (double t = 0; next < dam.time_h.size(); t += h) {
+    while (next < dam.time_h.size() && dam.time_h[next] * 3600 <= t + 1e-6) {
+      pool_flow.push_back(outflow(t, y));
+      ++next;
+    }
+    const double k1 = rate(t, y), k2 = rate(t + h / 2, y + h / 2 * k1);
+    const double k3 = rate(t + h / 2, y + h / 2 * k2), k4 = rate(t + h, y + h * k3);
+    y += h / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
+    peak = std::max(peak, outflow(t + h, y));
+  }
+  EXPECT_NEAR(r.sections[0].max_flow_cfs, peak + ds.QO, 0.01 * peak);
+  EXPECT_NEAR(r.peak_inflow_cfs, peak + ds.QO, 0.01 * peak);
+  for (std::size_t k = 0; k < dam.time_h.size(); ++k) {
+    EXPECT_NEAR(dam.flow_cfs[k], pool_flow[k] + ds.QO, 0.01 * peak)
+        << "at " << dam.time_h[k] << " h";
+  }
+}
+
+TEST(DamBreakRouting, TriangularInflowIsTheClassicHydrographAtTheDam) {
+  const DamDataSet ds = LoadCheckedDataSet(SourcePath("examples/earthdam.dat"));
+  DynamicOptions o;
+  o.inflow = InflowKind::kTriangular;
+  o.classic_peak_cfs = 515312;  // the classic run's peak at the dam
+  const DynamicResult r = ComputeDynamicFlood(ds, o);
+  ExpectPhysicalSense(r);
+  const SectionHydrograph& dam = r.hydrographs[0];
+  const double rise_h = ds.TFM / 60.0;
+  const double fall_h = 2 * ds.VOL * kSqFtPerAcre / (o.classic_peak_cfs - ds.QO) / 3600 - rise_h;
+  double volume = 0;
+  for (std::size_t k = 0; k < dam.time_h.size(); ++k) {
+    const double t = dam.time_h[k];
+    const double expected = t < rise_h ? ds.QO + (o.classic_peak_cfs - ds.QO) * t / rise_h
+                            : t < rise_h + fall_h
+                                ? ds.QO + (o.classic_peak_cfs - ds.QO) * (1 - (t - rise_h) / fall_h)
+                                : ds.QO;
+    EXPECT_NEAR(dam.flow_cfs[k], expected, 1e-6 * o.classic_peak_cfs) << "at " << t << " h";
+    if (k > 0) {
+      const double dt_s = (t - dam.time_h[k - 1]) * 3600;
+      volume += 0.5 * dt_s * (dam.flow_cfs[k] + dam.flow_cfs[k - 1] - 2 * ds.QO);
+    }
+  }
+  EXPECT_NEAR(volume / kSqFtPerAcre, ds.VOL, 0.01 * ds.VOL);
+  EXPECT_NEAR(r.sections[0].max_flow_cfs, o.classic_peak_cfs, 1e-6 * o.classic_peak_cfs);
+}
+
+// Random valleys: falling inverts, widening levels, some dead storage, dams
+// of every size.
+DamDataSet RandomValley(pcg32& rng) {
+  auto uniform = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(rng);
+  };
+  DamDataSet ds;
+  ds.NS = std::uniform_int_distribution<int>(3, 12)(rng);
+  ds.NCS = std::uniform_int_distribution<int>(3, 6)(rng);
+  double D = 0, invert = uniform(300, 3000);
+  for (int I = 1; I <= ds.NS; ++I) {
+    if (I > 1) {
+      const double miles = uniform(0.5, 5);
+      D += miles;
+      invert -= uniform(0.0003, 0.005) * miles * 5280;
+    }
+    ds.D(I) = static_cast<float>(D);
+    ds.FLD(I) = static_cast<float>(uniform(2, 15));
+    double h = invert, B = uniform(20, 300);
+    for (int J = 1; J <= ds.NCS; ++J) {
+      if (J > 1) {
+        h += uniform(3, 30);
+        B += uniform(50, 1500);
+      }
+      ds.HS(J, I) = static_cast<float>(h);
+      ds.BS(J, I) = static_cast<float>(B);
+      ds.BSS(J, I) = static_cast<float>(J > 2 ? uniform(0, 0.5) * B : 0.0);
+      ds.CM(J, I) = static_cast<float>(uniform(0.03, 0.1));
+    }
+  }
+  ds.BME = static_cast<float>(ds.HS(1, 1) + uniform(0, 10));
+  ds.HD = static_cast<float>(uniform(20, 150));
+  ds.HDE = ds.BME + ds.HD;
+  ds.VOL = static_cast<float>(uniform(500, 100000));
+  ds.SA = static_cast<float>(ds.VOL / ds.HD * uniform(1.2, 3));
+  ds.BW = static_cast<float>(uniform(50, 600));
+  ds.TFM = static_cast<float>(uniform(5, 180));
+  ds.QO = static_cast<float>(uniform(0, 1) < 0.5 ? 0.0 : uniform(10, 2000));
+  ds.NPOI = ds.NS;
+  return ds;
+}
+
+// A valley the scheme cannot carry ends with the section and time named;
+// every valley it carries makes physical sense.
+TEST(DamBreakRouting, RandomValleysMakePhysicalSenseOrSayWhereTheyStopped) {
+  pcg32 rng(20261224u);
+  int routed = 0;
+  for (int k = 0; k < 12; ++k) {
+    const DamDataSet ds = RandomValley(rng);
+    SCOPED_TRACE(::testing::Message()
+                 << "valley " << k << ": NS " << ds.NS << " HD " << ds.HD << " VOL " << ds.VOL
+                 << " BW " << ds.BW << " TFM " << ds.TFM << " QO " << ds.QO);
+    const DynamicResult r = ComputeDynamicFlood(ds, {});
+    if (r.ok) {
+      ++routed;
+      ExpectPhysicalSense(r);
+    } else {
+      EXPECT_NE(r.failure.find("near section "), std::string::npos) << r.failure;
+      EXPECT_TRUE(r.sections.empty());
+    }
+  }
+  std::printf("%d of 12 random valleys routed\n", routed);
+}
+
+TEST(DamBreakRouting, BadConditionEndsWithSectionAndTime) {
+  const DamDataSet ds = LoadCheckedDataSet(SourcePath("examples/earthdam.dat"));
+  DynamicOptions o;
+  o.scheme.max_iterations = 1;
+  const DynamicResult r = ComputeDynamicFlood(ds, o);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.failure.find("near section "), std::string::npos) << r.failure;
+  EXPECT_NE(r.failure.find(" hours: the iterations did not converge"), std::string::npos)
+      << r.failure;
+  EXPECT_TRUE(r.sections.empty());
+}
+
+}  // namespace
+}  // namespace flumex::dynamic

@@ -1,0 +1,149 @@
+// The implicit scheme against known answers: steady uniform flow at the
+// Manning normal depth, and Stoker's dam break on a horizontal frictionless
+// channel.
+#include "dynamic/saint_venant.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dynamic/steady_profile.h"
+
+namespace flumex::dynamic {
+namespace {
+
+TEST(SaintVenant, UniformFlowStaysAtNormalDepth) {
+  struct Case {
+    double width_ft, n, S, Q_cfs;
+  };
+  const Case cases[] = {
+      {100, 0.030, 0.001, 1000},
+      {400, 0.060, 0.004, 50000},
+      {20, 0.013, 0.0002, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "b " << c.width_ft << " n " << c.n << " Q " << c.Q_cfs);
+    // Wide rectangular channel, R = A / B = y: Q = 1.486/n b y^(5/3) S^(1/2).
+    const double yn = std::pow(c.Q_cfs * c.n / (1.486 * c.width_ft * std::sqrt(c.S)), 0.6);
+    const Channel ch = RectangularChannel(21, 1500, c.width_ft, c.n, 500, c.S, 4 * yn);
+    SchemeSettings s;
+    Outlet outlet;
+    outlet.slope = c.S;
+    FlowState state = SteadyProfile(ch, s, c.Q_cfs, outlet);
+    HydrographInflow inflow([&](double) { return c.Q_cfs; });
+    StepWork work;
+    for (int step = 1; step <= 40; ++step) {
+      const FlowState old = state;
+      const StepOutcome o =
+          AdvanceStep(ch, s, old, state, 300.0 * step, 300.0, inflow, outlet, work);
+      ASSERT_TRUE(o.converged) << o.fault;
+    }
+    for (std::size_t i = 0; i < ch.nodes.size(); ++i) {
+      EXPECT_NEAR(state.h[i] - ch.nodes[i].invert_ft, yn, 1e-4 * yn) << "node " << i;
+      EXPECT_NEAR(state.Q[i], c.Q_cfs, 1e-6 * c.Q_cfs) << "node " << i;
+    }
+  }
+}
+
+// Stoker's dam break (Stoker 1957) for still water of depth h1 below a gate
+// holding h0: the plateau depth h2 and the bore speed, from the bore relations
+// (speed S = c1 sqrt(r (r + 1) / 2), r = h2 / h1; flow behind it u2 = S (1 -
+// h1 / h2)) meeting the rarefaction (u2 = 2 (c0 - c2)), by bisection on h2.
+struct StokerSolution {
+  double plateau_ft = 0;
+  double bore_speed_fps = 0;
+};
+
+StokerSolution Stoker(double h0, double h1) {
+  const double c0 = std::sqrt(kGravity * h0), c1 = std::sqrt(kGravity * h1);
+  double lo = h1, hi = h0;
+  StokerSolution s;
+  for (int k = 0; k < 200; ++k) {
+    const double h2 = 0.5 * (lo + hi);
+    const double r = h2 / h1;
+    const double S = c1 * std::sqrt(r * (r + 1) / 2);
+    if (S * (1 - h1 / h2) > 2 * (c0 - std::sqrt(kGravity * h2))) {
+      hi = h2;
+    } else {
+      lo = h2;
+    }
+    s = {h2, S};
+  }
+  return s;
+}
+
+TEST(SaintVenant, StokerSolutionHasThePublishedFigures) {
+  const StokerSolution s = Stoker(10, 1);
+  EXPECT_NEAR(s.plateau_ft / 10, 0.3962, 5e-5);
+  EXPECT_NEAR(s.bore_speed_fps / std::sqrt(kGravity * 10), 0.9914, 5e-5);
+}
+
+// The implicit scheme with full inertia carries the dam break while the
+// plateau stays below critical flow; at a depth ratio of 0.1 the plateau is
+// supercritical (Fr 1.18), where no four-point scheme of this kind holds.
+TEST(SaintVenant, StokerDamBreak) {
+  for (const double h0 : {3.0, 2.0}) {
+    SCOPED_TRACE(::testing::Message() << "h0 " << h0);
+    const double h1 = 1, T = 100, dx = 10, dt = 0.5, x_dam = 4000;
+    const int nodes = 801;
+    const Channel ch = RectangularChannel(nodes, dx, 50, 0.0, 0.0, 0.0, 20);
+    SchemeSettings s;
+    s.partial_inertia = false;
+    FlowState state;
+    for (const ChannelNode& node : ch.nodes) {
+      // The gate's step spread over a few nodes, which the scheme can start from.
+      state.h.push_back(h1 + (h0 - h1) * 0.5 * (1 - std::tanh((node.x_ft - x_dam) / (2 * dx))));
+      state.Q.push_back(0.0);
+    }
+    Outlet outlet;
+    outlet.kind = Outlet::Kind::kFixedStage;
+    outlet.stage_ft = h1;
+    HydrographInflow wall([](double) { return 0.0; });
+    StepWork work;
+    for (int step = 1; step * dt <= T + 1e-9; ++step) {
+      const FlowState old = state;
+      const StepOutcome o = AdvanceStep(ch, s, old, state, step * dt, dt, wall, outlet, work);
+      ASSERT_TRUE(o.converged) << "step " << step << ": " << o.fault;
+    }
+    const StokerSolution exact = Stoker(h0, h1);
+    const double c0 = std::sqrt(kGravity * h0);
+    auto depth_at = [&](double x) {
+      return state.h[static_cast<std::size_t>(std::lround(x / dx))];
+    };
+    // The plateau, halfway between the foot of the rarefaction and the bore.
+    const double u2 = 2 * (c0 - std::sqrt(kGravity * exact.plateau_ft));
+    const double foot = (u2 - std::sqrt(kGravity * exact.plateau_ft)) * T;
+    EXPECT_NEAR(depth_at(x_dam + 0.5 * (foot + exact.bore_speed_fps * T)), exact.plateau_ft,
+                0.01 * exact.plateau_ft);
+    // The bore: the last node above the middle of the plateau and still water.
+    const double middle = 0.5 * (exact.plateau_ft + h1);
+    double bore_x = 0;
+    for (std::size_t i = ch.nodes.size(); i-- > 0;) {
+      if (state.h[i] > middle) {
+        bore_x = ch.nodes[i].x_ft;
+        break;
+      }
+    }
+    EXPECT_NEAR(bore_x - x_dam, exact.bore_speed_fps * T, 0.02 * exact.bore_speed_fps * T);
+    // Ahead of the rarefaction's head the water has not moved; behind it, it falls.
+    EXPECT_NEAR(depth_at(x_dam - 1.1 * c0 * T), h0, 0.01 * h0);
+    EXPECT_LT(depth_at(x_dam - 0.9 * c0 * T), h0 - 0.01 * h0);
+  }
+}
+
+TEST(SaintVenant, StepThatCannotConvergeSaysSo) {
+  const Channel ch = RectangularChannel(11, 1000, 100, 0.03, 100, 0.001, 50);
+  SchemeSettings s;
+  s.max_iterations = 1;
+  Outlet outlet;
+  FlowState state = SteadyProfile(ch, s, 1000, outlet);
+  const FlowState old = state;
+  HydrographInflow jump([](double) { return 20000.0; });
+  StepWork work;
+  const StepOutcome o = AdvanceStep(ch, s, old, state, 60, 60, jump, outlet, work);
+  EXPECT_FALSE(o.converged);
+  EXPECT_EQ(o.fault, "the iterations did not converge");
+}
+
+}  // namespace
+}  // namespace flumex::dynamic
