@@ -232,7 +232,9 @@ DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& op
 
   double t = 0;
 
-  while (r.step_count < kMaxSteps && t < kMaxRouted) {
+  const double routed_limit =
+      options.max_routed_h > 0 ? std::min(options.max_routed_h * 3600.0, kMaxRouted) : kMaxRouted;
+  while (r.step_count < kMaxSteps && t < routed_limit - 1e-9) {
     if (!advance(advance, t, dt, 0)) {
       r.failure = Failure(ds, ch, fault_node, fault_t, fault, fault_dt);
       return r;

@@ -13,6 +13,7 @@ struct DynamicOptions {
   double classic_peak_cfs = 0;  // cfs, QDM of the classic run (the triangular inflow's peak)
   double subreach_scale = 1.0;  // multiplies the longest sub-reach (refinement checks)
   double step_scale = 1.0;      // multiplies the routing step (refinement checks)
+  double max_routed_h = 0;      // hours, routing stops here at the latest; 0: 30 days
   SchemeSettings scheme;
 };
 

@@ -23,9 +23,9 @@ using testing::SourcePath;
 constexpr double kSqFtPerAcre = 43560.0;
 
 // What every routed valley must show.
-void ExpectPhysicalSense(const DynamicResult& r) {
+void ExpectPhysicalSense(const DynamicResult& r, bool routed_to_the_end = true) {
   ASSERT_TRUE(r.ok) << r.failure;
-  EXPECT_TRUE(r.flood_passed);
+  EXPECT_EQ(r.flood_passed, routed_to_the_end);
   EXPECT_LT(std::fabs(r.volume_balance_percent), 0.1);
   ASSERT_EQ(r.sections.size(), r.hydrographs.size());
   const double step_h = r.time_step_s / 3600.0;
@@ -56,17 +56,19 @@ void ExpectPhysicalSense(const DynamicResult& r) {
   }
 }
 
-TEST(DamBreakRouting, ExamplesMakePhysicalSense) {
-  for (const std::string& name : ExampleDataSets()) {
-    SCOPED_TRACE(name);
-    ExpectPhysicalSense(ComputeDynamicFlood(LoadCheckedDataSet(SourcePath(name)), {}));
-  }
+class ExampleRouting : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExampleRouting, MakesPhysicalSense) {
+  ExpectPhysicalSense(ComputeDynamicFlood(LoadCheckedDataSet(SourcePath(GetParam())), {}));
 }
 
-TEST(DamBreakRouting, HalvingSpaceAndTimeStepsChangesPeaksLittle) {
-  for (const char* name :
-       {"examples/earthdam.dat", "examples/archdam.dat", "run/testdata/valley_25_sections.dat"}) {
-    SCOPED_TRACE(name);
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRouting, ::testing::ValuesIn(ExampleDataSets()));
+
+class RefinedRouting : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RefinedRouting, HalvingSpaceAndTimeStepsChangesPeaksLittle) {
+  {
+    const std::string name = GetParam();
     const DamDataSet ds = LoadCheckedDataSet(SourcePath(name));
     const DynamicResult coarse = ComputeDynamicFlood(ds, {});
     DynamicOptions fine_options;
@@ -81,6 +83,10 @@ TEST(DamBreakRouting, HalvingSpaceAndTimeStepsChangesPeaksLittle) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, RefinedRouting,
+                         ::testing::Values("examples/earthdam.dat", "examples/archdam.dat",
+                                           "run/testdata/valley_25_sections.dat"));
 
 // A valley of NS identical wide rectangular-ish sections falling on slope S.
 DamDataSet PlainValley(int NS, double miles_apart, double S, double width_ft) {
@@ -114,8 +120,11 @@ TEST(DamBreakRouting, WideReservoirNarrowBreachMatchesTheLevelPoolOnItsOwn) {
   ds.TFM = 60;
   ds.QO = 1000;
   ds.NPOI = 2;
-  const DynamicResult r = ComputeDynamicFlood(ds, {});
-  ASSERT_TRUE(r.ok) << r.failure;
+  DynamicOptions o;
+  o.max_routed_h = 8;  // the peak and the start of the slow fall
+  const DynamicResult r = ComputeDynamicFlood(ds, o);
+  ExpectPhysicalSense(r, /*routed_to_the_end=*/false);
+  EXPECT_NEAR(r.routed_h, 8.0, 1e-9);
 
   // The pool alone: dS/dt = -3.1 b (h - hb)^1.5 with the surface SA (y/HD)
   // above the breach bottom, by the classic fourth-order Runge-Kutta steps.
@@ -221,10 +230,12 @@ DamDataSet RandomValley(pcg32& rng) {
 
 // A valley the scheme cannot carry ends with the section and time named;
 // every valley it carries makes physical sense.
-TEST(DamBreakRouting, RandomValleysMakePhysicalSenseOrSayWhereTheyStopped) {
-  pcg32 rng(20261224u);
+class RandomValleys : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(RandomValleys, MakePhysicalSenseOrSayWhereTheyStopped) {
+  pcg32 rng(GetParam());
   int routed = 0;
-  for (int k = 0; k < 12; ++k) {
+  for (int k = 0; k < 3; ++k) {
     const DamDataSet ds = RandomValley(rng);
     SCOPED_TRACE(::testing::Message()
                  << "valley " << k << ": NS " << ds.NS << " HD " << ds.HD << " VOL " << ds.VOL
@@ -238,8 +249,10 @@ TEST(DamBreakRouting, RandomValleysMakePhysicalSenseOrSayWhereTheyStopped) {
       EXPECT_TRUE(r.sections.empty());
     }
   }
-  std::printf("%d of 12 random valleys routed\n", routed);
+  std::printf("%d of 3 random valleys routed\n", routed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomValleys, ::testing::Values(2026u, 1224u, 1953u, 1889u));
 
 TEST(DamBreakRouting, BadConditionEndsWithSectionAndTime) {
   const DamDataSet ds = LoadCheckedDataSet(SourcePath("examples/earthdam.dat"));
