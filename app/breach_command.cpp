@@ -56,10 +56,7 @@ std::optional<DataSetRun> RunDataSet(const std::string& dataset, std::ostream& e
   FileDataSetSource source;
   bool completed = false;
   try {
-    FloodRun(*run, source, record.dam_name, record.river_name, record.poi_name, record.VOL,
-             record.BW, record.TFM, record.CQDAM, record.CYDAM, record.CQPOI, record.CYPOI,
-             record.DISTTN, record.CTTPOI, record.CSLPOI, record.CFLPOI, record.CTFPOI,
-             record.CHBPOI, session.catalog.ICAT, session, plots);
+    FloodRun(*run, source, record, session, plots);
     completed = true;
   } catch (const ProgramExit&) {
     completed = false;

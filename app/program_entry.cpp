@@ -39,10 +39,7 @@ int RunProgram(Console& console, CatalogServices& services, PlotHandler& plots) 
     char office = ReadAnswerChar(console);
     if (office == 'Y' || office == 'y') services.SelectCatalogDam(0, session, 0);
     if (session.catalog.IFOUND != 0) ReadChosenDam(session, record);
-    FloodRun(record.dam_name, record.river_name, record.poi_name, record.VOL, record.BW, record.TFM,
-             record.CQDAM, record.CYDAM, record.CQPOI, record.CYPOI, record.DISTTN, record.CTTPOI,
-             record.CSLPOI, record.CFLPOI, record.CTFPOI, record.CHBPOI, session.catalog.ICAT,
-             session, plots);
+    FloodRun(record, session, plots);
     if (session.catalog.ICAT != 0) StoreDamInCatalog(session, record, services);
     CloseAllFiles(session);
     StopProgram(console);

@@ -23,16 +23,12 @@ DataSetRun RunDataSetFile(const std::string& path, bool plots) {
 
   TextRecordSink report;
   session.report.SendFileRecordsTo(report);
-  std::string dam_name(41, ' '), river_name(41, ' '), poi_name(26, ' ');
-  float VOL = 0, BW = 0, TFM = 0, CQDAM = 0, CYDAM = 0, CQPOI = 0, CYPOI = 0, DISTTN = 0;
-  float CTTPOI = 0, CSLPOI = 0, CFLPOI = 0, CTFPOI = 0, CHBPOI = 0;
+  CatalogRecord record;
   NoPlots no_plots;
   outcome.run = std::make_unique<FloodRunState>();
   FileDataSetSource source(plots);
   try {
-    FloodRun(*outcome.run, source, dam_name, river_name, poi_name, VOL, BW, TFM, CQDAM, CYDAM,
-             CQPOI, CYPOI, DISTTN, CTTPOI, CSLPOI, CFLPOI, CTFPOI, CHBPOI, session.catalog.ICAT,
-             session, no_plots);
+    FloodRun(*outcome.run, source, record, session, no_plots);
     outcome.completed = true;
   } catch (const ProgramExit&) {
     outcome.completed = false;

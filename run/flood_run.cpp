@@ -21,11 +21,8 @@ void CopyText(std::string& field, const std::string& text) {
 
 }  // namespace
 
-void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
-              std::string& river_name, std::string& poi_name, float& VOL, float& BW, float& TFM,
-              float& CQDAM, float& CYDAM, float& CQPOI, float& CYPOI, float& DISTTN, float& CTTPOI,
-              float& CSLPOI, float& CFLPOI, float& CTFPOI, float& CHBPOI, std::int32_t& ICAT,
-              Session& session, PlotHandler& plots) {
+void FloodRun(FloodRunState& run, DataSetSource& source, CatalogRecord& record, Session& session,
+              PlotHandler& plots) {
   DamDataSet& ds = run.ds;
   // Reset of the options, the non-breach flow, the area, the river miles and
   // the results the plots draw.
@@ -41,22 +38,21 @@ void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
 
   // The caller's values are the starting values of the data set input, and
   // the data set's values flow back.
-  CopyText(ds.dam_name, dam_name);
-  CopyText(ds.river_name, river_name);
-  CopyText(ds.poi_name, poi_name);
-  ds.VOL = VOL;
-  ds.BW = BW;
-  ds.TFM = TFM;
-  ds.DISTTN = DISTTN;
-  session.catalog.ICAT = ICAT;
+  CopyText(ds.dam_name, record.dam_name);
+  CopyText(ds.river_name, record.river_name);
+  CopyText(ds.poi_name, record.poi_name);
+  ds.VOL = record.VOL;
+  ds.BW = record.BW;
+  ds.TFM = record.TFM;
+  ds.DISTTN = record.DISTTN;
   source.Obtain(session, ds, run.input);
-  CopyText(dam_name, ds.dam_name);
-  CopyText(river_name, ds.river_name);
-  CopyText(poi_name, ds.poi_name);
-  VOL = ds.VOL;
-  BW = ds.BW;
-  TFM = ds.TFM;
-  DISTTN = ds.DISTTN;
+  CopyText(record.dam_name, ds.dam_name);
+  CopyText(record.river_name, ds.river_name);
+  CopyText(record.poi_name, ds.poi_name);
+  record.VOL = ds.VOL;
+  record.BW = ds.BW;
+  record.TFM = ds.TFM;
+  record.DISTTN = ds.DISTTN;
 
   RefuseUncomputableDataSet(ds, session);
 
@@ -68,16 +64,17 @@ void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
 
   // Point-of-interest fields keep their values when the point of interest
   // is the dam's own section.
-  CQDAM = result.catalog.CQDAM;
-  CYDAM = result.catalog.CYDAM;
-  if (result.catalog.poi_written) {
-    CQPOI = result.catalog.CQPOI;
-    CYPOI = result.catalog.CYPOI;
-    CTTPOI = result.catalog.CTTPOI;
-    CSLPOI = result.catalog.CSLPOI;
-    CFLPOI = result.catalog.CFLPOI;
-    CTFPOI = result.catalog.CTFPOI;
-    CHBPOI = result.catalog.CHBPOI;
+  const CatalogValues& c = result.catalog;
+  record.CQDAM = c.CQDAM;
+  record.CYDAM = c.CYDAM;
+  if (c.poi_written) {
+    record.CQPOI = c.CQPOI;
+    record.CYPOI = c.CYPOI;
+    record.CTTPOI = c.CTTPOI;
+    record.CSLPOI = c.CSLPOI;
+    record.CFLPOI = c.CFLPOI;
+    record.CTFPOI = c.CTFPOI;
+    record.CHBPOI = c.CHBPOI;
   }
 
   // Nothing more goes to the report file: it is put in place before the pause
@@ -92,14 +89,10 @@ void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
   }
 }
 
-void FloodRun(std::string& dam_name, std::string& river_name, std::string& poi_name, float& VOL,
-              float& BW, float& TFM, float& CQDAM, float& CYDAM, float& CQPOI, float& CYPOI,
-              float& DISTTN, float& CTTPOI, float& CSLPOI, float& CFLPOI, float& CTFPOI,
-              float& CHBPOI, std::int32_t& ICAT, Session& session, PlotHandler& plots) {
+void FloodRun(CatalogRecord& record, Session& session, PlotHandler& plots) {
   auto run = std::make_unique<FloodRunState>();
   DialogDataSetSource dialog;
-  FloodRun(*run, dialog, dam_name, river_name, poi_name, VOL, BW, TFM, CQDAM, CYDAM, CQPOI, CYPOI,
-           DISTTN, CTTPOI, CSLPOI, CFLPOI, CTFPOI, CHBPOI, ICAT, session, plots);
+  FloodRun(*run, dialog, record, session, plots);
 }
 
 }  // namespace flumex

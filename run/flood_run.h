@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalog/catalog_record.h"
 #include "core/program.h"
 #include "dataset/dam_data_set.h"
 #include "dataset/data_input.h"
@@ -66,33 +67,17 @@ struct FloodRunState {
 class CapturedLines;
 class RunLineWriter;
 
-// The results that go back into the caller's catalog record.
-struct RunCatalogOut {
-  float CQDAM = 0;   // cfs, maximum flow at the dam
-  float CYDAM = 0;   // ft, maximum depth at the dam
-  float CQPOI = 0;   // cfs, maximum flow at the point of interest
-  float CYPOI = 0;   // ft, maximum depth at the point of interest
-  float CTTPOI = 0;  // hours per mile, travel time of the peak to the point of interest
-  float CSLPOI = 0;  // ft per mile, average bed slope to the point of interest
-  float CFLPOI = 0;  // ft, flood depth of the point-of-interest section
-  float CTFPOI = 0;  // hours, time of flooding at the point of interest
-  float CHBPOI = 0;  // ft-msl, invert of the point-of-interest section
-};
-
-// The flood run of one program run, with the catalog record fields of the
-// caller: names (41 characters; 41, 41, 26), VOL, BW, TFM and DISTTN in/out,
-// the C... results out, ICAT in.
-void FloodRun(std::string& dam_name, std::string& river_name, std::string& poi_name, float& VOL,
-              float& BW, float& TFM, float& CQDAM, float& CYDAM, float& CQPOI, float& CYPOI,
-              float& DISTTN, float& CTTPOI, float& CSLPOI, float& CFLPOI, float& CTFPOI,
-              float& CHBPOI, std::int32_t& ICAT, Session& session, PlotHandler& plots);
+// The flood run of one program run on the caller's catalog record: the
+// names (41, 41 and 26 characters), VOL, BW, TFM and DISTTN are the starting
+// values of the data set input and receive the data set's values; CQDAM,
+// CYDAM and the point-of-interest results CQPOI to CHBPOI receive the results
+// (those of the point of interest keep their values when it is the dam's own
+// section). session.catalog.ICAT says whether the record is stored afterwards.
+void FloodRun(CatalogRecord& record, Session& session, PlotHandler& plots);
 
 // The same run with its data set source and state supplied by the caller.
-void FloodRun(FloodRunState& run, DataSetSource& source, std::string& dam_name,
-              std::string& river_name, std::string& poi_name, float& VOL, float& BW, float& TFM,
-              float& CQDAM, float& CYDAM, float& CQPOI, float& CYPOI, float& DISTTN, float& CTTPOI,
-              float& CSLPOI, float& CFLPOI, float& CTFPOI, float& CHBPOI, std::int32_t& ICAT,
-              Session& session, PlotHandler& plots);
+void FloodRun(FloodRunState& run, DataSetSource& source, CatalogRecord& record, Session& session,
+              PlotHandler& plots);
 
 // The report of a computed run: the lines of the section tables, the results
 // header, the lines of the routing loop, the results table with the lines of

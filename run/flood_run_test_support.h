@@ -1,6 +1,6 @@
 // Test helper for flood runs: a console and session captured in memory, a
 // scratch folder that is the working folder while it lives, and the catalog
-// record fields a caller lends to the run.
+// record a caller lends to the run.
 #pragma once
 
 #include <unistd.h>
@@ -53,15 +53,8 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// The catalog record fields of a caller, blank and zero at start.
-struct CatalogFields {
-  std::string dam_name = std::string(41, ' ');
-  std::string river_name = std::string(41, ' ');
-  std::string poi_name = std::string(26, ' ');
-  float VOL = 0, BW = 0, TFM = 0, CQDAM = 0, CYDAM = 0, CQPOI = 0, CYPOI = 0, DISTTN = 0;
-  float CTTPOI = 0, CSLPOI = 0, CFLPOI = 0, CTFPOI = 0, CHBPOI = 0;
-  std::int32_t ICAT = 0;
-};
+// The catalog record a caller lends to the run, blank and zero at start.
+using CatalogFields = CatalogRecord;
 
 // Records what the plots were handed.
 class RecordingPlots : public PlotHandler {
@@ -82,10 +75,7 @@ struct CapturedRun {
   // Runs the flood run; false when the program was stopped on the way.
   bool Run(DataSetSource& source) {
     try {
-      FloodRun(*state, source, fields.dam_name, fields.river_name, fields.poi_name, fields.VOL,
-               fields.BW, fields.TFM, fields.CQDAM, fields.CYDAM, fields.CQPOI, fields.CYPOI,
-               fields.DISTTN, fields.CTTPOI, fields.CSLPOI, fields.CFLPOI, fields.CTFPOI,
-               fields.CHBPOI, fields.ICAT, session, plots);
+      FloodRun(*state, source, fields, session, plots);
     } catch (const ProgramExit&) {
       session.files.CloseAll();
       return false;
