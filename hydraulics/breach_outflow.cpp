@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "hydraulics/dynamic_slope.h"
+#include "hydraulics/hydraulic_constants.h"
 #include "hydraulics/normal_depth.h"
 #include "hydraulics/section_props.h"
 
@@ -36,11 +37,7 @@ constexpr std::string_view kMessageNotConverged =
     "10X,'ITERATIVE SOLUTION FOR SUBMERGENCE EFFECT DID NOT CONVERGE.'/10X,'DISCHARGE MAY VARY BY "
     "+ OR - ',F10.2,'  CFS'/";
 
-constexpr float kWeirCoef = 3.1f;       // ft^(1/2)/s, broad-crested weir coefficient
-constexpr float kDrawdownCoef = 23.4f;  // h ft^(3/2)/acre, head with drawdown: C = 23.4 SA / BW
-constexpr float kGravity = 32.2f;       // ft/s2
 constexpr float kSecondsPerHalfHour = 1800.0f;  // s, half of each hour of TFH
-constexpr float kSqFtPerAcre = 43560.0f;        // ft2/acre
 constexpr float kRegimeDivisor = 1000.0f;       // HD / 1000 minutes: near-instantaneous below
 constexpr float kTolP = 0.5f;                   // percent, submergence agreement
 constexpr float kSubmergedRatio = 0.67f;        // HR above which the tailwater drowns the weir
@@ -227,7 +224,7 @@ class BreachSolver {
     if (YS_ > YLIM_) YT = 0.75f * HD_ + HB_;
     // Without flow area at the dam there is no Froude number to test.
     if (!(A1_ > 0.0f) || !(W1_ > 0.0f)) return;
-    const float FRS = (QS_ / A1_) / std::sqrt((A1_ / W1_) * kGravity);
+    const float FRS = (QS_ / A1_) / std::sqrt((A1_ / W1_) * kGravityFt);
     float HR = (YS_ - HB_) / HW_;
     if (HR > 1.0f) HR = 1.0f;
     if (FRS >= 1.0f || YS_ + h_.t.HBOT(1) <= BME_ || HR < kSubmergedRatio) return;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "hydraulics/hydraulic_constants.h"
 #include "hydraulics/section_props.h"
 
 namespace flumex {
@@ -15,7 +16,6 @@ namespace {
 constexpr std::string_view kSlopeTrace =
     "12X,'SO',5X,'TERM1',5X,'TERM2',5X,'TERM3',7X,'SUM',9X,'S',9X,'Y'/4X,6F10.6,F10.2";
 
-constexpr float kGravity = 32.2f;           // ft/s2
 constexpr float kSecondsPerMinute = 60.0f;  // s/min
 constexpr float kMinRise = 0.000001f;       // ft, a smaller rise counts as none
 
@@ -48,8 +48,8 @@ float DynamicSlope(Hydraulics& h, std::int32_t I, float SO, float Q0, float Y0, 
     const float C = V * (5.0f / 3.0f - 2.0f * A1 * DWDY / (3.0f * (W1 * W1)));
     const float DYDT = DY / TS;
     TERM1 = Clip(C != 0.0f ? DYDT / C : 0.0f);
-    TERM2 = Clip((V / kGravity) * ((W1 / A1) * DYDT - V * (W1 / A1) * TERM1));
-    TERM3 = Clip(DV / (kGravity * TS));
+    TERM2 = Clip((V / kGravityFt) * ((W1 / A1) * DYDT - V * (W1 / A1) * TERM1));
+    TERM3 = Clip(DV / (kGravityFt * TS));
     SUM = TERM1 + TERM2 - TERM3;
     S = SO + SUM;
     if (S < 0.0f) S = SO;

@@ -5,15 +5,13 @@
 #include <cmath>
 
 #include "hydraulics/guards.h"
+#include "hydraulics/hydraulic_constants.h"
 #include "hydraulics/section_props.h"
 
 namespace flumex {
 namespace {
 
-constexpr float kSqFtPerAcre = 43560.0f;  // ft2/acre
-constexpr float kFeetPerMile = 5280.0f;   // ft/mile
-constexpr float kManningCoef = 1.49f;     // ft^(1/3)/s, Manning coefficient of the velocity
-constexpr float kGravity = 32.2f;         // ft/s2
+constexpr float kManningCoef = 1.49f;  // ft^(1/3)/s, Manning coefficient of the velocity
 
 }  // namespace
 
@@ -27,7 +25,7 @@ RoutingParams RoutingParameters(Hydraulics& h, std::int32_t I, std::int32_t N, f
   // positive comes back as 0.
   if (x.A > 0.0f) {
     p.XC = VOL * (6.0f / (1.0f + 4.0f * std::pow(0.5f, p.FM + 1.0f))) * kSqFtPerAcre / x.A /
-           kFeetPerMile;
+           kFtPerMile;
     p.XC = FiniteOr(p.XC, 0.0f);
   }
   const Props f = SectionProps(h, kReachTotalSet, I, N, YF);
@@ -35,8 +33,8 @@ RoutingParams RoutingParameters(Hydraulics& h, std::int32_t I, std::int32_t N, f
     const float YH = f.A / f.W;
     const float V =
         (kManningCoef / f.n) * std::pow(YH, 2.0f / 3.0f) * hydraulics_detail::SlopeRoot(S);
-    p.FR = FiniteOr(V / std::sqrt(YH * kGravity), 0.0f);
-    if (p.XC > 0.0f) p.VS = FiniteOr(VOL * kSqFtPerAcre / (p.XC * f.A * kFeetPerMile), 0.0f);
+    p.FR = FiniteOr(V / std::sqrt(YH * kGravityFt), 0.0f);
+    if (p.XC > 0.0f) p.VS = FiniteOr(VOL * kSqFtPerAcre / (p.XC * f.A * kFtPerMile), 0.0f);
   }
   return p;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "hydraulics/hydraulic_constants.h"
 #include "run/data_set_faults.h"
 #include "run/flood_run.h"
 
@@ -74,10 +75,6 @@ constexpr std::string_view kWidthTooLarge =
     "' FT IS MORE THAN 1000000 FT.'";
 constexpr std::string_view kCannotRun =
     "' ***** THIS DATA SET CANNOT BE ROUTED.  PROGRAM TERMINATED.'";
-
-constexpr float kSqFtPerAcre = 43560.0f;  // ft2/acre
-constexpr float kWeirCoef = 3.1f;         // ft^(1/2)/s, broad-crested weir coefficient
-constexpr float kDrawdownCoef = 23.4f;    // h ft^(3/2)/acre, of C = 23.4 SA / BW
 
 // Bounds a real valley and its dam never pass. Inside them every relation of
 // the run stays within the float range.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "hydraulics/hydraulic_constants.h"
 #include "hydraulics/hydraulics.h"
 #include "run/captured_lines.h"
 #include "run/flood_run.h"
@@ -11,8 +12,6 @@
 namespace flumex {
 namespace {
 
-constexpr float kGravity = 32.2f;             // ft/s2
-constexpr float kCriticalSlopeCoef = 14.5f;   // g / 1.486^2 in ft units
 constexpr float kCriticalDepthTol = 0.01f;    // ft, end of the critical-depth search
 constexpr float kCriticalDepthFloor = 0.01f;  // ft, lower bound of the search
 constexpr float kCriticalDepthRoom = 100.0f;  // ft above the top level, upper bound
@@ -52,7 +51,7 @@ CriticalDepth SearchCriticalDepth(Hydraulics& h, std::int32_t I, std::int32_t NC
     float YM = (lower + upper) / 2.0f;
     Props p = SectionProps(h, kOwnActiveSet, I, NCS, YM);
     // A section without active width at YM carries no critical flow there.
-    float QC = p.W > 0.0f ? std::sqrt(p.A * p.A * p.A * kGravity / p.W) : 0.0f;
+    float QC = p.W > 0.0f ? std::sqrt(p.A * p.A * p.A * kGravityFt / p.W) : 0.0f;
     if (QS - QC < 0.0f) {
       upper = YM;
     } else {

@@ -4,16 +4,15 @@
 #include <cmath>
 #include <string_view>
 
+#include "hydraulics/hydraulic_constants.h"
 #include "hydraulics/hydraulics.h"
 #include "run/flood_run.h"
 
 namespace flumex {
 namespace {
 
-constexpr float kFtPerMile = 5280.0f;
-constexpr float kMphPerFtPerSec = 0.682f;    // ft/s to miles per hour
-constexpr float kCriticalSlopeCoef = 14.5f;  // g / 1.486^2 in ft units
-constexpr float kDryReachDepth = 0.01f;      // ft, mean depth taken for a reach without depth
+constexpr float kMphPerFtPerSec = 0.682f;  // ft/s to miles per hour
+constexpr float kDryReachDepth = 0.01f;    // ft, mean depth taken for a reach without depth
 
 constexpr std::string_view kTraceDam = "30X,'QS=',F10.0,5X,'YS=',F10.2";
 constexpr std::string_view kTraceF1 =
