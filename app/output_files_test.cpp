@@ -263,7 +263,7 @@ TEST(BatchReport, SpecialFilesAreWrittenInPlace) {
     std::cout << "[ SKIPPED  ] the device case: cannot make a device node here (needs root)\n";
   }
   for (const std::string& name : WorkingFolderNames()) {
-    EXPECT_EQ(name.find("flumex-tmp"), std::string::npos) << name;
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
 }
 
@@ -289,11 +289,17 @@ TEST(BatchReport, OutputsNamingTheDataSetAreRefused) {
     EXPECT_NE(err.str().find("is the data set being read"), std::string::npos) << err.str();
     EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
   }
-  std::ostringstream out, err;
-  EXPECT_EQ(RunBatch({scratch.Path("x.dat"), "", scratch.Path("x.dat")}, out, err), 1);
-  EXPECT_NE(err.str().find("is the data set being read"), std::string::npos) << err.str();
-  EXPECT_EQ(out.str(), "");
-  EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
+  // Every kind of output: the plots folder, the JSON and the CSV.
+  for (std::string BatchOptions::*output :
+       {&BatchOptions::plots_dir, &BatchOptions::json, &BatchOptions::csv}) {
+    BatchOptions options(scratch.Path("x.dat"), "", "");
+    options.*output = "./x.dat";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(options, out, err), 1);
+    EXPECT_NE(err.str().find("is the data set being read"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
+  }
 }
 
 // The order of the system calls that put a report in place, as the system
@@ -315,7 +321,7 @@ TEST(BatchReport, ReachesTheDiskBeforeItsNameAndTheFolderAfter) {
   }
   const std::vector<std::string> calls = testing::Lines(scratch.Read("calls"));
   const std::regex open_temp(
-      R"re(openat\(.*"(.*out\.txt\.flumex-tmp-[0-9a-f]+)".*O_CREAT.* = (\d+))re");
+      R"re(openat\(.*"(.*out\.txt\.flumex-[0-9a-f]+\.tmp)".*O_CREAT.* = (\d+))re");
   const std::regex open_folder(R"re(openat\(.*O_DIRECTORY.* = (\d+))re");
   auto flushed = [](const std::string& call, const std::string& fd) {
     return std::regex_search(call, std::regex("fsync\\(" + fd + "\\)\\s*= 0"));

@@ -88,7 +88,7 @@ bool FollowLinks(const std::string& path, Target* target, int* error_number) {
 std::string TempName(const std::string& target, std::mt19937_64& random) {
   std::string name = NameOf(target).substr(0, kMaxTempBase);
   char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".flumex-tmp-%012llx",
+  std::snprintf(suffix, sizeof suffix, ".flumex-%012llx.tmp",
                 static_cast<unsigned long long>(random() & 0xffffffffffffULL));
   std::string folder = FolderOf(target);
   return (folder == "/" ? "/" : folder + "/") + name + suffix;
