@@ -1,0 +1,115 @@
+// The flood report document: its frame, the header and the pieces the
+// sections share.
+#include "report/html_report.h"
+
+#include "flumex_version.h"
+#include "report/html_text.h"
+#include "report/report_sections.h"
+
+namespace flumex {
+
+std::string TrimmedName(std::string_view padded, std::string_view if_blank) {
+  const std::size_t end = padded.find_last_not_of(' ');
+  if (end == std::string_view::npos) return std::string(if_blank);
+  const std::size_t begin = padded.find_first_not_of(' ');
+  return std::string(padded.substr(begin, end + 1 - begin));
+}
+
+std::string DamTypeName(int IDAM) {
+  switch (IDAM) {
+    case 0:
+      return "earth";
+    case 1:
+      return "concrete gravity";
+    case 2:
+      return "concrete arch";
+    default:
+      return "type " + std::to_string(IDAM);
+  }
+}
+
+std::string NumberCell(double value, int decimals, bool group) {
+  return "<td class=\"num\">" + FixedText(value, decimals, group) + "</td>";
+}
+
+std::string TextCell(std::string_view text) { return "<td>" + EscapeText(text) + "</td>"; }
+
+void WriteHeaderSection(const HtmlReportInputs& in, std::string& html) {
+  const FloodResult& r = *in.flood;
+  const DamDataSet& ds = r.ds;
+  const std::string dam = TrimmedName(ds.dam_name, "(dam without a name)");
+  const std::string version = in.version.empty() ? std::string(kFlumexVersion) : in.version;
+  html += "<header id=\"top\">\n<p class=\"kicker\">Dam-break flood report</p>\n";
+  html += "<h1>" + EscapeText(dam) + "</h1>\n<dl class=\"facts\">\n";
+  const auto fact = [&](std::string_view term, const std::string& escaped_value) {
+    html += "<div><dt>" + EscapeText(term) + "</dt><dd>" + escaped_value + "</dd></div>\n";
+  };
+  fact("River", EscapeText(TrimmedName(ds.river_name, "(not named)")));
+  fact("Point of interest",
+       EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) + " <span class=\"aside\">(mile " +
+           FixedText(ds.DISTTN, 2) + ", section " + std::to_string(ds.NPOI) + ")</span>");
+  fact("Dam type", EscapeText(DamTypeName(ds.IDAM)));
+  fact("Data set", "<code>" + EscapeText(in.data_set) + "</code>");
+  fact("Run", EscapeText(in.run_time));
+  fact("Program", "FLUMEX " + EscapeText(version));
+  fact("Units",
+       "US customary: feet (elevations in ft above mean sea level, ft-msl), river miles from the "
+       "dam (mi), cubic feet per second (cfs), acre-feet, acres; times in hours from the start of "
+       "the breach (h)");
+  html += "</dl>\n</header>\n";
+}
+
+void WriteScreensSection(const HtmlReportInputs& in, std::string& html) {
+  html += "<section id=\"screens\">\n<h2>The classic plot screens</h2>\n";
+  if (in.screens.empty()) {
+    html += "<p class=\"note\">The plot screens were not drawn";
+    if (!in.screens_missing.empty()) html += ": " + EscapeText(in.screens_missing);
+    html += ".</p>\n</section>\n";
+    return;
+  }
+  html +=
+      "<p class=\"note\">The screens as the program shows them after a run, on a 4:3 "
+      "display.</p>\n<div class=\"screens\">\n";
+  for (const ScreenImage& s : in.screens) {
+    std::string caption = "Screen";
+    if (s.name.rfind("screen0", 0) == 0) caption = "The flood at the point of interest";
+    if (s.name.rfind("screen1", 0) == 0) caption = "Maximum water surface profile";
+    if (s.name.rfind("screen2", 0) == 0) caption = "Peak discharge profile";
+    if (s.name.rfind("screen3", 0) == 0) caption = "Results table";
+    const std::size_t page = s.name.find("-page");
+    if (page != std::string::npos) caption += ", page " + s.name.substr(page + 5);
+    html += "<figure class=\"screen\"><img src=\"data:image/png;base64," + Base64(s.png) +
+            "\" width=\"640\" height=\"480\" alt=\"" + EscapeText(caption) +
+            "\"><figcaption>" + EscapeText(caption) + "</figcaption></figure>\n";
+  }
+  html += "</div>\n</section>\n";
+}
+
+std::string HtmlReport(const HtmlReportInputs& in) {
+  const FloodResult& r = *in.flood;
+  std::string html;
+  html.reserve(200000);
+  html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  html += "<meta name=\"generator\" content=\"FLUMEX\">\n";
+  html += "<title>Flood report: " + EscapeText(TrimmedName(r.ds.dam_name, "dam without a name")) +
+          "</title>\n<style>\n";
+  html += ReportStyle();
+  html += "</style>\n</head>\n<body>\n";
+  WriteHeaderSection(in, html);
+  html +=
+      "<nav><a href=\"#inputs\">Inputs</a> <a href=\"#breach\">Breach</a> <a "
+      "href=\"#results\">Results</a> <a href=\"#charts\">Charts</a> <a href=\"#screens\">Plot "
+      "screens</a></nav>\n<main>\n";
+  WriteInputsSection(in, html);
+  WriteBreachSection(in, html);
+  WriteResultsSection(in, html);
+  WriteChartsSection(in, html);
+  WriteScreensSection(in, html);
+  html += "</main>\n<footer>Computed and written by FLUMEX " +
+          EscapeText(in.version.empty() ? std::string(kFlumexVersion) : in.version) + ", " +
+          EscapeText(in.run_time) + ".</footer>\n</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace flumex

@@ -1,0 +1,28 @@
+// The flood report as one self-contained HTML document: the header, the
+// inputs and the warnings of the run, the breach, the results table, charts
+// as inline SVG and the classic plot screens as embedded PNG images. It needs
+// no network and no script, and prints cleanly from a browser.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/screen_images.h"
+#include "run/flood_result.h"
+
+namespace flumex {
+
+struct HtmlReportInputs {
+  const FloodResult* flood = nullptr;  // the classic run; required
+  std::string data_set;                // the data set file as given
+  std::string run_time;                // when the run was made, as shown
+  std::string version;                 // program version; empty: this build's
+  std::vector<std::string> warnings;   // the warning texts the run gave
+  std::vector<ScreenImage> screens;    // the classic plot screens
+  std::string screens_missing;         // why there are no screens, when empty
+};
+
+// The whole document.
+std::string HtmlReport(const HtmlReportInputs& inputs);
+
+}  // namespace flumex

@@ -1,0 +1,137 @@
+// The charts of the flood report, drawn from the run's results: the valley
+// profile, the peak flow and the arrival of the flood along the valley.
+#include <cmath>
+#include <limits>
+
+#include "report/chart.h"
+#include "report/html_text.h"
+#include "report/report_sections.h"
+
+namespace flumex {
+namespace {
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// Colours that stay apart for colour-blind readers and in grey print
+// (Okabe and Ito 2008), with line dashes as a second cue.
+constexpr std::string_view kBlue = "#0072B2";
+constexpr std::string_view kOrange = "#E69F00";
+constexpr std::string_view kGreen = "#009E73";
+constexpr std::string_view kPurple = "#CC79A7";
+constexpr std::string_view kGround = "#8C6D46";
+
+constexpr std::string_view kMileAxis = "River mile from the dam (mi)";
+
+ChartSeries Series(std::string label, SeriesKind kind, std::string_view colour) {
+  ChartSeries s;
+  s.label = std::move(label);
+  s.kind = kind;
+  s.colour = std::string(colour);
+  return s;
+}
+
+std::vector<ChartMarker> PoiMarker(const FloodResult& r) {
+  const DamDataSet& ds = r.ds;
+  return {{ds.DISTTN, TrimmedName(ds.poi_name, "POINT OF INTEREST") + " (mile " +
+                          FixedText(ds.DISTTN, 2) + ")"}};
+}
+
+Chart ProfileChart(const FloodResult& r) {
+  Chart c;
+  c.id = "chart-profile";
+  c.title = "Valley profile: maximum water surface";
+  c.x_axis = {std::string(kMileAxis), true};
+  c.y_axis = {"Elevation (ft-msl)", false};
+  ChartSeries ground = Series("Channel invert", SeriesKind::kGround, kGround);
+  ground.width = 1.5;
+  ChartSeries flood = Series("Flood depth above the invert", SeriesKind::kLine, kOrange);
+  flood.dash = "7 4";
+  ChartSeries water = Series("Maximum water surface", SeriesKind::kLine, kBlue);
+  water.width = 2.4;
+  water.markers = true;
+  for (const SectionResult& s : r.sections) {
+    ground.x.push_back(s.river_mile);
+    ground.y.push_back(s.invert_ft);
+    flood.x.push_back(s.river_mile);
+    flood.y.push_back(s.invert_ft + s.flood_depth_ft);
+    water.x.push_back(s.river_mile);
+    water.y.push_back(s.max_elevation_ft);
+    if (s.has_jump) {
+      // The water surface drops through the jump at the section.
+      water.x.push_back(s.river_mile);
+      water.y.push_back(s.jump.max_elevation_ft);
+    }
+  }
+  c.series = {ground, flood, water};
+  c.markers = PoiMarker(r);
+  return c;
+}
+
+Chart FlowChart(const FloodResult& r) {
+  Chart c;
+  c.id = "chart-flow";
+  c.title = "Peak flow along the valley";
+  c.x_axis = {std::string(kMileAxis), true};
+  c.y_axis = {"Peak flow (cfs)", true};
+  ChartSeries flow = Series("Peak flow", SeriesKind::kLine, kBlue);
+  flow.width = 2.4;
+  flow.markers = true;
+  for (const SectionResult& s : r.sections) {
+    flow.x.push_back(s.river_mile);
+    flow.y.push_back(s.max_flow_cfs);
+  }
+  c.series = {flow};
+  c.markers = PoiMarker(r);
+  return c;
+}
+
+Chart ArrivalChart(const FloodResult& r) {
+  Chart c;
+  c.id = "chart-arrival";
+  c.title = "Arrival of the flood: times after the start of the breach";
+  c.x_axis = {std::string(kMileAxis), true};
+  c.y_axis = {"Time (h)", true};
+  ChartSeries flooding = Series("Flooding (water above the flood depth)", SeriesKind::kLine, kGreen);
+  flooding.markers = true;
+  ChartSeries peak = Series("Maximum depth", SeriesKind::kLine, kBlue);
+  peak.markers = true;
+  peak.width = 2.4;
+  ChartSeries deflooding = Series("Deflooding (water back below it)", SeriesKind::kLine, kPurple);
+  deflooding.markers = true;
+  deflooding.dash = "7 4";
+  for (const SectionResult& s : r.sections) {
+    flooding.x.push_back(s.river_mile);
+    flooding.y.push_back(s.flooded ? s.time_flooding_h : kNoValue);
+    peak.x.push_back(s.river_mile);
+    peak.y.push_back(s.time_max_depth_h);
+    deflooding.x.push_back(s.river_mile);
+    deflooding.y.push_back(s.flooded ? s.time_deflooding_h : kNoValue);
+  }
+  c.series = {flooding, peak, deflooding};
+  c.markers = PoiMarker(r);
+  return c;
+}
+
+void Figure(std::string& html, const Chart& chart, std::string_view caption) {
+  html += "<figure class=\"chart\" id=\"" + EscapeText(chart.id) + "\">\n" + ChartSvg(chart) +
+          "<figcaption>" + EscapeText(caption) + "</figcaption>\n</figure>\n";
+}
+
+}  // namespace
+
+void WriteChartsSection(const HtmlReportInputs& in, std::string& html) {
+  const FloodResult& r = *in.flood;
+  html += "<section id=\"charts\">\n<h2>Charts</h2>\n";
+  Figure(html, ProfileChart(r),
+         "The maximum water surface at every cross section (dots) above the channel invert; the "
+         "dashed line is the depth at which each section floods. The dashed vertical marks the "
+         "point of interest.");
+  Figure(html, FlowChart(r),
+         "The peak flow at every cross section as the flood wave attenuates down the valley.");
+  Figure(html, ArrivalChart(r),
+         "When the water rises above the flood depth, when it is deepest and when it falls back, "
+         "at every cross section; sections never flooded have no flooding or deflooding time.");
+  html += "</section>\n";
+}
+
+}  // namespace flumex

@@ -1,0 +1,30 @@
+// The parts of the flood report document, each written onto the end of the
+// document text, in the order the document shows them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "report/html_report.h"
+
+namespace flumex {
+
+// The style sheet for screen and print.
+std::string_view ReportStyle();
+
+void WriteHeaderSection(const HtmlReportInputs& in, std::string& html);
+void WriteInputsSection(const HtmlReportInputs& in, std::string& html);
+void WriteBreachSection(const HtmlReportInputs& in, std::string& html);
+void WriteResultsSection(const HtmlReportInputs& in, std::string& html);
+void WriteChartsSection(const HtmlReportInputs& in, std::string& html);
+void WriteScreensSection(const HtmlReportInputs& in, std::string& html);
+
+// Small pieces shared by the sections.
+std::string TrimmedName(std::string_view padded, std::string_view if_blank);
+std::string DamTypeName(int IDAM);
+// A table cell with a figure, right-aligned.
+std::string NumberCell(double value, int decimals, bool group = false);
+// A table cell with text.
+std::string TextCell(std::string_view text);
+
+}  // namespace flumex

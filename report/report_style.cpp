@@ -1,0 +1,71 @@
+// The style sheet of the flood report: readable on a screen, and on paper
+// with tables that keep their header rows and figures that do not split.
+#include "report/report_sections.h"
+
+namespace flumex {
+
+std::string_view ReportStyle() {
+  return R"css(:root { color-scheme: light; }
+* { box-sizing: border-box; }
+body { margin: 0 auto; max-width: 70rem; padding: 1.5rem 1.75rem 3rem;
+  font: 15px/1.45 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #111; background: #fff; }
+header { border-bottom: 3px solid #0072B2; padding-bottom: .6rem; }
+.kicker { margin: 0; text-transform: uppercase; letter-spacing: .08em; font-size: .8rem; color: #0072B2; font-weight: bold; }
+h1 { margin: .1rem 0 .6rem; font-size: 1.9rem; overflow-wrap: anywhere; }
+h2 { margin: 2rem 0 .6rem; font-size: 1.35rem; border-bottom: 1px solid #bbb; padding-bottom: .2rem; }
+h3 { margin: 0 0 .4rem; font-size: 1.05rem; }
+dl.facts { display: grid; grid-template-columns: repeat(auto-fill, minmax(16rem, 1fr)); gap: .35rem 1.5rem; margin: 0; }
+dl.facts div { min-width: 0; }
+dt { font-size: .78rem; color: #555; text-transform: uppercase; letter-spacing: .04em; }
+dd { margin: 0; overflow-wrap: anywhere; }
+.aside, .note { color: #444; }
+.note { font-size: .85rem; }
+nav { margin: .8rem 0 0; font-size: .9rem; }
+nav a { margin-right: 1rem; color: #0072B2; }
+code { font-family: "DejaVu Sans Mono", monospace; font-size: .9em; overflow-wrap: anywhere; }
+.columns { display: grid; grid-template-columns: minmax(0, 3fr) minmax(0, 2fr); gap: 1.5rem; align-items: start; }
+table { border-collapse: collapse; font-variant-numeric: tabular-nums; margin: .4rem 0; }
+caption { text-align: left; font-weight: bold; padding: .2rem 0 .35rem; }
+th, td { padding: .22rem .5rem; border-bottom: 1px solid #ddd; vertical-align: top; text-align: left; }
+thead th, thead th.num { border-bottom: 2px solid #333; font-size: .8rem; vertical-align: bottom; white-space: normal; }
+.num { text-align: right; white-space: nowrap; }
+td.none { color: #888; }
+.unit { display: block; font-weight: normal; color: #555; }
+.badge { display: inline-block; padding: 0 .35rem; border-radius: .25rem; background: #fde7c2; border: 1px solid #d99a2b; color: #6a4100; font-size: .72rem; font-weight: bold; vertical-align: .08em; }
+.poi-badge { background: #ffe680; border-color: #b38f00; color: #4d3d00; }
+tr.poi > * { background: #fff6cc; font-weight: bold; }
+tr.jump > * { background: #f3f3f3; font-style: italic; }
+table.results, table.sections { width: 100%; }
+table.results { font-size: .9rem; }
+table.compact { font-size: .8rem; }
+td.level span { display: block; }
+td.level span + span { color: #444; }
+ul.warnings { margin: 0; padding-left: 1.2rem; }
+ul.warnings li { margin-bottom: .3rem; overflow-wrap: anywhere; }
+.table-scroll { overflow-x: auto; }
+figure { margin: 1.2rem 0; break-inside: avoid; page-break-inside: avoid; }
+figcaption { font-size: .85rem; color: #333; margin-top: .2rem; }
+svg.chart { display: block; width: 100%; height: auto; max-width: 60rem; }
+.screens { display: grid; grid-template-columns: repeat(auto-fill, minmax(22rem, 1fr)); gap: 1rem; }
+.screens figure { margin: 0; }
+.screens img { display: block; width: 100%; height: auto; border: 1px solid #999; }
+footer { margin-top: 2.5rem; border-top: 1px solid #bbb; padding-top: .5rem; font-size: .8rem; color: #555; }
+@page { margin: 14mm 12mm; }
+@media print {
+  body { max-width: none; padding: 0; font-size: 9.5pt; }
+  nav { display: none; }
+  h2 { break-after: avoid; page-break-after: avoid; }
+  thead { display: table-header-group; }
+  tr { break-inside: avoid; page-break-inside: avoid; }
+  table.results { font-size: 8pt; }
+  table.compact { font-size: 7pt; }
+  th, td { padding: .12rem .3rem; }
+  #charts, #screens { break-before: page; page-break-before: always; }
+  svg.chart { max-width: 100%; }
+  .screens { grid-template-columns: 1fr 1fr; }
+  tr.poi > *, tr.jump > *, .badge { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+}
+)css";
+}
+
+}  // namespace flumex

@@ -1,0 +1,106 @@
+// Test fixture: the result of a flood run down a small five-section valley,
+// as FloodResult holds it: the dam section and the last section never
+// flooded, a hydraulic jump at section 3 and the town at section 4.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "run/flood_result.h"
+
+namespace flumex::testing {
+
+inline std::string Padded(std::string text, std::size_t length) {
+  if (text.size() < length) text.resize(length, ' ');
+  return text;
+}
+
+inline FloodResult SmallValleyResult() {
+  FloodResult r;
+  DamDataSet& ds = r.ds;
+  ds.dam_name = Padded("PINE HOLLOW DAM", 40);
+  ds.river_name = Padded("PINE CREEK", 40);
+  ds.poi_name = Padded("LOWER FORD", 25);
+  ds.IDAM = 0;
+  ds.HDE = 1200;
+  ds.BME = 1120;
+  ds.HD = 80;
+  ds.VOL = 20000;
+  ds.SA = 500;
+  ds.BW = 240;
+  ds.TFM = 60;
+  ds.QO = 500;
+  ds.NS = 5;
+  ds.NCS = 3;
+  ds.CMS = 0.5f;
+  ds.DISTTN = 6.0f;
+  ds.NPOI = 4;
+  ds.DEFMARK = {' ', '*', ' ', ' ', ' ', ' ', ' ', '*'};  // BW and CMS defaulted
+  constexpr std::array<float, 5> kD = {0, 1.5f, 3.0f, 6.0f, 10.0f};
+  constexpr std::array<float, 5> kInvert = {1120, 1100, 1070, 1060, 1050};
+  constexpr std::array<float, 5> kFlood = {0, 8, 8, 10, 40};
+  constexpr std::array<float, 5> kFlow = {410000, 300000, 240000, 180000, 120000};
+  constexpr std::array<float, 5> kDepth = {60, 42.5f, 38.25f, 24.5f, 19.75f};
+  for (int I = 1; I <= 5; ++I) {
+    const auto k = static_cast<std::size_t>(I - 1);
+    ds.D(I) = kD[k];
+    ds.FLD(I) = kFlood[k];
+    for (int J = 1; J <= 3; ++J) {
+      ds.HS(J, I) = kInvert[k] + static_cast<float>((J - 1) * 20);
+      ds.BS(J, I) = static_cast<float>(100 * J * J);
+      ds.BSS(J, I) = static_cast<float>(10 * (J - 1));
+      ds.CM(J, I) = 0.04f + 0.01f * static_cast<float>(J - 1);
+    }
+    SectionResult s;
+    s.river_mile = kD[k];
+    s.invert_ft = kInvert[k];
+    s.max_flow_cfs = kFlow[k];
+    s.max_depth_ft = kDepth[k];
+    s.max_elevation_ft = kInvert[k] + kDepth[k];
+    s.time_max_depth_h = 0.5f + 0.4f * static_cast<float>(I - 1);
+    s.flooded = I != 1 && I != 5;
+    s.time_flooding_h = s.flooded ? s.time_max_depth_h - 0.3f : 0;
+    s.time_deflooding_h = s.flooded ? s.time_max_depth_h + 4.0f : 0;
+    s.flood_depth_ft = kFlood[k];
+    s.top_width_ft = 800 + 100 * static_cast<float>(I);
+    s.velocity_fps = 12 - static_cast<float>(I);
+    s.regime = I == 1 || I == 5 ? RegimeCase::kRouted : RegimeCase::kBothMild;
+    r.sections.push_back(s);
+  }
+  SectionResult& jump = r.sections[2];
+  jump.regime = RegimeCase::kJump;
+  jump.has_jump = true;
+  jump.jump = {1103.5f, 33.5f, 1.2f, 5.1f};
+  r.QDM = 410000;
+  r.YDM = 60;
+  r.breach_regime = BreachRegime::kGradual;
+
+  RunResults& p = r.plots;
+  for (int I = 1; I <= 5; ++I) {
+    const SectionResult& s = r.sections[static_cast<std::size_t>(I - 1)];
+    p.D(I) = s.river_mile;
+    p.HBOT(I) = s.invert_ft;
+    p.ELMX(I) = s.max_elevation_ft;
+    p.QMX(I) = s.max_flow_cfs;
+    p.FLD(I) = s.flood_depth_ft;
+    p.TFLD(I) = s.time_flooding_h;
+    p.TDFL(I) = s.time_deflooding_h;
+    p.TMXD(I) = s.time_max_depth_h;
+  }
+  for (int J = 1; J <= 3; ++J) {
+    p.HS(J) = static_cast<float>((J - 1) * 20);
+    p.BS(J) = static_cast<float>(100 * J * J);
+  }
+  p.HDE = ds.HDE;
+  p.TWMXP = 780;
+  p.TWFLP = 420;
+  p.dam_name = "PINE HOLLOW DAM";
+  p.river_name = "PINE CREEK";
+  p.poi_name = "LOWER FORD";
+  p.poi_index = 3;
+  p.NS = 5;
+  p.NCS = 3;
+  return r;
+}
+
+}  // namespace flumex::testing
