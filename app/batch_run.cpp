@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/command_help.h"
+#include "app/html_output.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
 #include "core/safe_write.h"
@@ -163,6 +164,10 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.csv.empty()) {
     const std::string text = BreachResultsCsv(run->result, check, options.units);
     if (!WriteData(options.csv, text, "CSV sections", out, err)) return 1;
+  }
+  if (!options.html.empty() &&
+      !WriteHtmlOutput(run->result, options.dataset, source.warnings(), options.html, err)) {
+    return 1;
   }
   if (!options.plots_dir.empty()) {
     if (!plots.shown() || !WriteScreens(plots.results(), options.plots_dir, err)) return 3;

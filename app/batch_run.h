@@ -25,6 +25,7 @@ struct BatchOptions {
   std::string json;                      // results as JSON, "-" standard output; empty: none
   std::string csv;                       // sections as CSV, "-" standard output; empty: none
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
+  std::string html;                      // flood report document (HTML); empty: none
 };
 
 // Exit status: 0 when everything asked for was written; 1 when the data set

@@ -70,6 +70,9 @@ int FlumexMain(int argc, char** argv) {
   std::string units = "us";
   run->add_option("--units", units, "Units of the JSON and CSV values: us (default) or si")
       ->check(CLI::IsMember({"us", "si"}));
+  run->add_option("--html", options.html,
+                  "Write the flood report as a self-contained HTML document to FILE")
+      ->type_name("FILE");
   ManyOptions many;
   CLI::App* batch = AddBatchCommand(app, many);
   BreachCommandOptions breach_options;

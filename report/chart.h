@@ -22,8 +22,8 @@ struct ChartSeries {
   std::vector<double> y;
   std::vector<double> y_high;  // kBand only
   std::string colour = "#0072B2";
-  std::string dash;    // stroke-dasharray; empty: solid
-  double width = 2.0;  // stroke width in chart units
+  std::string dash;      // stroke-dasharray; empty: solid
+  double width = 2.0;    // stroke width in chart units
   bool markers = false;  // a dot at every point
 };
 
@@ -34,8 +34,9 @@ struct ChartMarker {
 };
 
 struct ChartAxis {
-  std::string title;  // with its unit, "River mile from the dam (mi)"
+  std::string title;       // with its unit, "River mile from the dam (mi)"
   bool from_zero = false;  // the range takes in zero
+  bool tight = false;      // the range ends at the values, not at round figures
 };
 
 struct Chart {
@@ -57,11 +58,17 @@ struct AxisScale {
 };
 
 // The scale of values from lo to hi (either may be non-finite when there is
-// no value: then 0 to 1). A range without width is widened around its value.
-AxisScale NiceScale(double lo, double hi);
+// no value: then 0 to 1), widened to whole steps unless tight. A range
+// without width is widened around its value.
+AxisScale NiceScale(double lo, double hi, bool tight = false);
 
-// The tick labels of a scale, lowest first.
-std::vector<std::string> TickLabels(const AxisScale& scale);
+struct Tick {
+  double value = 0;
+  std::string label;
+};
+
+// The ticks of a scale at the whole steps within it, lowest first.
+std::vector<Tick> Ticks(const AxisScale& scale);
 
 // The chart as an <svg> element, scaled by the page to its width.
 std::string ChartSvg(const Chart& chart);

@@ -13,11 +13,11 @@
 namespace flumex {
 namespace {
 
-constexpr double kWidth = 760;         // chart units (px at full size)
-constexpr double kPlotTop = 44;        // below the title
+constexpr double kWidth = 760;   // chart units (px at full size)
+constexpr double kPlotTop = 44;  // below the title
 constexpr double kPlotHeight = 250;
 constexpr double kRightMargin = 18;
-constexpr double kCharWidth = 6.8;     // mean width of a 12-unit character
+constexpr double kCharWidth = 6.8;  // mean width of a 12-unit character
 constexpr double kLegendRow = 20;
 constexpr double kLegendSwatch = 26;
 constexpr double kTickLength = 5;
@@ -136,9 +136,9 @@ void DrawSeries(SvgWriter& svg, const ChartSeries& s, const Mapping& mx, const M
 
 void DrawSwatch(SvgWriter& svg, const ChartSeries& s, double x, double y) {
   if (s.kind == SeriesKind::kLine) {
-    svg.Empty("path", {{"d", "M" + SvgNumber(x) + " " + SvgNumber(y) + " h" +
-                                 SvgNumber(kLegendSwatch - 4)},
-                       {"style", StrokeStyle(s)}});
+    svg.Empty("path",
+              {{"d", "M" + SvgNumber(x) + " " + SvgNumber(y) + " h" + SvgNumber(kLegendSwatch - 4)},
+               {"style", StrokeStyle(s)}});
     if (s.markers) {
       svg.Empty("circle", {{"cx", SvgNumber(x + (kLegendSwatch - 4) / 2)},
                            {"cy", SvgNumber(y)},
@@ -149,10 +149,9 @@ void DrawSwatch(SvgWriter& svg, const ChartSeries& s, double x, double y) {
   }
   svg.Rect(x, y - 6, kLegendSwatch - 4, 12, "swatch", AreaStyle(s));
   if (s.kind == SeriesKind::kGround) {
-    svg.Empty("path",
-              {{"d", "M" + SvgNumber(x) + " " + SvgNumber(y - 6) + " h" +
-                         SvgNumber(kLegendSwatch - 4)},
-               {"style", StrokeStyle(s)}});
+    svg.Empty("path", {{"d", "M" + SvgNumber(x) + " " + SvgNumber(y - 6) + " h" +
+                                 SvgNumber(kLegendSwatch - 4)},
+                       {"style", StrokeStyle(s)}});
   }
 }
 
@@ -165,7 +164,7 @@ double TextWidth(std::string_view text) {
 
 }  // namespace
 
-AxisScale NiceScale(double lo, double hi) {
+AxisScale NiceScale(double lo, double hi, bool tight) {
   if (!std::isfinite(lo) || !std::isfinite(hi) || hi < lo) {
     lo = 0;
     hi = 1;
@@ -184,26 +183,26 @@ AxisScale NiceScale(double lo, double hi) {
   s.lo = std::floor(lo / s.step + 1e-9) * s.step;
   s.hi = std::ceil(hi / s.step - 1e-9) * s.step;
   if (s.hi <= s.lo) s.hi = s.lo + s.step;
+  if (tight) {
+    s.lo = lo;
+    s.hi = hi;
+  }
   const double step_power = std::floor(std::log10(s.step) + 1e-9);
   s.decimals = static_cast<int>(std::max(0.0, -step_power));
   if (nice == 2.5 && s.step < 10) ++s.decimals;
   return s;
 }
 
-std::vector<std::string> TickLabels(const AxisScale& scale) {
-  std::vector<std::string> labels;
-  const double first = std::round(scale.lo / scale.step);
-  const double count = std::round((scale.hi - scale.lo) / scale.step);
-  if (!std::isfinite(count) || count < 0 || count > kMaxTicks) {
-    labels.push_back(FixedText(scale.lo, scale.decimals, true));
-    labels.push_back(FixedText(scale.hi, scale.decimals, true));
-    return labels;
+std::vector<Tick> Ticks(const AxisScale& scale) {
+  std::vector<Tick> ticks;
+  const double first = std::ceil(scale.lo / scale.step - 1e-9);
+  const double last = std::floor(scale.hi / scale.step + 1e-9);
+  if (!std::isfinite(first) || !std::isfinite(last) || last - first > kMaxTicks) return ticks;
+  for (double k = first; k <= last; k += 1) {
+    const double v = k * scale.step;
+    ticks.push_back({v, FixedText(v, scale.decimals, std::fabs(v) >= 10000)});
   }
-  for (int k = 0; k <= static_cast<int>(count); ++k) {
-    const double v = (first + k) * scale.step;
-    labels.push_back(FixedText(v, scale.decimals, std::fabs(v) >= 10000));
-  }
-  return labels;
+  return ticks;
 }
 
 std::string ChartSvg(const Chart& chart) {
@@ -221,13 +220,13 @@ std::string ChartSvg(const Chart& chart) {
   for (const ChartMarker& m : chart.markers) rx.Add(m.x);
   if (chart.x_axis.from_zero) rx.Add(0);
   if (chart.y_axis.from_zero) ry.Add(0);
-  const AxisScale sx = NiceScale(rx.lo, rx.hi);
-  const AxisScale sy = NiceScale(ry.lo, ry.hi);
-  const std::vector<std::string> x_labels = TickLabels(sx);
-  const std::vector<std::string> y_labels = TickLabels(sy);
+  const AxisScale sx = NiceScale(rx.lo, rx.hi, chart.x_axis.tight);
+  const AxisScale sy = NiceScale(ry.lo, ry.hi, chart.y_axis.tight);
+  const std::vector<Tick> x_ticks = Ticks(sx);
+  const std::vector<Tick> y_ticks = Ticks(sy);
 
   double label_width = 0;
-  for (const std::string& l : y_labels) label_width = std::max(label_width, TextWidth(l));
+  for (const Tick& t : y_ticks) label_width = std::max(label_width, TextWidth(t.label));
   const double left = 30 + label_width + kTickLength + 4;
   const double right = kWidth - kRightMargin;
   const double bottom = kPlotTop + kPlotHeight;
@@ -260,32 +259,24 @@ std::string ChartSvg(const Chart& chart) {
 
   // Grid and ticks.
   svg.Open("g", {{"class", "grid"}, {"style", "stroke:#d9d9d9;stroke-width:0.8"}});
-  const double x_first = std::round(sx.lo / sx.step);
-  for (std::size_t k = 0; k < x_labels.size(); ++k) {
-    const double x = mx((x_first + static_cast<double>(k)) * sx.step);
-    svg.Line(x, kPlotTop, x, bottom, "");
-  }
-  const double y_first = std::round(sy.lo / sy.step);
-  for (std::size_t k = 0; k < y_labels.size(); ++k) {
-    const double y = my((y_first + static_cast<double>(k)) * sy.step);
-    svg.Line(left, y, right, y, "");
-  }
+  for (const Tick& t : x_ticks) svg.Line(mx(t.value), kPlotTop, mx(t.value), bottom, "");
+  for (const Tick& t : y_ticks) svg.Line(left, my(t.value), right, my(t.value), "");
   svg.Close("g");
 
   svg.Open("g", {{"class", "ticks"}, {"style", "font-size:12px;fill:#222"}});
-  for (std::size_t k = 0; k < x_labels.size(); ++k) {
-    const double x = mx((x_first + static_cast<double>(k)) * sx.step);
-    svg.Empty("path", {{"d", "M" + SvgNumber(x) + " " + SvgNumber(bottom) + " v" +
-                                 SvgNumber(kTickLength)},
-                       {"style", "stroke:#222"}});
-    svg.Label(x, bottom + kTickLength + 13, x_labels[k], "tick", "middle");
+  for (const Tick& t : x_ticks) {
+    const double x = mx(t.value);
+    svg.Empty("path",
+              {{"d", "M" + SvgNumber(x) + " " + SvgNumber(bottom) + " v" + SvgNumber(kTickLength)},
+               {"style", "stroke:#222"}});
+    svg.Label(x, bottom + kTickLength + 13, t.label, "tick", "middle");
   }
-  for (std::size_t k = 0; k < y_labels.size(); ++k) {
-    const double y = my((y_first + static_cast<double>(k)) * sy.step);
+  for (const Tick& t : y_ticks) {
+    const double y = my(t.value);
     svg.Empty("path", {{"d", "M" + SvgNumber(left - kTickLength) + " " + SvgNumber(y) + " h" +
                                  SvgNumber(kTickLength)},
                        {"style", "stroke:#222"}});
-    svg.Label(left - kTickLength - 3, y + 4, y_labels[k], "tick", "end");
+    svg.Label(left - kTickLength - 3, y + 4, t.label, "tick", "end");
   }
   svg.Close("g");
 
@@ -296,7 +287,8 @@ std::string ChartSvg(const Chart& chart) {
 
   const std::string clip = chart.id + "-clip";
   svg.Open("clipPath", {{"id", clip}});
-  svg.Rect(left, kPlotTop - 1, right - left, kPlotHeight + 2, "");
+  // A little room either side keeps the dots at the ends of a tight axis whole.
+  svg.Rect(left - 4, kPlotTop - 1, right - left + 8, kPlotHeight + 2, "");
   svg.Close("clipPath");
   svg.Open("g", {{"clip-path", "url(#" + clip + ")"}});
   for (const SeriesKind kind : {SeriesKind::kGround, SeriesKind::kBand, SeriesKind::kLine}) {
@@ -310,9 +302,9 @@ std::string ChartSvg(const Chart& chart) {
   for (const ChartMarker& m : chart.markers) {
     if (!std::isfinite(m.x)) continue;
     const double x = mx(m.x);
-    svg.Empty("path", {{"d", "M" + SvgNumber(x) + " " + SvgNumber(kPlotTop) + " V" +
-                                 SvgNumber(bottom)},
-                       {"style", "stroke:#333;stroke-width:1.2;stroke-dasharray:5 3"}});
+    svg.Empty("path",
+              {{"d", "M" + SvgNumber(x) + " " + SvgNumber(kPlotTop) + " V" + SvgNumber(bottom)},
+               {"style", "stroke:#333;stroke-width:1.2;stroke-dasharray:5 3"}});
     const bool left_half = x < (left + right) / 2;
     svg.Label(left_half ? x + 5 : x - 5, kPlotTop + 14, m.label, "marker-label",
               left_half ? "start" : "end");

@@ -32,7 +32,9 @@ std::string NumberCell(double value, int decimals, bool group) {
   return "<td class=\"num\">" + FixedText(value, decimals, group) + "</td>";
 }
 
-std::string TextCell(std::string_view text) { return "<td>" + EscapeText(text) + "</td>"; }
+std::string TextCell(std::string_view text) {
+  return "<td>" + EscapeText(text) + "</td>";
+}
 
 void WriteHeaderSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
@@ -41,13 +43,15 @@ void WriteHeaderSection(const HtmlReportInputs& in, std::string& html) {
   const std::string version = in.version.empty() ? std::string(kFlumexVersion) : in.version;
   html += "<header id=\"top\">\n<p class=\"kicker\">Dam-break flood report</p>\n";
   html += "<h1>" + EscapeText(dam) + "</h1>\n<dl class=\"facts\">\n";
-  const auto fact = [&](std::string_view term, const std::string& escaped_value) {
-    html += "<div><dt>" + EscapeText(term) + "</dt><dd>" + escaped_value + "</dd></div>\n";
+  const auto fact = [&](std::string_view term, const std::string& escaped_value,
+                        bool wide = false) {
+    html += std::string(wide ? "<div class=\"wide\">" : "<div>") + "<dt>" + EscapeText(term) +
+            "</dt><dd>" + escaped_value + "</dd></div>\n";
   };
   fact("River", EscapeText(TrimmedName(ds.river_name, "(not named)")));
-  fact("Point of interest",
-       EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) + " <span class=\"aside\">(mile " +
-           FixedText(ds.DISTTN, 2) + ", section " + std::to_string(ds.NPOI) + ")</span>");
+  fact("Point of interest", EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) +
+                                " <span class=\"aside\">(mile " + FixedText(ds.DISTTN, 2) +
+                                ", section " + std::to_string(ds.NPOI) + ")</span>");
   fact("Dam type", EscapeText(DamTypeName(ds.IDAM)));
   fact("Data set", "<code>" + EscapeText(in.data_set) + "</code>");
   fact("Run", EscapeText(in.run_time));
@@ -55,7 +59,8 @@ void WriteHeaderSection(const HtmlReportInputs& in, std::string& html) {
   fact("Units",
        "US customary: feet (elevations in ft above mean sea level, ft-msl), river miles from the "
        "dam (mi), cubic feet per second (cfs), acre-feet, acres; times in hours from the start of "
-       "the breach (h)");
+       "the breach (h)",
+       true);
   html += "</dl>\n</header>\n";
 }
 
@@ -79,8 +84,8 @@ void WriteScreensSection(const HtmlReportInputs& in, std::string& html) {
     const std::size_t page = s.name.find("-page");
     if (page != std::string::npos) caption += ", page " + s.name.substr(page + 5);
     html += "<figure class=\"screen\"><img src=\"data:image/png;base64," + Base64(s.png) +
-            "\" width=\"640\" height=\"480\" alt=\"" + EscapeText(caption) +
-            "\"><figcaption>" + EscapeText(caption) + "</figcaption></figure>\n";
+            "\" width=\"640\" height=\"480\" alt=\"" + EscapeText(caption) + "\"><figcaption>" +
+            EscapeText(caption) + "</figcaption></figure>\n";
   }
   html += "</div>\n</section>\n";
 }

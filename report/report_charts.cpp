@@ -40,7 +40,7 @@ Chart ProfileChart(const FloodResult& r) {
   Chart c;
   c.id = "chart-profile";
   c.title = "Valley profile: maximum water surface";
-  c.x_axis = {std::string(kMileAxis), true};
+  c.x_axis = {std::string(kMileAxis), true, true};
   c.y_axis = {"Elevation (ft-msl)", false};
   ChartSeries ground = Series("Channel invert", SeriesKind::kGround, kGround);
   ground.width = 1.5;
@@ -71,7 +71,7 @@ Chart FlowChart(const FloodResult& r) {
   Chart c;
   c.id = "chart-flow";
   c.title = "Peak flow along the valley";
-  c.x_axis = {std::string(kMileAxis), true};
+  c.x_axis = {std::string(kMileAxis), true, true};
   c.y_axis = {"Peak flow (cfs)", true};
   ChartSeries flow = Series("Peak flow", SeriesKind::kLine, kBlue);
   flow.width = 2.4;
@@ -89,9 +89,10 @@ Chart ArrivalChart(const FloodResult& r) {
   Chart c;
   c.id = "chart-arrival";
   c.title = "Arrival of the flood: times after the start of the breach";
-  c.x_axis = {std::string(kMileAxis), true};
+  c.x_axis = {std::string(kMileAxis), true, true};
   c.y_axis = {"Time (h)", true};
-  ChartSeries flooding = Series("Flooding (water above the flood depth)", SeriesKind::kLine, kGreen);
+  ChartSeries flooding =
+      Series("Flooding (water above the flood depth)", SeriesKind::kLine, kGreen);
   flooding.markers = true;
   ChartSeries peak = Series("Maximum depth", SeriesKind::kLine, kBlue);
   peak.markers = true;

@@ -77,8 +77,9 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
       "<table class=\"sections compact\">\n<caption>Cross sections: for each level its elevation "
       "(ft-msl), active + inactive top width (ft) and Manning n";
   if (Defaulted(ds, kMarkManningN)) html += " (some n values defaulted)";
-  html += "</caption>\n<thead><tr><th scope=\"col\">Section</th><th scope=\"col\" "
-          "class=\"num\">Mile</th><th scope=\"col\" class=\"num\">Flood depth (ft)</th>";
+  html +=
+      "</caption>\n<thead><tr><th scope=\"col\">Section</th><th scope=\"col\" "
+      "class=\"num\">Mile</th><th scope=\"col\" class=\"num\">Flood depth (ft)</th>";
   for (int J = 1; J <= NCS; ++J) {
     html += "<th scope=\"col\" class=\"num\">Level " + std::to_string(J) + "</th>";
   }
@@ -99,10 +100,10 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
 void WriteBreachSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
   html += "<section id=\"breach\">\n<h2>Breach</h2>\n<dl class=\"facts\">\n";
-  html += "<div><dt>Peak outflow of the breach (QDM)</dt><dd><strong>" +
-          FixedText(r.QDM, 0, true) + " cfs</strong></dd></div>\n";
-  html += "<div><dt>Depth at the dam with the peak</dt><dd>" + FixedText(r.YDM, 2) +
-          " ft</dd></div>\n";
+  html += "<div><dt>Peak outflow of the breach (QDM)</dt><dd><strong>" + FixedText(r.QDM, 0, true) +
+          " cfs</strong></dd></div>\n";
+  html +=
+      "<div><dt>Depth at the dam with the peak</dt><dd>" + FixedText(r.YDM, 2) + " ft</dd></div>\n";
   html += "<div><dt>Regime</dt><dd>";
   html += r.breach_regime == BreachRegime::kGradual
               ? "gradual: weir flow through a breach that grows over the failure time, with the "

@@ -51,9 +51,10 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
   const DamDataSet& ds = r.ds;
   html += "<section id=\"results\">\n<h2>Results</h2>\n";
-  html += "<table id=\"results-table\" class=\"results\">\n<caption>Flood at every cross section "
-          "(point of interest highlighted: " +
-          EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) + ")</caption>\n";
+  html +=
+      "<table id=\"results-table\" class=\"results\">\n<caption>Flood at every cross section "
+      "(point of interest highlighted: " +
+      EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) + ")</caption>\n";
   html += kColumns;
   html += "</tr></thead>\n<tbody>\n";
   bool any_jump = false;

@@ -16,6 +16,7 @@ h2 { margin: 2rem 0 .6rem; font-size: 1.35rem; border-bottom: 1px solid #bbb; pa
 h3 { margin: 0 0 .4rem; font-size: 1.05rem; }
 dl.facts { display: grid; grid-template-columns: repeat(auto-fill, minmax(16rem, 1fr)); gap: .35rem 1.5rem; margin: 0; }
 dl.facts div { min-width: 0; }
+dl.facts div.wide { grid-column: 1 / -1; }
 dt { font-size: .78rem; color: #555; text-transform: uppercase; letter-spacing: .04em; }
 dd { margin: 0; overflow-wrap: anywhere; }
 .aside, .note { color: #444; }
@@ -23,6 +24,7 @@ dd { margin: 0; overflow-wrap: anywhere; }
 nav { margin: .8rem 0 0; font-size: .9rem; }
 nav a { margin-right: 1rem; color: #0072B2; }
 code { font-family: "DejaVu Sans Mono", monospace; font-size: .9em; overflow-wrap: anywhere; }
+table.values code { white-space: nowrap; }
 .columns { display: grid; grid-template-columns: minmax(0, 3fr) minmax(0, 2fr); gap: 1.5rem; align-items: start; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; margin: .4rem 0; }
 caption { text-align: left; font-weight: bold; padding: .2rem 0 .35rem; }

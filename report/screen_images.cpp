@@ -60,7 +60,8 @@ bool EncodePng(const Frame& frame, std::string& bytes, std::string* error) {
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  const bool encoded = png != nullptr && info != nullptr && Encode(png, info, frame, colours, rows, bytes);
+  const bool encoded =
+      png != nullptr && info != nullptr && Encode(png, info, frame, colours, rows, bytes);
   png_destroy_write_struct(&png, &info);
   if (!encoded) {
     bytes.clear();

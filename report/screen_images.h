@@ -13,7 +13,7 @@
 namespace flumex {
 
 struct ScreenImage {
-  std::string name;  // "screen0-poi", ..., "screen3-table-page2"
+  std::string name;         // "screen0-poi", ..., "screen3-table-page2"
   std::int32_t width = 0;   // pixels
   std::int32_t height = 0;  // pixels
   std::string png;          // the PNG file's bytes

@@ -102,7 +102,8 @@ void SvgWriter::Label(double x, double y, std::string_view text, std::string_vie
           {"y", SvgNumber(y)},
           {"class", std::string(css_class)},
           {"text-anchor", std::string(anchor)},
-          {"transform", "rotate(" + SvgNumber(rotate) + " " + SvgNumber(x) + " " + SvgNumber(y) + ")"}},
+          {"transform",
+           "rotate(" + SvgNumber(rotate) + " " + SvgNumber(x) + " " + SvgNumber(y) + ")"}},
          text);
   } else {
     Text("text",
