@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "report/chart.h"
 #include "report/html_text.h"
 #include "report/report_sections.h"
+#include "report/svg_chart.h"
 
 namespace flumex {
 namespace {
@@ -22,31 +22,31 @@ constexpr std::string_view kGround = "#8C6D46";
 
 constexpr std::string_view kMileAxis = "River mile from the dam (mi)";
 
-ChartSeries Series(std::string label, SeriesKind kind, std::string_view colour) {
-  ChartSeries s;
+SvgSeries Series(std::string label, SvgSeriesKind kind, std::string_view colour) {
+  SvgSeries s;
   s.label = std::move(label);
   s.kind = kind;
   s.colour = std::string(colour);
   return s;
 }
 
-std::vector<ChartMarker> PoiMarker(const FloodResult& r) {
+std::vector<SvgMarker> PoiMarker(const FloodResult& r) {
   const DamDataSet& ds = r.ds;
   return {{ds.DISTTN, TrimmedName(ds.poi_name, "POINT OF INTEREST") + " (mile " +
                           FixedText(ds.DISTTN, 2) + ")"}};
 }
 
-Chart ProfileChart(const FloodResult& r) {
-  Chart c;
+SvgChart ProfileChart(const FloodResult& r) {
+  SvgChart c;
   c.id = "chart-profile";
   c.title = "Valley profile: maximum water surface";
   c.x_axis = {std::string(kMileAxis), true, true};
   c.y_axis = {"Elevation (ft-msl)", false};
-  ChartSeries ground = Series("Channel invert", SeriesKind::kGround, kGround);
+  SvgSeries ground = Series("Channel invert", SvgSeriesKind::kGround, kGround);
   ground.width = 1.5;
-  ChartSeries flood = Series("Flood depth above the invert", SeriesKind::kLine, kOrange);
+  SvgSeries flood = Series("Flood depth above the invert", SvgSeriesKind::kLine, kOrange);
   flood.dash = "7 4";
-  ChartSeries water = Series("Maximum water surface", SeriesKind::kLine, kBlue);
+  SvgSeries water = Series("Maximum water surface", SvgSeriesKind::kLine, kBlue);
   water.width = 2.4;
   water.markers = true;
   for (const SectionResult& s : r.sections) {
@@ -67,13 +67,13 @@ Chart ProfileChart(const FloodResult& r) {
   return c;
 }
 
-Chart FlowChart(const FloodResult& r) {
-  Chart c;
+SvgChart FlowChart(const FloodResult& r) {
+  SvgChart c;
   c.id = "chart-flow";
   c.title = "Peak flow along the valley";
   c.x_axis = {std::string(kMileAxis), true, true};
   c.y_axis = {"Peak flow (cfs)", true};
-  ChartSeries flow = Series("Peak flow", SeriesKind::kLine, kBlue);
+  SvgSeries flow = Series("Peak flow", SvgSeriesKind::kLine, kBlue);
   flow.width = 2.4;
   flow.markers = true;
   for (const SectionResult& s : r.sections) {
@@ -85,19 +85,19 @@ Chart FlowChart(const FloodResult& r) {
   return c;
 }
 
-Chart ArrivalChart(const FloodResult& r) {
-  Chart c;
+SvgChart ArrivalChart(const FloodResult& r) {
+  SvgChart c;
   c.id = "chart-arrival";
   c.title = "Arrival of the flood: times after the start of the breach";
   c.x_axis = {std::string(kMileAxis), true, true};
   c.y_axis = {"Time (h)", true};
-  ChartSeries flooding =
-      Series("Flooding (water above the flood depth)", SeriesKind::kLine, kGreen);
+  SvgSeries flooding =
+      Series("Flooding (water above the flood depth)", SvgSeriesKind::kLine, kGreen);
   flooding.markers = true;
-  ChartSeries peak = Series("Maximum depth", SeriesKind::kLine, kBlue);
+  SvgSeries peak = Series("Maximum depth", SvgSeriesKind::kLine, kBlue);
   peak.markers = true;
   peak.width = 2.4;
-  ChartSeries deflooding = Series("Deflooding (water back below it)", SeriesKind::kLine, kPurple);
+  SvgSeries deflooding = Series("Deflooding (water back below it)", SvgSeriesKind::kLine, kPurple);
   deflooding.markers = true;
   deflooding.dash = "7 4";
   for (const SectionResult& s : r.sections) {
@@ -113,7 +113,7 @@ Chart ArrivalChart(const FloodResult& r) {
   return c;
 }
 
-void Figure(std::string& html, const Chart& chart, std::string_view caption) {
+void Figure(std::string& html, const SvgChart& chart, std::string_view caption) {
   html += "<figure class=\"chart\" id=\"" + EscapeText(chart.id) + "\">\n" + ChartSvg(chart) +
           "<figcaption>" + EscapeText(caption) + "</figcaption>\n</figure>\n";
 }

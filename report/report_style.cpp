@@ -24,8 +24,8 @@ dd { margin: 0; overflow-wrap: anywhere; }
 nav { margin: .8rem 0 0; font-size: .9rem; }
 nav a { margin-right: 1rem; color: #0072B2; }
 code { font-family: "DejaVu Sans Mono", monospace; font-size: .9em; overflow-wrap: anywhere; }
-table.values code { white-space: nowrap; }
-.columns { display: grid; grid-template-columns: minmax(0, 3fr) minmax(0, 2fr); gap: 1.5rem; align-items: start; }
+table.values code, table.values td:first-child { white-space: nowrap; }
+.columns { display: grid; grid-template-columns: auto minmax(0, 1fr); gap: 2rem; align-items: start; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; margin: .4rem 0; }
 caption { text-align: left; font-weight: bold; padding: .2rem 0 .35rem; }
 th, td { padding: .22rem .5rem; border-bottom: 1px solid #ddd; vertical-align: top; text-align: left; }

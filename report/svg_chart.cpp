@@ -1,12 +1,13 @@
 // Lays out a chart of the flood report and draws it with the SVG writer:
 // title, plot area with grid and ticks, axis titles, series clipped to the
 // plot area, marked places, and the legend below the axis.
+#include "report/svg_chart.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
-#include "report/chart.h"
 #include "report/html_text.h"
 #include "report/svg_writer.h"
 
@@ -49,7 +50,7 @@ double At(const std::vector<double>& values, std::size_t i) {
   return i < values.size() ? values[i] : kNaN;
 }
 
-std::string LinePath(const ChartSeries& s, const Mapping& mx, const Mapping& my) {
+std::string LinePath(const SvgSeries& s, const Mapping& mx, const Mapping& my) {
   std::string d;
   bool in_segment = false;
   for (std::size_t i = 0; i < s.x.size(); ++i) {
@@ -67,13 +68,13 @@ std::string LinePath(const ChartSeries& s, const Mapping& mx, const Mapping& my)
 
 // Closed outlines of the band's stretches where both edges have values, or
 // of the ground below its line.
-std::string AreaPath(const ChartSeries& s, const Mapping& mx, const Mapping& my) {
+std::string AreaPath(const SvgSeries& s, const Mapping& mx, const Mapping& my) {
   std::string d;
   std::size_t i = 0;
   const std::size_t n = s.x.size();
   const auto usable = [&](std::size_t k) {
     const bool base = std::isfinite(s.x[k]) && std::isfinite(At(s.y, k));
-    return s.kind == SeriesKind::kBand ? base && std::isfinite(At(s.y_high, k)) : base;
+    return s.kind == SvgSeriesKind::kBand ? base && std::isfinite(At(s.y_high, k)) : base;
   };
   while (i < n) {
     if (!usable(i)) {
@@ -83,7 +84,7 @@ std::string AreaPath(const ChartSeries& s, const Mapping& mx, const Mapping& my)
     std::size_t end = i;
     while (end + 1 < n && usable(end + 1)) ++end;
     if (!d.empty()) d += ' ';
-    if (s.kind == SeriesKind::kBand) {
+    if (s.kind == SvgSeriesKind::kBand) {
       for (std::size_t k = i; k <= end; ++k) {
         d += (k == i ? "M" : " L") + SvgNumber(mx(s.x[k])) + " " + SvgNumber(my(s.y_high[k]));
       }
@@ -104,23 +105,23 @@ std::string AreaPath(const ChartSeries& s, const Mapping& mx, const Mapping& my)
 }
 
 // The fill of a band or ground: the series colour, light.
-std::string AreaStyle(const ChartSeries& s) {
-  return "fill:" + s.colour + ";fill-opacity:" + (s.kind == SeriesKind::kBand ? "0.22" : "0.28");
+std::string AreaStyle(const SvgSeries& s) {
+  return "fill:" + s.colour + ";fill-opacity:" + (s.kind == SvgSeriesKind::kBand ? "0.22" : "0.28");
 }
 
-std::string StrokeStyle(const ChartSeries& s) {
+std::string StrokeStyle(const SvgSeries& s) {
   std::string style = "fill:none;stroke:" + s.colour + ";stroke-width:" + SvgNumber(s.width) +
                       ";stroke-linejoin:round";
   if (!s.dash.empty()) style += ";stroke-dasharray:" + s.dash;
   return style;
 }
 
-void DrawSeries(SvgWriter& svg, const ChartSeries& s, const Mapping& mx, const Mapping& my) {
-  if (s.kind != SeriesKind::kLine) {
+void DrawSeries(SvgWriter& svg, const SvgSeries& s, const Mapping& mx, const Mapping& my) {
+  if (s.kind != SvgSeriesKind::kLine) {
     const std::string area = AreaPath(s, mx, my);
     if (!area.empty()) svg.Empty("path", {{"d", area}, {"style", AreaStyle(s)}});
   }
-  if (s.kind == SeriesKind::kBand) return;
+  if (s.kind == SvgSeriesKind::kBand) return;
   const std::string line = LinePath(s, mx, my);
   if (!line.empty()) svg.Empty("path", {{"d", line}, {"style", StrokeStyle(s)}});
   if (!s.markers) return;
@@ -134,8 +135,8 @@ void DrawSeries(SvgWriter& svg, const ChartSeries& s, const Mapping& mx, const M
   }
 }
 
-void DrawSwatch(SvgWriter& svg, const ChartSeries& s, double x, double y) {
-  if (s.kind == SeriesKind::kLine) {
+void DrawSwatch(SvgWriter& svg, const SvgSeries& s, double x, double y) {
+  if (s.kind == SvgSeriesKind::kLine) {
     svg.Empty("path",
               {{"d", "M" + SvgNumber(x) + " " + SvgNumber(y) + " h" + SvgNumber(kLegendSwatch - 4)},
                {"style", StrokeStyle(s)}});
@@ -148,7 +149,7 @@ void DrawSwatch(SvgWriter& svg, const ChartSeries& s, double x, double y) {
     return;
   }
   svg.Rect(x, y - 6, kLegendSwatch - 4, 12, "swatch", AreaStyle(s));
-  if (s.kind == SeriesKind::kGround) {
+  if (s.kind == SvgSeriesKind::kGround) {
     svg.Empty("path", {{"d", "M" + SvgNumber(x) + " " + SvgNumber(y - 6) + " h" +
                                  SvgNumber(kLegendSwatch - 4)},
                        {"style", StrokeStyle(s)}});
@@ -205,19 +206,19 @@ std::vector<Tick> Ticks(const AxisScale& scale) {
   return ticks;
 }
 
-std::string ChartSvg(const Chart& chart) {
+std::string ChartSvg(const SvgChart& chart) {
   Range rx, ry;
-  for (const ChartSeries& s : chart.series) {
+  for (const SvgSeries& s : chart.series) {
     for (std::size_t i = 0; i < s.x.size(); ++i) {
       const double y = At(s.y, i);
-      const double y_high = s.kind == SeriesKind::kBand ? At(s.y_high, i) : kNaN;
+      const double y_high = s.kind == SvgSeriesKind::kBand ? At(s.y_high, i) : kNaN;
       if (!std::isfinite(s.x[i]) || (!std::isfinite(y) && !std::isfinite(y_high))) continue;
       rx.Add(s.x[i]);
       ry.Add(y);
       ry.Add(y_high);
     }
   }
-  for (const ChartMarker& m : chart.markers) rx.Add(m.x);
+  for (const SvgMarker& m : chart.markers) rx.Add(m.x);
   if (chart.x_axis.from_zero) rx.Add(0);
   if (chart.y_axis.from_zero) ry.Add(0);
   const AxisScale sx = NiceScale(rx.lo, rx.hi, chart.x_axis.tight);
@@ -233,12 +234,12 @@ std::string ChartSvg(const Chart& chart) {
 
   // Legend entries flow left to right in rows below the axis title.
   struct Entry {
-    const ChartSeries* series;
+    const SvgSeries* series;
     double x, y;
   };
   std::vector<Entry> entries;
   double ex = left, ey = bottom + 58;
-  for (const ChartSeries& s : chart.series) {
+  for (const SvgSeries& s : chart.series) {
     if (s.label.empty()) continue;
     const double w = kLegendSwatch + 6 + TextWidth(s.label) + 18;
     if (ex + w > right && ex > left) {
@@ -291,15 +292,16 @@ std::string ChartSvg(const Chart& chart) {
   svg.Rect(left - 4, kPlotTop - 1, right - left + 8, kPlotHeight + 2, "");
   svg.Close("clipPath");
   svg.Open("g", {{"clip-path", "url(#" + clip + ")"}});
-  for (const SeriesKind kind : {SeriesKind::kGround, SeriesKind::kBand, SeriesKind::kLine}) {
-    for (const ChartSeries& s : chart.series) {
+  for (const SvgSeriesKind kind :
+       {SvgSeriesKind::kGround, SvgSeriesKind::kBand, SvgSeriesKind::kLine}) {
+    for (const SvgSeries& s : chart.series) {
       if (s.kind == kind) DrawSeries(svg, s, mx, my);
     }
   }
   svg.Close("g");
 
   svg.Open("g", {{"class", "markers"}, {"style", "font-size:12px;font-weight:bold;fill:#333"}});
-  for (const ChartMarker& m : chart.markers) {
+  for (const SvgMarker& m : chart.markers) {
     if (!std::isfinite(m.x)) continue;
     const double x = mx(m.x);
     svg.Empty("path",

@@ -9,15 +9,15 @@
 
 namespace flumex {
 
-enum class SeriesKind : std::int8_t {
+enum class SvgSeriesKind : std::int8_t {
   kLine,    // a line through the points; a non-finite value breaks it
   kBand,    // the area between y (low edge) and y_high
   kGround,  // the line and the area below it down to the axis
 };
 
-struct ChartSeries {
+struct SvgSeries {
   std::string label;  // legend text; empty: not in the legend
-  SeriesKind kind = SeriesKind::kLine;
+  SvgSeriesKind kind = SvgSeriesKind::kLine;
   std::vector<double> x;
   std::vector<double> y;
   std::vector<double> y_high;  // kBand only
@@ -28,24 +28,24 @@ struct ChartSeries {
 };
 
 // A vertical line across the plot at x, with its label at the top.
-struct ChartMarker {
+struct SvgMarker {
   double x = 0;
   std::string label;
 };
 
-struct ChartAxis {
+struct SvgAxis {
   std::string title;       // with its unit, "River mile from the dam (mi)"
   bool from_zero = false;  // the range takes in zero
   bool tight = false;      // the range ends at the values, not at round figures
 };
 
-struct Chart {
+struct SvgChart {
   std::string id;  // unique in the document, for the clip path
   std::string title;
-  ChartAxis x_axis;
-  ChartAxis y_axis;
-  std::vector<ChartSeries> series;
-  std::vector<ChartMarker> markers;
+  SvgAxis x_axis;
+  SvgAxis y_axis;
+  std::vector<SvgSeries> series;
+  std::vector<SvgMarker> markers;
 };
 
 // A range split by round steps (1, 2, 2.5 or 5 times a power of ten) into
@@ -71,6 +71,6 @@ struct Tick {
 std::vector<Tick> Ticks(const AxisScale& scale);
 
 // The chart as an <svg> element, scaled by the page to its width.
-std::string ChartSvg(const Chart& chart);
+std::string ChartSvg(const SvgChart& chart);
 
 }  // namespace flumex

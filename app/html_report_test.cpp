@@ -1,0 +1,214 @@
+// flumex run --html: the flood report document of an example against its
+// reviewed golden file, each example's document loaded in the headless
+// browser (one results row per section), hostile names that stay text in
+// the browser's own reading of the document, the warnings of a run, and
+// documents that cannot be written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/batch_run.h"
+#include "app/headless_browser.h"
+#include "run/flood_run_test_support.h"
+
+namespace flumex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFileBytes;
+using testing::ScratchFolder;
+using testing::SourcePath;
+
+// The run time every document of these tests states: 2025-12-24 14:00 UTC.
+class FixedReportTime {
+ public:
+  FixedReportTime() { ::setenv("SOURCE_DATE_EPOCH", "1766584800", 1); }
+  ~FixedReportTime() { ::unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+struct HtmlRun {
+  int status;
+  std::string err;
+  std::string html;  // the document; empty when none was written
+};
+
+HtmlRun RunWithHtml(const std::string& dataset, const ScratchFolder& scratch,
+                    const std::string& html_name = "report.html") {
+  FixedReportTime fixed;
+  BatchOptions options;
+  options.dataset = dataset;
+  options.report = scratch.Path("report.out");
+  options.html = scratch.Path(html_name);
+  std::ostringstream out, err;
+  const int status = RunBatch(options, out, err);
+  const std::string html = fs::exists(options.html) ? ReadFileBytes(options.html) : std::string();
+  return {status, err.str(), html};
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(HtmlReport, TheArchDamDocumentIsTheReviewedOne) {
+  ScratchFolder scratch;
+  const HtmlRun run = RunWithHtml(SourcePath("examples/archdam.dat"), scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The report file is what it is without --html.
+  EXPECT_EQ(scratch.Read("report.out"),
+            ReadFileBytes(SourcePath("run/testdata/arch_dam_narrow_canyon.report")));
+  testing::ExpectMatchesGolden(run.html, "app/testdata/archdam.html");
+}
+
+TEST(HtmlReport, TheWarningsOfTheRunAreListed) {
+  ScratchFolder scratch;
+  std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  // A breach wider than 1.5 times the second channel width of section 1.
+  earth.replace(earth.find("    250.00     90.00"), 20, "    900.00     90.00");
+  scratch.Write("wide.dat", earth);
+  const HtmlRun run = RunWithHtml(scratch.Path("wide.dat"), scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.html.find("<li>ORIGINAL BREACH WIDTH ( 900.0) WAS CHANGED TO( 600.0) BECAUSE IT "
+                          "WAS WIDER THAN 1.5*(THE 2ND CHANNEL WIDTH) OF THE 1ST CROSS SECTION."),
+            std::string::npos);
+  EXPECT_NE(run.html.find("<li>DISTANCE TO PRIMARY POINT OF INTEREST MOVED TO THE CROSS SECTION "
+                          "CLOSEST TO THIS LOCATION (MI 18.20)</li>"),
+            std::string::npos);
+  EXPECT_EQ(Count(run.html, "<li>"), 2u);
+}
+
+TEST(HtmlReport, ADocumentThatCannotBeWrittenIsAnError) {
+  ScratchFolder scratch;
+  FixedReportTime fixed;
+  BatchOptions options;
+  options.dataset = SourcePath("examples/gravity.dat");
+  options.report = scratch.Path("report.out");
+  options.html = scratch.Path("no-such-folder/report.html");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch(options, out, err), 1);
+  EXPECT_NE(err.str().find("no-such-folder/report.html"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(scratch.Path("no-such-folder")));
+}
+
+TEST(HtmlReport, ARefusedDataSetLeavesTheOldDocumentAlone) {
+  ScratchFolder scratch;
+  std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  earth.replace(earth.find("C5                12"), 20, "C5                 1");
+  scratch.Write("one.dat", earth);
+  scratch.Write("report.html", "old document");
+  const HtmlRun run = RunWithHtml(scratch.Path("one.dat"), scratch);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.html, "old document");
+}
+
+// The browser's reading of the document: the results table with one row per
+// section, the three charts and the four screens.
+struct Example {
+  const char* name;
+  int sections;
+};
+
+class HtmlReportInBrowser : public ::testing::TestWithParam<Example> {
+ protected:
+  void SetUp() override {
+    browser_ = testing::FindBrowser();
+    if (browser_.empty()) GTEST_SKIP() << "no headless browser (chromium) is installed";
+  }
+  std::string browser_;
+};
+
+TEST_P(HtmlReportInBrowser, RendersWithARowPerSection) {
+  const Example example = GetParam();
+  ScratchFolder scratch;
+  const HtmlRun run =
+      RunWithHtml(SourcePath(std::string("examples/") + example.name + ".dat"), scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const testing::BrowserRun dom =
+      testing::RunBrowser(browser_, scratch.Path("."), {"--dump-dom"}, scratch.Path("report.html"));
+  ASSERT_EQ(dom.status, 0) << dom.err;
+  const std::size_t table = dom.out.find("<table id=\"results-table\"");
+  ASSERT_NE(table, std::string::npos) << dom.out.substr(0, 2000);
+  const std::string rows = dom.out.substr(table, dom.out.find("</table>", table) - table);
+  EXPECT_EQ(Count(rows, "<tr class=\"section"), static_cast<std::size_t>(example.sections));
+  EXPECT_EQ(Count(rows, "<tr class=\"section poi\""), 1u);
+  EXPECT_EQ(Count(dom.out, "<svg "), 3u);
+  EXPECT_EQ(Count(dom.out, "<img src=\"data:image/png;base64,"), 4u);
+  // The whole document was read: its last part is there.
+  EXPECT_NE(dom.out.find("<footer>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, HtmlReportInBrowser,
+                         ::testing::Values(Example{"archdam", 12}, Example{"earthdam", 12},
+                                           Example{"gravity", 10}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The screenshot and the printed form of the golden example; with
+// FLUMEX_UPDATE_GOLDEN=1 the screenshot becomes the README's picture.
+TEST(HtmlReportInBrowserPictures, ScreenshotAndPdf) {
+  const std::string browser = testing::FindBrowser();
+  if (browser.empty()) GTEST_SKIP() << "no headless browser (chromium) is installed";
+  ScratchFolder scratch;
+  const HtmlRun run = RunWithHtml(SourcePath("examples/archdam.dat"), scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const testing::BrowserRun shot =
+      testing::RunBrowser(browser, scratch.Path("."),
+                          {"--screenshot=" + scratch.Path("report.png"), "--window-size=1000,2700"},
+                          scratch.Path("report.html"));
+  ASSERT_EQ(shot.status, 0) << shot.err;
+  EXPECT_EQ(scratch.Read("report.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const testing::BrowserRun pdf = testing::RunBrowser(
+      browser, scratch.Path("."),
+      {"--no-pdf-header-footer", "--print-to-pdf=" + scratch.Path("report.pdf")},
+      scratch.Path("report.html"));
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  const std::string printed = scratch.Read("report.pdf");
+  EXPECT_EQ(printed.substr(0, 5), "%PDF-");
+  // Inputs, results, the charts and the screens each start their pages.
+  EXPECT_GE(Count(printed, "/Type /Page\n"), 3u) << Count(printed, "/Type /Page");
+  const char* update = std::getenv("FLUMEX_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    fs::copy_file(scratch.Path("report.png"), SourcePath("docs/html-report.png"),
+                  fs::copy_options::overwrite_existing);
+  }
+}
+
+std::string Field(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+TEST(HtmlReportInBrowserHostile, NamesWithMarkupStayText) {
+  const std::string browser = testing::FindBrowser();
+  if (browser.empty()) GTEST_SKIP() << "no headless browser (chromium) is installed";
+  ScratchFolder scratch;
+  const std::string dam = "<script>alert(1)</script> & \"Q\" 'A'";
+  const std::string poi = "</td><b>X</b> & <!--";
+  std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  earth.replace(earth.find("LONG VALLEY DAM"), 40, Field(dam, 40));
+  earth.replace(earth.find("MILLBROOK"), 25, Field(poi, 25));
+  scratch.Write("hostile.dat", earth);
+  const HtmlRun run = RunWithHtml(scratch.Path("hostile.dat"), scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const testing::BrowserRun dom =
+      testing::RunBrowser(browser, scratch.Path("."), {"--dump-dom"}, scratch.Path("report.html"));
+  ASSERT_EQ(dom.status, 0) << dom.err;
+  // The browser made no element of the names: it writes them back as text.
+  EXPECT_EQ(dom.out.find("<script"), std::string::npos);
+  EXPECT_EQ(dom.out.find("<b>X</b>"), std::string::npos);
+  EXPECT_NE(dom.out.find("<h1>&lt;script&gt;alert(1)&lt;/script&gt; &amp; \"Q\" 'A'</h1>"),
+            std::string::npos);
+  // The point of interest: in the header, the table caption and the three charts.
+  EXPECT_EQ(Count(dom.out, "&lt;/td&gt;&lt;b&gt;X&lt;/b&gt; &amp; &lt;!--"), 5u);
+  const std::size_t table = dom.out.find("<table id=\"results-table\"");
+  ASSERT_NE(table, std::string::npos);
+  const std::string rows = dom.out.substr(table, dom.out.find("</table>", table) - table);
+  EXPECT_EQ(Count(rows, "<tr class=\"section"), 12u);
+}
+
+}  // namespace
+}  // namespace flumex

@@ -1,0 +1,160 @@
+// The flood report document of the small valley: its parts in order, one
+// results row per section with the jump row and the point of interest, the
+// defaulted values and warnings, and hostile names that stay text.
+#include "report/html_report.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "report/html_text.h"
+#include "report/report_test_fixture.h"
+
+namespace flumex {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+class HtmlReportTest : public ::testing::Test {
+ protected:
+  std::string Document() {
+    HtmlReportInputs in;
+    in.flood = &result;
+    in.data_set = "pine.dat";
+    in.run_time = "2026-01-02 03:04 UTC";
+    in.version = "9.9.9";
+    in.warnings = warnings;
+    in.screens = screens;
+    in.screens_missing = "no fonts";
+    return HtmlReport(in);
+  }
+
+  FloodResult result = testing::SmallValleyResult();
+  std::vector<std::string> warnings;
+  std::vector<ScreenImage> screens;
+};
+
+TEST_F(HtmlReportTest, PartsComeInTheirOrder) {
+  const std::string html = Document();
+  const std::size_t header = html.find("<header id=\"top\">");
+  const std::size_t inputs = html.find("<section id=\"inputs\">");
+  const std::size_t breach = html.find("<section id=\"breach\">");
+  const std::size_t results = html.find("<section id=\"results\">");
+  const std::size_t charts = html.find("<section id=\"charts\">");
+  const std::size_t plot_screens = html.find("<section id=\"screens\">");
+  ASSERT_NE(header, std::string::npos);
+  EXPECT_LT(header, inputs);
+  EXPECT_LT(inputs, breach);
+  EXPECT_LT(breach, results);
+  EXPECT_LT(results, charts);
+  EXPECT_LT(charts, plot_screens);
+  EXPECT_NE(plot_screens, std::string::npos);
+  EXPECT_EQ(html.rfind("</html>\n"), html.size() - 8);
+  // Nothing is fetched and nothing runs.
+  for (const char* outside : {"<script", "<link", "http://", "https://", "@import"}) {
+    if (std::string_view(outside) == "http://") {
+      // The SVG namespace is a name, not a fetch.
+      EXPECT_EQ(Count(html, outside), Count(html, "xmlns=\"http://www.w3.org/2000/svg\""));
+    } else {
+      EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    }
+  }
+}
+
+TEST_F(HtmlReportTest, HeaderNamesTheRun) {
+  const std::string html = Document();
+  for (const char* fact :
+       {"<h1>PINE HOLLOW DAM</h1>", "<dd>PINE CREEK</dd>",
+        "LOWER FORD <span class=\"aside\">(mile "
+        "6.00, section 4)</span>",
+        "<code>pine.dat</code>", "<dd>2026-01-02 03:04 UTC</dd>", "<dd>FLUMEX 9.9.9</dd>",
+        "<dd>earth</dd>", "<title>Flood report: PINE HOLLOW DAM</title>"}) {
+    EXPECT_NE(html.find(fact), std::string::npos) << fact;
+  }
+}
+
+TEST_F(HtmlReportTest, ResultsTableHasARowPerSectionAndTheJumpRow) {
+  const std::string html = Document();
+  const std::size_t begin = html.find("<table id=\"results-table\"");
+  const std::string table = html.substr(begin, html.find("</table>", begin) - begin);
+  EXPECT_EQ(Count(table, "<tr class=\"section"), 5u);
+  EXPECT_EQ(Count(table, "<tr class=\"section poi\" id=\"section-4\">"), 1u);
+  EXPECT_EQ(Count(table, "<tr class=\"jump\">"), 1u);
+  // The jump row follows its section.
+  EXPECT_LT(table.find("id=\"section-3\""), table.find("<tr class=\"jump\">"));
+  EXPECT_LT(table.find("<tr class=\"jump\">"), table.find("id=\"section-4\""));
+  EXPECT_NE(table.find("<td class=\"num\">1103.50</td><td class=\"num\">33.50</td>"),
+            std::string::npos);
+  // Sections 1 and 5 are never flooded: no times of flooding or deflooding.
+  EXPECT_EQ(Count(table, "title=\"not flooded\""), 4u);
+  EXPECT_NE(table.find("<td class=\"num\">410,000</td>"), std::string::npos);
+}
+
+TEST_F(HtmlReportTest, DefaultedValuesAreMarked) {
+  const std::string html = Document();
+  EXPECT_EQ(Count(html, "<tr class=\"defaulted\">"), 2u);
+  EXPECT_NE(html.find("<tr class=\"defaulted\"><td>Final breach width</td>"), std::string::npos);
+  EXPECT_NE(html.find("<tr class=\"defaulted\"><td>Dead-storage equivalent Manning n</td>"),
+            std::string::npos);
+}
+
+TEST_F(HtmlReportTest, WarningsOfTheRunAreListed) {
+  EXPECT_NE(Document().find("The run gave no warnings."), std::string::npos);
+  warnings = {"BREACH WIDTH (400.0) WAS CHANGED TO (266.7)", "POINT <MOVED> & SO ON"};
+  const std::string html = Document();
+  EXPECT_NE(html.find("<li>BREACH WIDTH (400.0) WAS CHANGED TO (266.7)</li>"), std::string::npos);
+  EXPECT_NE(html.find("<li>POINT &lt;MOVED&gt; &amp; SO ON</li>"), std::string::npos);
+}
+
+TEST_F(HtmlReportTest, ScreensAreEmbeddedOrTheirAbsenceExplained) {
+  EXPECT_NE(Document().find("The plot screens were not drawn: no fonts."), std::string::npos);
+  screens = {{"screen0-poi", 640, 350, "\x89PNG-one"}, {"screen3-table-page2", 640, 350, "two"}};
+  const std::string html = Document();
+  EXPECT_NE(html.find("src=\"data:image/png;base64," + Base64("\x89PNG-one") + "\""),
+            std::string::npos);
+  EXPECT_NE(html.find("<figcaption>Results table, page 2</figcaption>"), std::string::npos);
+  EXPECT_EQ(Count(html, "<img "), 2u);
+}
+
+TEST_F(HtmlReportTest, HostileNamesStayText) {
+  const std::string dam = "<script>alert('dam')</script> & \"SONS\"";
+  const std::string long_name(5000, 'W');
+  result.ds.dam_name = dam;
+  result.ds.river_name = long_name;
+  result.ds.poi_name = "</td></tr></table><img src=x onerror=alert(1)>";
+  const std::string html = Document();
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_EQ(html.find("<img src=x"), std::string::npos);
+  EXPECT_EQ(html.find("</table><img"), std::string::npos);
+  const std::string escaped =
+      "&lt;script&gt;alert(&#39;dam&#39;)&lt;/script&gt; &amp; &quot;SONS&quot;";
+  EXPECT_NE(html.find("<h1>" + escaped + "</h1>"), std::string::npos);
+  EXPECT_NE(html.find("<title>Flood report: " + escaped + "</title>"), std::string::npos);
+  EXPECT_NE(html.find("<dd>" + long_name + "</dd>"), std::string::npos);
+  // The point of interest marks every chart, escaped there too.
+  EXPECT_EQ(
+      Count(html, "&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;img src=x onerror=alert(1)&gt; (mile"),
+      3u);
+}
+
+TEST_F(HtmlReportTest, ValuesOutsideTheFloatRangeNeverShowAsNotANumber) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  result.sections[1].max_flow_cfs = inf;
+  result.sections[2].max_elevation_ft = nan;
+  result.sections[3].time_flooding_h = nan;
+  result.QDM = inf;
+  const std::string html = Document();
+  for (const char* bad : {"nan", "inf", "NaN", "Inf"}) {
+    EXPECT_EQ(html.find(bad), std::string::npos) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace flumex
