@@ -82,6 +82,20 @@ TEST(HtmlReport, TheWarningsOfTheRunAreListed) {
   EXPECT_EQ(Count(run.html, "<li>"), 2u);
 }
 
+TEST(HtmlReport, TheReportOnStandardOutputStaysAsItIs) {
+  ScratchFolder scratch;
+  FixedReportTime fixed;
+  BatchOptions options;
+  options.dataset = SourcePath("examples/archdam.dat");
+  std::ostringstream plain_out, plain_err;
+  ASSERT_EQ(RunBatch(options, plain_out, plain_err), 0) << plain_err.str();
+  options.html = scratch.Path("report.html");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), plain_out.str());
+  EXPECT_EQ(scratch.Read("report.html"), ReadFileBytes(SourcePath("app/testdata/archdam.html")));
+}
+
 TEST(HtmlReport, ADocumentThatCannotBeWrittenIsAnError) {
   ScratchFolder scratch;
   FixedReportTime fixed;
