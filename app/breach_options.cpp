@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace flumex {
 namespace {
@@ -35,6 +36,19 @@ void AddLength(CLI::App* cmd, const std::string& name, std::optional<double>& ta
       ->check(NonNegativeNumber(name == "--mean-annual-flood"));
 }
 
+// An option taking one of the named values; the help lists the names.
+template <typename Enum>
+void AddChoice(CLI::App* cmd, const std::string& name, Enum& target,
+               const std::map<std::string, Enum>& choices, const std::string& help,
+               const char* type) {
+  std::vector<std::string> names;
+  for (const auto& [text, value] : choices) names.push_back(text);
+  cmd->add_option_function<std::string>(
+         name, [&target, choices](const std::string& text) { target = choices.at(text); }, help)
+      ->type_name(type)
+      ->check(CLI::IsMember(names));
+}
+
 }  // namespace
 
 CLI::App* AddBreachSubcommand(CLI::App& app, BreachCommandOptions& options) {
@@ -48,24 +62,18 @@ CLI::App* AddBreachSubcommand(CLI::App& app, BreachCommandOptions& options) {
   cmd->add_option("--json", options.json,
                   "Write the results with the cross-check as JSON to FILE (- : standard output)")
       ->type_name("FILE");
-  const std::map<std::string, FailureMode> modes{{"overtopping", FailureMode::kOvertopping},
-                                                 {"piping", FailureMode::kPiping}};
-  cmd->add_option("--failure-mode", check.failure_mode, "overtopping (default) or piping")
-      ->transform(CLI::CheckedTransformer(modes))
-      ->type_name("MODE");
-  const std::map<std::string, DamMaterial> materials{
-      {"core-wall", DamMaterial::kCoreWall},
-      {"concrete-faced", DamMaterial::kConcreteFaced},
-      {"homogeneous", DamMaterial::kHomogeneous}};
-  cmd->add_option("--dam-material", check.dam_material,
-                  "core-wall, concrete-faced or homogeneous (default)")
-      ->transform(CLI::CheckedTransformer(materials))
-      ->type_name("MATERIAL");
-  const std::map<std::string, Erodibility> erodibilities{
-      {"high", Erodibility::kHigh}, {"medium", Erodibility::kMedium}, {"low", Erodibility::kLow}};
-  cmd->add_option("--erodibility", check.erodibility, "high, medium (default) or low")
-      ->transform(CLI::CheckedTransformer(erodibilities))
-      ->type_name("LEVEL");
+  AddChoice(cmd, "--failure-mode", check.failure_mode,
+            {{"overtopping", FailureMode::kOvertopping}, {"piping", FailureMode::kPiping}},
+            "How the breach starts (default overtopping)", "MODE");
+  AddChoice(cmd, "--dam-material", check.dam_material,
+            {{"core-wall", DamMaterial::kCoreWall},
+             {"concrete-faced", DamMaterial::kConcreteFaced},
+             {"homogeneous", DamMaterial::kHomogeneous}},
+            "Embankment construction (default homogeneous: homogeneous or zoned fill)", "MATERIAL");
+  AddChoice(
+      cmd, "--erodibility", check.erodibility,
+      {{"high", Erodibility::kHigh}, {"medium", Erodibility::kMedium}, {"low", Erodibility::kLow}},
+      "Erodibility of the embankment (default medium)", "LEVEL");
   AddLength(cmd, "--dam-height", check.dam_height_ft, "Dam height (default: HD)", "FT");
   AddLength(cmd, "--embankment-width", check.embankment_width_ft,
             "Average embankment width, (crest + base) / 2, for Froehlich (2016a)", "FT");
