@@ -182,11 +182,15 @@ TEST_F(ChecksTest, ManningNDefaults) {
   ds.CM(3, 2) = 0.0f;
   ds.CM(1, 3) = 0.03f;
   ds.CM(3, 3) = 0.00005f;
+  ds.CM(2, 4) = 0.0f;  // level 2 of a section below the dam takes its own level 1
+  ds.CM(1, 4) = 0.035f;
   CheckDataSet(session(), ds);
   EXPECT_FLOAT_EQ(ds.CM(1, 2), 0.05f);
   EXPECT_FLOAT_EQ(ds.CM(2, 2), 0.04f);
   EXPECT_FLOAT_EQ(ds.CM(3, 2), 0.05f);
   EXPECT_FLOAT_EQ(ds.CM(3, 3), 0.03f);  // the level-1 value of its own section
+  EXPECT_FLOAT_EQ(ds.CM(2, 4), 0.035f);
+  EXPECT_FLOAT_EQ(ds.CM(3, 4), 0.04f);
   EXPECT_FLOAT_EQ(ds.CM(1, 1), 0.04f);
   EXPECT_EQ(DefMark(ds, 5), '*');
 

@@ -210,6 +210,40 @@ TEST(BreachOutflow, DrownedBreachTrace) {
   flumex::testing::ExpectMatchesGolden(v.FileText(), "hydraulics/testdata/breach_drowned.out");
 }
 
+TEST(BreachOutflow, DrownedBreachKeepsTheSubmergenceFactorOfTheFinalCorrectionAtMostSubmax) {
+  // Breaches drowned so deep in the narrow gorge that the coarse reduction
+  // lowers SUBMAX; the final correction then takes SUB2 as at most SUBMAX.
+  // Without that bound each peak differs by 8 to 87 percent.
+  struct Case {
+    Dam dam;
+    float QS, YS;
+  };
+  const Case cases[] = {
+      {{200.0f, 300.0f, 30.0f, 0.0f}, 222668.641f, 68.3261871f},
+      {{400.0f, 1000.0f, 30.0f, 1000.0f}, 373200.406f, 88.1496582f},
+      {{200.0f, 5000.0f, 120.0f, 0.0f}, 207228.953f, 92.3670502f},
+      {{200.0f, 1000.0f, 120.0f, 0.0f}, 152024.219f, 80.4432907f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "BW " << c.dam.BW << " SA " << c.dam.SA << " TFM "
+                                      << c.dam.TFM << " QO " << c.dam.QO);
+    TestValley v;
+    v.FlatNarrowValley();
+    BuildSectionTables(v.h);
+    v.ds.JNK = 2;
+    v.UseFile(OutputDestination::kFile);
+    const Outflow out = RunBreach(v, c.dam);
+    EXPECT_FLOAT_EQ(out.QS, c.QS);
+    EXPECT_FLOAT_EQ(out.YS, c.YS);
+    // The coarse reduction did lower the factor: its trace starts below 1.
+    const std::string trace = v.FileText();
+    const std::size_t sub = trace.find("SUB=");
+    ASSERT_NE(sub, std::string::npos) << trace;
+    EXPECT_LT(std::stof(trace.substr(sub + 4, 7)), 0.99f) << trace;
+    EXPECT_NE(trace.find("K= 1"), std::string::npos) << trace;  // the final correction ran
+  }
+}
+
 TEST(BreachOutflow, TooMuchFlowMessageGoesToTheResultsChannel) {
   // A breach too small to matter on a non-breach flow the dam section cannot
   // carry: every solve gives up.
