@@ -48,7 +48,10 @@ bool Console::ReadLine(std::string& line) {
   // A question written as a whole record takes its answer on the next line.
   if (line_open_ && !prompt_open_) FinishLine();
   out_.flush();
-  if (!std::getline(in_, line)) return false;
+  if (!std::getline(in_, line)) {
+    input_ended_ = true;
+    return false;
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (echo_ends_line_) line_open_ = false;
   return true;

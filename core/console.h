@@ -35,6 +35,11 @@ class Console : public RecordSink, public LineSource {
   std::ostream& out() { return out_; }
   std::istream& in() { return in_; }
 
+  // The console's input has ended (a question or a pause met its end, or the
+  // plot viewer read Ctrl-D): the stop line is preceded by a line saying so.
+  void NoteInputEnded() { input_ended_ = true; }
+  bool input_ended() const { return input_ended_; }
+
  private:
   std::istream& in_;
   std::ostream& out_;
@@ -42,6 +47,7 @@ class Console : public RecordSink, public LineSource {
   bool line_open_ = false;
   bool prompt_open_ = false;  // the open line is a prompt awaiting its answer
   bool batch_ = false;
+  bool input_ended_ = false;
 };
 
 // Reads one answer line; at the end of console input the program stops

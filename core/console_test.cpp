@@ -83,7 +83,8 @@ TEST(Console, EndOfInputStopsTheProgram) {
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, 0);
   }
-  EXPECT_EQ(f.out.str(), "ANSWER? \nStop - Program terminated.\r\n");
+  // One line says why the program stops, before the stop line.
+  EXPECT_EQ(f.out.str(), "ANSWER? \nConsole input ended.\r\nStop - Program terminated.\r\n");
 }
 
 TEST(Console, AnswersAsTextAndNumbers) {

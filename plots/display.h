@@ -31,6 +31,9 @@ class Display {
   // Keys read from the display itself (a window); null: keys come from the
   // console.
   virtual KeySource* Keys() { return nullptr; }
+  // The folder the screens are written into as files; empty for a display
+  // the operator sees.
+  virtual std::string WrittenTo() const { return {}; }
 };
 
 // Each screen shown becomes DIR/flumex-<screen name>.png.
@@ -41,6 +44,7 @@ class PngDisplay : public Display {
   const std::vector<std::string>& files_written() const { return files_; }
   // Every screen file that could not be written, with its cause, once each.
   const std::vector<std::string>& errors() const { return errors_; }
+  std::string WrittenTo() const override;
 
  private:
   std::string dir_;

@@ -53,6 +53,11 @@ int ConsoleKeys::TerminalFor(const std::istream& in) {
   return (&in == &std::cin && isatty(0)) ? 0 : -1;
 }
 
+void ConsoleKeys::DiscardTyped(const std::istream& in) {
+  const int fd = TerminalFor(in);
+  if (fd >= 0) tcflush(fd, TCIFLUSH);
+}
+
 // waiting: the first byte of a key, read however long it takes; otherwise a
 // byte that belongs to a sequence already begun, taken only when it is
 // there (a terminal gets a short time to deliver it).
@@ -151,7 +156,8 @@ std::int32_t ConsoleKeys::ReadCode() {
   if (pending_.empty()) {
     RawTerminal raw(tty_fd_);
     const int first = NextByte(true);
-    if (first < 0) return kKeyEscape;
+    if (first == kKeyEndOfInput) ended_ = true;
+    if (first < 0 || first == kKeyEndOfInput) return kKeyEscape;
     Decode(first);
   }
   const std::int32_t c = pending_.front();

@@ -12,7 +12,8 @@ namespace flumex {
 
 inline constexpr std::int32_t kKeyEscape = 27;
 inline constexpr std::int32_t kKeyEnter = 13;
-inline constexpr std::int32_t kKeyExtended = 0;  // a scan code follows
+inline constexpr std::int32_t kKeyEndOfInput = 4;  // Ctrl-D
+inline constexpr std::int32_t kKeyExtended = 0;    // a scan code follows
 inline constexpr std::int32_t kScanUp = 72;
 inline constexpr std::int32_t kScanPageUp = 73;
 inline constexpr std::int32_t kScanLeft = 75;
@@ -52,11 +53,20 @@ class ScriptedKeys : public KeySource {
 // Keys typed on the console. A terminal (tty_fd >= 0) is read in raw mode,
 // one key at a time without echo; otherwise the stream is read as it comes.
 // ANSI sequences become extended keys: ESC [ A the Up arrow, ESC [ 5 ~ Page
-// Up, ESC [ 6 ~ Page Down and so on; Enter is 13.
+// Up, ESC [ 6 ~ Page Down and so on; Enter is 13. The end of the console's
+// input, met here or before (a stream already at its end), and Ctrl-D, which
+// raw mode delivers as byte 4, end the keys: every read gives ESC.
 class ConsoleKeys : public KeySource {
  public:
-  explicit ConsoleKeys(std::istream& in, int tty_fd = -1) : in_(in), tty_fd_(tty_fd) {}
+  explicit ConsoleKeys(std::istream& in, int tty_fd = -1)
+      : in_(in), tty_fd_(tty_fd), ended_(in.eof()) {}
   std::int32_t ReadCode() override;
+  // The keys ended with the console's input.
+  bool ended() const { return ended_; }
+
+  // Throws away what was typed on the terminal of the stream and not read
+  // (keys pressed while a window had the focus would reach the shell).
+  static void DiscardTyped(const std::istream& in);
 
   // The terminal descriptor to use for a console stream: 0 when the stream
   // is the standard input and that is a terminal, else -1.

@@ -63,6 +63,15 @@ void PlotViewer(const RunResults& results, PlotEnvironment& env) {
   KeySource& keys = env.keys != nullptr             ? *env.keys
                     : env.display.Keys() != nullptr ? *env.display.Keys()
                                                     : console_keys;
+  // Without a display the operator sees nothing of the screens but this.
+  const std::string written_to = env.display.WrittenTo();
+  if (!written_to.empty()) {
+    env.console.WriteFree("THE PLOT SCREENS ARE WRITTEN AS PNG FILES (flumex-screen*.png) IN " +
+                          written_to);
+    env.console.WriteFree(
+        "ANY KEY SHOWS THE NEXT SCREEN, UP ARROW OR PAGE UP THE ONE BEFORE, ESC ENDS THE PLOTS.");
+    env.console.out().flush();
+  }
   std::int32_t screen = 0;
   for (;;) {
     bool escaped = false;
@@ -79,6 +88,8 @@ void PlotViewer(const RunResults& results, PlotEnvironment& env) {
     if (ReadScreenKey(keys, screen) == kKeyEscape) break;
   }
   session.End();
+  if (console_keys.ended()) env.console.NoteInputEnded();
+  ConsoleKeys::DiscardTyped(env.console.in());
 }
 
 void ShowPlotScreens(const RunResults& results, Console& console, const std::string& png_dir) {

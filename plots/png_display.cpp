@@ -17,6 +17,12 @@ void PngDisplay::Show(const Frame& frame, std::string_view screen_name) {
   }
 }
 
+std::string PngDisplay::WrittenTo() const {
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::absolute(dir_, ec);
+  return ec ? dir_ : where.lexically_normal().string();
+}
+
 bool MemoryDisplay::Open(const VideoMode& mode, AdapterProfile profile) {
   (void)mode;
   (void)profile;

@@ -39,6 +39,7 @@ bool BindAll(void* h, SdlLibrary& s, std::string& why) {
          Bind(h, "SDL_LockTexture", s.LockTexture, why) &&
          Bind(h, "SDL_UnlockTexture", s.UnlockTexture, why) &&
          Bind(h, "SDL_PumpEvents", s.PumpEvents, why) &&
+         Bind(h, "SDL_FlushEvents", s.FlushEvents, why) &&
          Bind(h, "SDL_WaitEventTimeout", s.WaitEventTimeout, why);
 }
 

@@ -36,6 +36,7 @@ struct SdlLibrary {
   decltype(&::SDL_LockTexture) LockTexture = nullptr;
   decltype(&::SDL_UnlockTexture) UnlockTexture = nullptr;
   decltype(&::SDL_PumpEvents) PumpEvents = nullptr;
+  decltype(&::SDL_FlushEvents) FlushEvents = nullptr;
   decltype(&::SDL_WaitEventTimeout) WaitEventTimeout = nullptr;
 };
 

@@ -99,6 +99,7 @@ std::unique_ptr<SdlWindowDisplay> SdlWindowDisplay::Create(std::string& why) {
   }
   std::unique_ptr<SdlWindowDisplay> d(new SdlWindowDisplay());
   d->sdl_ = sdl;
+  d->started_ = true;
   d->window_ = sdl->CreateWindow("FLUMEX plots", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (d->window_ != nullptr)
@@ -111,10 +112,29 @@ std::unique_ptr<SdlWindowDisplay> SdlWindowDisplay::Create(std::string& why) {
 }
 
 SdlWindowDisplay::~SdlWindowDisplay() {
+  Release();
+}
+
+void SdlWindowDisplay::DrainEvents() {
+  sdl_->PumpEvents();
+  sdl_->FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void SdlWindowDisplay::Release() {
+  if (!started_) return;
   if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
   if (renderer_ != nullptr) sdl_->DestroyRenderer(renderer_);
-  if (window_ != nullptr) sdl_->DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  if (window_ != nullptr) {
+    sdl_->DestroyWindow(window_);
+    window_ = nullptr;
+    // The window system's answers to the destruction, read now, while the
+    // connection is still there.
+    DrainEvents();
+  }
   sdl_->Quit();
+  started_ = false;
 }
 
 std::uint32_t SdlWindowDisplay::window_id() const {
@@ -195,9 +215,17 @@ void SdlWindowDisplay::Render() {
   sdl_->RenderPresent(renderer_);
 }
 
+// The window goes as the viewer ends, not when the program does. The keys
+// still queued (the release of ESC, keys typed after it) and the window
+// system's events of the window are drained first, so none of them is
+// handled, or answered to the window system, once the window is destroyed.
 void SdlWindowDisplay::Close() {
-  if (window_ != nullptr) sdl_->HideWindow(window_);
   open_ = false;
+  if (window_ == nullptr) return;
+  sdl_->HideWindow(window_);
+  DrainEvents();
+  pending_.clear();
+  Release();
 }
 
 std::int32_t SdlWindowDisplay::ReadCode() {
@@ -217,7 +245,12 @@ std::int32_t SdlWindowDisplay::ReadCode() {
         }
         break;
       case SDL_KEYDOWN:
-        if (!IsModifier(e.key.keysym.sym)) Translate(e.key.keysym.sym, pending_);
+        // Ctrl-D ends the plots in the window as on the console.
+        if (e.key.keysym.sym == SDLK_d && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+          pending_.push_back(kKeyEscape);
+        } else if (!IsModifier(e.key.keysym.sym)) {
+          Translate(e.key.keysym.sym, pending_);
+        }
         break;
       default:
         break;

@@ -44,6 +44,11 @@ class SdlWindowDisplay : public Display, public KeySource {
  private:
   SdlWindowDisplay() = default;
   void Render();
+  // Takes every pending event of the window system off the queue.
+  void DrainEvents();
+  // Destroys the texture, the renderer and the window, then ends the window
+  // library; nothing of the window is left to receive an event.
+  void Release();
 
   const SdlLibrary* sdl_ = nullptr;  // set before anything else is made
   SDL_Window* window_ = nullptr;
@@ -53,6 +58,7 @@ class SdlWindowDisplay : public Display, public KeySource {
   std::int32_t window_w_ = 0, window_h_ = 0;
   bool open_ = false;
   bool closed_by_user_ = false;
+  bool started_ = false;  // the window library is initialised
   std::deque<std::int32_t> pending_;
   std::function<void(std::string_view)> shown_hook_;
 };

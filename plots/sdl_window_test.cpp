@@ -186,12 +186,13 @@ void KeepScreenshot(const Screenshot& shot, const Frame& frame, const std::strin
   WritePng((fs::current_path() / name).string(), f, error);
 }
 
-void PushKey(SDL_Keycode key, std::uint32_t window_id) {
+void PushKey(SDL_Keycode key, std::uint32_t window_id, std::uint16_t mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.windowID = window_id;
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
   SDL_PushEvent(&e);
 }
 
@@ -252,7 +253,9 @@ std::string RunWindowScenario(const std::string& xvfb) {
   double agreement[2] = {0, 0};
   std::int32_t shot_w = 0, shot_h = 0;
   std::thread operator_thread([&] {
-    const SDL_Keycode keys[2] = {SDLK_PAGEDOWN, SDLK_ESCAPE};
+    // Page Down, then Ctrl-D, which ends the plots as ESC does.
+    const SDL_Keycode keys[2] = {SDLK_PAGEDOWN, SDLK_d};
+    const std::uint16_t mods[2] = {KMOD_NONE, KMOD_LCTRL};
     for (std::size_t screen = 0; screen < 2; ++screen) {
       if (!shown.WaitFor(screen + 1)) break;
       // The server may take a moment to put the picture up.
@@ -269,7 +272,7 @@ std::string RunWindowScenario(const std::string& xvfb) {
         shot_w = shot.width;
         shot_h = shot.height;
       }
-      PushKey(keys[screen], id);
+      PushKey(keys[screen], id, mods[screen]);
     }
     PushKey(SDLK_ESCAPE, id);  // whatever happened, the viewer ends
   });
@@ -280,6 +283,9 @@ std::string RunWindowScenario(const std::string& xvfb) {
   PlotEnvironment env(console, *window);
   PlotViewer(testing::EarthDamValley(), env);
   operator_thread.join();
+  // The window went with the viewer, so nothing is left for an event to
+  // reach once the program goes on.
+  if (SDL_GetWindowFromID(id) != nullptr) failures << "the window outlived the viewer\n";
 
   const std::vector<std::string> want = {"screen0-poi", "screen1-water-surface"};
   if (shown.names() != want) failures << "the window showed other screens than 0 and 1\n";
