@@ -1,7 +1,6 @@
 // The batch of many data sets: plan, share, parallel loop, summary, merge.
 #include "app/batch_many.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -12,6 +11,10 @@
 #include "batch/batch_summary.h"
 #include "breach/breach_check.h"
 #include "core/safe_write.h"
+#include "export/number_text.h"
+#include "export/results_csv.h"
+#include "export/results_json.h"
+#include "flumex_version.h"
 #include "plots/plot_viewer.h"
 #include "run/data_set_run.h"
 
@@ -22,11 +25,11 @@ namespace fs = std::filesystem;
 
 constexpr float kNoWarningHours = 0.25f;  // flooding within 15 minutes of the failure
 
-// The shortest decimal that reads back to the same float.
+// The shortest decimal that reads back to the same float; empty for a value
+// that is not a number.
 std::string Number(float v) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-  return ec == std::errc() ? std::string(text, end) : std::string();
+  std::string text = FloatText(v);
+  return text == "null" ? std::string() : text;
 }
 
 std::string Trimmed(const std::string& s) {
@@ -106,6 +109,11 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
     WriteWholeFile((out / file).string(), contents, &error);
   };
   write(entry.name + ".report", run.report);
+  if (options.json) {
+    const ExportInfo info{kFlumexVersion, entry.path, options.units, run.warnings};
+    write(entry.name + ".json", JsonText(FloodResultJson(result, info)));
+  }
+  if (options.csv) write(entry.name + ".csv", FloodResultCsv(result, options.units));
   if (options.plots && error.empty()) {
     const fs::path dir = out / (entry.name + "-plots");
     std::error_code ec;
@@ -264,6 +272,8 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
   loop.resume = options.resume;
   loop.progress = options.progress;
   loop.outputs = {"{}.report"};
+  if (options.json) loop.outputs.push_back("{}.json");
+  if (options.csv) loop.outputs.push_back("{}.csv");
   if (options.plots) loop.outputs.push_back("{}-plots");
   const std::vector<SummaryRow> rows = RunBatchLoop(
       share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);

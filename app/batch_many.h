@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "export/export_units.h"
+
 namespace flumex {
 
 struct ManyOptions {
@@ -18,9 +20,9 @@ struct ManyOptions {
   std::string shard;    // "K/N"; empty: the whole list
   bool resume = false;
   bool json = false, csv = false, plots = false;
-  std::string units = "us";
-  std::vector<std::string> merge;  // summaries or folders of shard summaries to join
-  bool progress = false;           // progress line on standard error
+  ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
+  std::vector<std::string> merge;        // summaries or folders of shard summaries to join
+  bool progress = false;                 // progress line on standard error
 };
 
 // Exit status: 0 when every data set ran and every output was written; 1

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/batch_run.h"
 #include "app/generated_valleys.h"
 #include "core/golden.h"
 
@@ -195,6 +196,34 @@ TEST_F(BatchManyTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
   EXPECT_NE(ReadFileBytes(root_ / "out" / "same.report"),
             ReadFileBytes(root_ / "out" / "same~2.report"));
   EXPECT_FALSE(fs::exists(root_ / "out" / "low.report"));
+}
+
+TEST_F(BatchManyTest, EachDamsFilesAreThoseOfASingleRun) {
+  const std::vector<std::string> paths = Valleys(4, 9);
+  for (ExportUnits units : {ExportUnits::kUs, ExportUnits::kSi}) {
+    ManyOptions o;
+    o.datasets = paths;
+    o.out_dir = (root_ / "out").string();
+    o.json = o.csv = true;
+    o.units = units;
+    ASSERT_EQ(Run(o), 0) << last_err_;
+    for (const std::string& path : paths) {
+      const std::string name = fs::path(path).stem().string();
+      const std::string stem = path.find("/b/") != std::string::npos ? name + "~2" : name;
+      BatchOptions single(path, (root_ / "single.report").string(), "");
+      single.json = (root_ / "single.json").string();
+      single.csv = (root_ / "single.csv").string();
+      single.units = units;
+      std::ostringstream out, err;
+      ASSERT_EQ(RunBatch(single, out, err), 0) << err.str();
+      for (const char* kind : {"report", "json", "csv"}) {
+        EXPECT_EQ(ReadFileBytes(root_ / "out" / (stem + "." + kind)),
+                  ReadFileBytes(root_ / (std::string("single.") + kind)))
+            << path << " " << kind;
+      }
+    }
+    fs::remove_all(root_ / "out");
+  }
 }
 
 TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {

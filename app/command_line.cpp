@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <map>
 
 #include "app/batch_many.h"
 #include "app/batch_run.h"
@@ -31,6 +32,11 @@ CLI::App* AddBatchCommand(CLI::App& app, ManyOptions& o) {
   b->add_option("--jobs", o.jobs, "Data sets at once (default: all cores)")->type_name("N");
   b->add_option("--shard", o.shard, "Take only share K of N of the sorted list")->type_name("K/N");
   b->add_flag("--resume", o.resume, "Skip data sets whose outputs are already complete");
+  b->add_flag("--json", o.json, "Write each dam's results as JSON");
+  b->add_flag("--csv", o.csv, "Write each dam's sections as CSV");
+  b->add_option("--units", o.units, "Units of the JSON and CSV values: us (default) or si")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, ExportUnits>{{"us", ExportUnits::kUs}, {"si", ExportUnits::kSi}}));
   b->add_flag("--plots", o.plots, "Write each dam's four plot screens as PNG");
   b->add_option("--merge", o.merge, "Join the summaries of shards (files or folders)")
       ->type_name("PATH...");

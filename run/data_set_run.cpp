@@ -37,6 +37,7 @@ DataSetRun RunDataSetFile(const std::string& path, bool plots) {
   console.FinishLine();
   outcome.messages = screen.str();
   outcome.report = report.text();
+  outcome.warnings = source.warnings();
   return outcome;
 }
 

@@ -5,16 +5,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "run/flood_run.h"
 
 namespace flumex {
 
 struct DataSetRun {
-  bool opened = false;     // the data set file could be opened
-  bool completed = false;  // read, checked, accepted and computed
-  std::string messages;    // what reached the console: warnings, the reason of a refusal
-  std::string report;      // the report as the report file would hold it
+  bool opened = false;                // the data set file could be opened
+  bool completed = false;             // read, checked, accepted and computed
+  std::string messages;               // what reached the console: warnings, the reason of a refusal
+  std::string report;                 // the report as the report file would hold it
+  std::vector<std::string> warnings;  // the input checks' warnings, as plain text
   std::unique_ptr<FloodRunState> run;  // results in run->result, plot data in run->results
 };
 

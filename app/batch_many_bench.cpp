@@ -1,0 +1,55 @@
+// Speed of a whole batch: generated data sets of 10 to 50 cross sections
+// run on all cores, each dam's report (and its results as JSON) written under
+// one folder with its summary row, then the summary.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/batch_many.h"
+#include "app/generated_valleys.h"
+
+namespace flumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_Batch(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const fs::path root =
+      fs::temp_directory_path() / ("flumex-batch-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "dams");
+  ManyOptions options;
+  for (int k = 0; k < count; ++k) {
+    const fs::path p = root / "dams" / ("dam" + std::to_string(k) + ".dat");
+    std::ofstream(p) << testing::GeneratedDataSet(static_cast<std::uint32_t>(k + 1),
+                                                  10 + (k * 7919) % 41);
+    options.datasets.push_back(p.string());
+  }
+  options.json = state.range(1) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(root / "out");
+    options.out_dir = (root / "out").string();
+    state.ResumeTiming();
+    std::ostringstream out, err;
+    if (RunManyDataSets(options, out, err) != 0) state.SkipWithError(err.str().c_str());
+  }
+  state.counters["data_sets_per_s"] =
+      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+  fs::remove_all(root);
+}
+// 10,000 data sets, with and without JSON.
+BENCHMARK(BM_Batch)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace flumex
