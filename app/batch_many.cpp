@@ -11,8 +11,8 @@
 #include "batch/batch_summary.h"
 #include "breach/breach_check.h"
 #include "core/safe_write.h"
+#include "export/breach_results.h"
 #include "export/number_text.h"
-#include "export/results_csv.h"
 #include "export/results_json.h"
 #include "flumex_version.h"
 #include "plots/plot_viewer.h"
@@ -53,12 +53,11 @@ std::string MessageText(const std::string& messages) {
   return text;
 }
 
-void FillRow(const FloodResult& result, SummaryRow& row) {
+void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& row) {
   const DamDataSet& ds = result.ds;
   row.dam = Trimmed(ds.dam_name);
   row.river = Trimmed(ds.river_name);
   row.qdm_cfs = Number(result.QDM);
-  const BreachCheck check = CheckBreach(result, BreachCheckOptions{});
   for (const PeakEstimate& p : check.peaks) {
     if (p.relation == PeakRelation::kFroehlich1995a && p.qdm_position) {
       row.froehlich_1995a = std::string(PositionId(*p.qdm_position));
@@ -101,7 +100,10 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
     return row;
   }
   const FloodResult& result = run.run->result;
-  FillRow(result, row);
+  // The data carry the breach cross-check with its default choices, as a
+  // single run's do.
+  const BreachCheck check = CheckBreach(result, BreachCheckOptions{});
+  FillRow(result, check, row);
   row.status = "ok";
   std::string error;
   auto write = [&](const std::string& file, const std::string& contents) {
@@ -111,9 +113,9 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
   write(entry.name + ".report", run.report);
   if (options.json) {
     const ExportInfo info{kFlumexVersion, entry.path, options.units, run.warnings};
-    write(entry.name + ".json", JsonText(FloodResultJson(result, info)));
+    write(entry.name + ".json", JsonText(BreachResultsJson(result, check, info)));
   }
-  if (options.csv) write(entry.name + ".csv", FloodResultCsv(result, options.units));
+  if (options.csv) write(entry.name + ".csv", BreachResultsCsv(result, check, options.units));
   if (options.plots && error.empty()) {
     const fs::path dir = out / (entry.name + "-plots");
     std::error_code ec;
