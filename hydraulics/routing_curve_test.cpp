@@ -4,10 +4,122 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <random>
+
+#include "hydraulics/guards.h"
 
 namespace flumex {
 namespace {
+
+// The curves as first written, every logarithm taken where it is used: the
+// reference the readings with the table's logarithms taken once must match
+// bit for bit.
+namespace plain {
+
+constexpr int kRows = 6;
+constexpr int kColumns = 15;
+constexpr std::array<float, kRows> kDistance10 = {0.0001f, 10.0f, 30.0f, 50.0f, 100.0f, 200.0f};
+
+// Peak-flow ratios in percent; row r, column c = 5 * (family - 1) + curve.
+// Family 1 stands for Froude number 0.25, 2 for 0.50, 3 for 0.75; curve k for
+// volume parameter k.
+constexpr std::array<std::array<float, kColumns>, kRows> kPeakPercent = {{
+    {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
+    {56, 74, 85, 90, 93, 73, 83, 92, 95, 97, 78, 91, 94, 95, 97},
+    {32, 49, 64, 74, 81, 53, 66, 79, 86, 90, 58, 75, 83, 87, 91},
+    {20, 35, 50, 62, 71, 43, 57, 70, 79, 84, 47, 62, 74, 81, 86},
+    {12, 24, 35, 45, 53, 30, 42, 54, 64, 71, 34, 48, 60, 69, 76},
+    {7, 13, 20, 26, 31, 20, 28, 36, 43, 50, 24, 34, 44, 53, 60},
+}};
+
+constexpr float kLogFloor = -3.0f;  // ln of the smallest ratio in percent
+constexpr float kMaxRatio = 0.99f;  // the routed peak stays below the dam's peak
+constexpr float kFullPercent = 100.0f;
+
+float Distance10(int r) {
+  return kDistance10[static_cast<std::size_t>(r - 1)];
+}
+float Percent(int c, int r) {
+  return kPeakPercent[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+}
+
+float PlainCurve(float XS, std::int32_t IFAM, std::int32_t& IV, float QB, float F) {
+  int KP = kRows;
+  for (int r = 1; r <= kRows; ++r) {
+    if (Distance10(r) / 10.0f >= XS) {
+      KP = r;
+      break;
+    }
+  }
+  // Curve numbers above 5 read curve 5; below 1 (a section without volume
+  // parameter) curve 1.
+  const float FV = static_cast<float>(IV);
+  IV = std::clamp<std::int32_t>(IV, 1, 5);
+  int c = IV;
+  if (IFAM == 2) {
+    c = IV + 5;
+  } else if (IFAM >= 3) {
+    c = IV + 10;
+  }
+
+  float L = 0.0f;
+  if (KP == 1 || !(XS == XS)) {
+    // At or before the first abscissa (or without a distance) the peak is the
+    // dam's: 100 percent.
+    L = std::log(kFullPercent);
+  } else {
+    const int KM = KP - 1;
+    const float PM = std::log(Percent(c, KM));
+    const float PP = std::log(Percent(c, KP));
+    const float XM = std::log(Distance10(KM));
+    const float XP = std::log(Distance10(KP));
+    const float LX = std::log(10.0f * XS);
+    L = PM + (LX - XM) * (PP - PM) / (XP - XM);
+  }
+  if (!(L >= kLogFloor)) L = kLogFloor;
+  float R = std::exp(L) / 100.0f;
+  if (F > 0.75f) R = R + std::min(2.0f * FV * std::sqrt(F - 0.75f), 2.0f * FV) / 100.0f;
+  if (FV > 5.0f) R = R + std::min(25.0f * F * std::sqrt(FV - 5.0f), 100.0f * F) / 100.0f;
+  R = std::min(R, kMaxRatio);
+  return QB * R;
+}
+
+float PlainRoutedPeak(float F, float VS, float XC, float X, float QB) {
+  // Without a distance parameter the peak is not attenuated.
+  const float XS = XC > 0.0f ? X / XC : 0.0f;
+  std::int32_t IV = hydraulics_detail::TruncToInt(VS);
+  const std::int32_t IV1 = hydraulics_detail::TruncToInt(VS + 1.0f);
+  if (VS <= 1.0f) IV = 1;
+  std::int32_t IF = hydraulics_detail::TruncToInt(4.0f * F);
+  std::int32_t IF1 = hydraulics_detail::TruncToInt(4.0f * F + 1.0f);
+  if (F < 0.25f) IF = IF1;
+  if (F > 0.75f) {
+    IF = 3;
+    IF1 = 3;
+  }
+  const float FF = IF == IF1 ? 0.0f : (F - static_cast<float>(IF) / 4.0f) / 0.25f;
+
+  // RoutingCurve may clip its curve number: it gets copies.
+  std::int32_t iv = IV;
+  const float Q1 = PlainCurve(XS, IF, iv, QB, F);
+  iv = IV;
+  const float Q2 = PlainCurve(XS, IF1, iv, QB, F);
+  const float QA = Q1 + (Q2 - Q1) * FF;
+  iv = IV1;
+  const float Q3 = PlainCurve(XS, IF, iv, QB, F);
+  iv = IV1;
+  const float Q4 = PlainCurve(XS, IF1, iv, QB, F);
+  const float QBB = Q3 + (Q4 - Q3) * FF;
+  float QP = QA + (QBB - QA) * (VS - static_cast<float>(IV));
+  if (VS < 1.0f) QP = QA;
+  return QP;
+}
+
+}  // namespace plain
 
 constexpr float kQB = 1000.0f;
 
@@ -124,6 +236,31 @@ TEST(RoutedPeak, NeverIncreasesWithDistance) {
         previous = QP;
       }
     }
+  }
+}
+
+TEST(RoutedPeak, MatchesTheCurvesReadWithEveryLogarithmAtItsUse) {
+  std::mt19937 rng(1991);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float special[] = {0.0f, -1.0f, std::nanf(""), 1.0e30f, 0.00001f, 1.0f, 20.0f};
+  auto pick = [&](float lo, float hi) {
+    if (unit(rng) < 0.05f) return special[rng() % 7];
+    return lo + (hi - lo) * unit(rng);
+  };
+  for (int k = 0; k < 20000; ++k) {
+    const float F = pick(0.0f, 2.5f), VS = pick(0.0f, 12.0f), XC = pick(0.0f, 30.0f);
+    const float X = pick(0.0f, 400.0f), QB = pick(1.0f, 1.0e6f);
+    const float fast = RoutedPeak(F, VS, XC, X, QB);
+    const float reference = plain::PlainRoutedPeak(F, VS, XC, X, QB);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(fast), std::bit_cast<std::uint32_t>(reference))
+        << "F " << F << " VS " << VS << " XC " << XC << " X " << X << " QB " << QB;
+    const auto IFAM = static_cast<std::int32_t>(rng() % 5);
+    std::int32_t iv = static_cast<std::int32_t>(rng() % 9) - 1, iv_reference = iv;
+    const float XS = pick(0.0f, 40.0f);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(RoutingCurve(XS, IFAM, iv, QB, F)),
+              std::bit_cast<std::uint32_t>(plain::PlainCurve(XS, IFAM, iv_reference, QB, F)))
+        << "XS " << XS << " IFAM " << IFAM << " F " << F;
+    ASSERT_EQ(iv, iv_reference);
   }
 }
 
