@@ -91,6 +91,9 @@ FormattedRecords FormatRecords(const RecordFormat& format, std::span<const Field
 // the plots' number labels).
 std::string FormatInteger(std::int32_t value, int width, int min_digits);
 std::string FormatReal(float value, int width, int decimals);
+// The same fields appended to a record being built.
+void AppendInteger(std::string& out, std::int32_t value, int width, int min_digits);
+void AppendReal(std::string& out, float value, int width, int decimals);
 
 // A character variable being read: the field is stored in *text, blank-padded
 // to its declared length.

@@ -9,19 +9,41 @@
 
 namespace flumex {
 
+namespace {
+
+// Digits of a magnitude below 10^19, without leading zeros ("0" for 0).
+std::size_t Digits(std::uint64_t magnitude, char* out) {
+  char* end = std::to_chars(out, out + 20, magnitude).ptr;
+  return static_cast<std::size_t>(end - out);
+}
+
+void AppendStars(std::string& out, int width) {
+  out.append(static_cast<std::size_t>(width), '*');
+}
+
+}  // namespace
+
+void AppendInteger(std::string& out, std::int32_t value, int width, int min_digits) {
+  const std::int64_t v = value;
+  const bool negative = v < 0;
+  const auto magnitude = static_cast<std::uint64_t>(negative ? -v : v);
+  char digits[20];
+  const std::size_t n = min_digits == 0 && magnitude == 0 ? 0 : Digits(magnitude, digits);
+  const std::size_t zeros = min_digits > 0 && static_cast<std::size_t>(min_digits) > n
+                                ? static_cast<std::size_t>(min_digits) - n
+                                : 0;
+  const std::size_t length = (negative ? 1 : 0) + zeros + n;
+  if (length > static_cast<std::size_t>(width)) return AppendStars(out, width);
+  out.append(static_cast<std::size_t>(width) - length, ' ');
+  if (negative) out.push_back('-');
+  out.append(zeros, '0');
+  out.append(digits, n);
+}
+
 std::string FormatInteger(std::int32_t value, int width, int min_digits) {
-  std::int64_t v = value;
-  bool negative = v < 0;
-  std::uint64_t magnitude = static_cast<std::uint64_t>(negative ? -v : v);
-  std::string digits;
-  if (!(min_digits == 0 && magnitude == 0)) digits = std::to_string(magnitude);
-  if (min_digits > 0 && static_cast<int>(digits.size()) < min_digits) {
-    digits.insert(0, static_cast<std::size_t>(min_digits) - digits.size(), '0');
-  }
-  if (negative) digits.insert(0, 1, '-');
-  if (static_cast<int>(digits.size()) > width)
-    return std::string(static_cast<std::size_t>(width), '*');
-  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+  std::string text;
+  AppendInteger(text, value, width, min_digits);
+  return text;
 }
 
 namespace {
@@ -62,9 +84,8 @@ std::string ScaledDigits(float value, int decimals) {
   return first == std::string::npos ? "0" : digits.substr(first);
 }
 
-}  // namespace
-
-std::string FormatReal(float value, int width, int decimals) {
+// Any field, from the digit string of the rounded value.
+std::string FormatRealByParts(float value, int width, int decimals) {
   const std::string stars(static_cast<std::size_t>(width), '*');
   if (!std::isfinite(value)) return stars;
   std::string digits = ScaledDigits(value, decimals);
@@ -83,6 +104,51 @@ std::string FormatReal(float value, int width, int decimals) {
   text += digits.substr(int_len);
   if (static_cast<int>(text.size()) > width) return stars;
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+void AppendReal(std::string& out, float value, int width, int decimals) {
+  if (!std::isfinite(value)) return AppendStars(out, width);
+  const double magnitude = std::fabs(static_cast<double>(value));
+  // The common fields: the digits straight from the rounded product (exact in
+  // a double, see ScaledDigits) and the field assembled in place.
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double scaled =
+      decimals >= 0 && decimals <= 8 ? std::round(magnitude * kPow10[decimals]) : 0.0;
+  if (decimals < 0 || decimals > 8 || !(scaled < 1e18)) {
+    out += FormatRealByParts(value, width, decimals);
+    return;
+  }
+  char digits[20];
+  const std::size_t n = Digits(static_cast<std::uint64_t>(scaled), digits);
+  const auto fraction = static_cast<std::size_t>(decimals);
+  // Digits before the point; a lone 0 only when no digit follows it.
+  std::size_t integer = n > fraction ? n - fraction : 0;
+  if (scaled == 0.0) integer = 0;
+  const bool lone_zero = integer == 0 && fraction == 0;
+  const std::size_t length = (value < 0 ? 1 : 0) + (lone_zero ? 1 : integer) + 1 + fraction;
+  if (length > static_cast<std::size_t>(width)) return AppendStars(out, width);
+  out.append(static_cast<std::size_t>(width) - length, ' ');
+  if (value < 0) out.push_back('-');
+  if (lone_zero) {
+    out.push_back('0');
+  } else {
+    out.append(digits, integer);
+  }
+  out.push_back('.');
+  if (n < fraction) {
+    out.append(fraction - n, '0');
+    out.append(digits, n);
+  } else {
+    out.append(digits + (n - fraction), fraction);
+  }
+}
+
+std::string FormatReal(float value, int width, int decimals) {
+  std::string text;
+  AppendReal(text, value, width, decimals);
+  return text;
 }
 
 namespace {
@@ -152,11 +218,11 @@ class RecordWriter {
     switch (d.kind) {
       case Descriptor::Kind::kInteger:
         if (!std::holds_alternative<std::int32_t>(v)) Mismatch("integer", d);
-        current_ += FormatInteger(std::get<std::int32_t>(v), d.width, d.digits);
+        AppendInteger(current_, std::get<std::int32_t>(v), d.width, d.digits);
         break;
       case Descriptor::Kind::kReal:
         if (!std::holds_alternative<float>(v)) Mismatch("real", d);
-        current_ += FormatReal(std::get<float>(v), d.width, d.digits);
+        AppendReal(current_, std::get<float>(v), d.width, d.digits);
         break;
       default: {
         if (!std::holds_alternative<std::string_view>(v)) Mismatch("text", d);

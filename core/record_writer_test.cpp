@@ -1,10 +1,94 @@
 // Writing fields and records with the record notation.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
 #include "core/record_format.h"
 
 namespace flumex {
 namespace {
+
+// The fields as first written, from digit strings joined piece by piece: the
+// reference the fields assembled in place must match character for character.
+namespace plain {
+
+std::string PlainInteger(std::int32_t value, int width, int min_digits) {
+  std::int64_t v = value;
+  bool negative = v < 0;
+  std::uint64_t magnitude = static_cast<std::uint64_t>(negative ? -v : v);
+  std::string digits;
+  if (!(min_digits == 0 && magnitude == 0)) digits = std::to_string(magnitude);
+  if (min_digits > 0 && static_cast<int>(digits.size()) < min_digits) {
+    digits.insert(0, static_cast<std::size_t>(min_digits) - digits.size(), '0');
+  }
+  if (negative) digits.insert(0, 1, '-');
+  if (static_cast<int>(digits.size()) > width)
+    return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+// Decimal digits of |value| x 10^decimals rounded to a whole number, a 5 in
+// the first dropped digit rounding away from zero.
+std::string ScaledDigits(float value, int decimals) {
+  double magnitude = std::fabs(static_cast<double>(value));
+  if (decimals <= 8) {
+    // A float has 24 significant bits and 10^8 needs 27, so the product is
+    // exact in a double and std::round sees the true halfway cases.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    double scaled = std::round(magnitude * kPow10[decimals]);
+    if (scaled < 1e18) return std::to_string(static_cast<std::uint64_t>(scaled));
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
+    return buffer;
+  }
+  // Many decimals: round the exact decimal expansion by hand.
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 60, magnitude);
+  std::string text = buffer;
+  std::size_t point = text.find('.');
+  std::string digits =
+      text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(decimals));
+  char next = text[point + 1 + static_cast<std::size_t>(decimals)];
+  if (next >= '5') {
+    int k = static_cast<int>(digits.size()) - 1;
+    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
+      digits[static_cast<std::size_t>(k--)] = '0';
+    if (k < 0) {
+      digits.insert(0, 1, '1');
+    } else {
+      ++digits[static_cast<std::size_t>(k)];
+    }
+  }
+  std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+std::string PlainReal(float value, int width, int decimals) {
+  const std::string stars(static_cast<std::size_t>(width), '*');
+  if (!std::isfinite(value)) return stars;
+  std::string digits = ScaledDigits(value, decimals);
+  if (static_cast<int>(digits.size()) < decimals) {
+    digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
+  }
+  std::size_t int_len = digits.size() - static_cast<std::size_t>(decimals);
+  std::string integer = digits.substr(0, int_len);
+  if (integer.find_first_not_of('0') == std::string::npos) integer.clear();
+  // A lone 0 stands before the point only when no digit would be written.
+  if (integer.empty() && decimals == 0) integer = "0";
+  std::string text;
+  if (value < 0) text.push_back('-');
+  text += integer;
+  text.push_back('.');
+  text += digits.substr(int_len);
+  if (static_cast<int>(text.size()) > width) return stars;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace plain
 
 std::vector<std::string> Records(std::string_view layout, const Values& values = {}) {
   return FormatRecords(RecordFormat::Get(layout), values.span()).records;
@@ -48,6 +132,54 @@ TEST(FormatInteger, RightJustifiesPadsAndOverflows) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatInteger(c.value, c.width, c.min_digits), c.expected) << c.value;
+  }
+}
+
+TEST(FormatReal, FieldsAssembledInPlaceMatchTheFieldsJoinedFromDigitStrings) {
+  std::mt19937 engine(1991);
+  auto rng = [&] { return static_cast<std::uint32_t>(engine()); };
+  const float special[] = {0.0f,
+                           -0.0f,
+                           0.5f,
+                           0.05f,
+                           0.125f,
+                           -0.125f,
+                           99.995f,
+                           1.0e19f,
+                           -1.0e30f,
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::infinity(),
+                           std::nanf("")};
+  for (int k = 0; k < 200000; ++k) {
+    float value = 0;
+    if (k % 10 == 0) {
+      value = special[rng() % std::size(special)];
+    } else if (k % 2 == 0) {
+      value = std::bit_cast<float>(rng());  // any float at all
+    } else {
+      // Values as reports show them: a few digits, sometimes on a halfway case.
+      const float magnitude = std::pow(10.0f, static_cast<float>(rng() % 140) / 10.0f - 4.0f);
+      value =
+          (rng() % 2 == 0 ? 1.0f : -1.0f) * magnitude * static_cast<float>(rng() % 1000) / 999.0f;
+    }
+    const int width = static_cast<int>(rng() % 16);
+    const int decimals = static_cast<int>(rng() % 11);
+    const std::string fast = FormatReal(value, width, decimals);
+    ASSERT_EQ(fast, plain::PlainReal(value, width, decimals))
+        << std::hexfloat << value << " in F" << width << "." << decimals;
+    std::string appended = "x";
+    AppendReal(appended, value, width, decimals);
+    ASSERT_EQ(appended, "x" + fast);
+  }
+  for (int k = 0; k < 100000; ++k) {
+    const auto value =
+        static_cast<std::int32_t>(k % 3 == 0 ? rng() : rng() % 2001) - (k % 3 == 0 ? 0 : 1000);
+    const int width = static_cast<int>(rng() % 13);
+    const int min_digits = static_cast<int>(rng() % 8) - 1;
+    ASSERT_EQ(FormatInteger(value, width, min_digits),
+              plain::PlainInteger(value, width, min_digits))
+        << value << " in I" << width << "." << min_digits;
   }
 }
 
