@@ -5,6 +5,7 @@
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 
+#include <chrono>
 #include <string>
 
 #include "ensemble/ensemble_data_set.h"
@@ -41,11 +42,38 @@ void BM_EnsembleOneCore50x8(benchmark::State& state) {
 }
 BENCHMARK(BM_EnsembleOneCore50x8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 1, 2, 4, ... threads and every core: members_per_s_per_thread against the
-// one-thread figure is the parallel efficiency (target at least 80 %).
+// 1, 2, 4, ... threads and every core. `efficiency` is the members per
+// second per thread over those of one thread measured just before in the
+// same benchmark (target at least 0.8 at every core).
 void BM_EnsembleScaling50x8(benchmark::State& state) {
   const auto threads = static_cast<std::size_t>(state.range(0));
-  RunMembers(state, 2000 * threads, threads);
+  constexpr std::uint64_t kPerThread = 2000;
+  EnsembleRequest request;
+  request.defaulted = Valley();
+  double one_thread_rate = 0;
+  {
+    request.members = kPerThread;
+    tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(RunEnsemble(request).qdm_cfs.data());
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    one_thread_rate = static_cast<double>(kPerThread) / elapsed.count();
+  }
+  request.members = kPerThread * threads;
+  tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    EnsembleResult r = RunEnsemble(request);
+    benchmark::DoNotOptimize(r.qdm_cfs.data());
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    seconds += elapsed.count();
+  }
+  const auto done = static_cast<double>(state.iterations()) * static_cast<double>(request.members);
+  state.SetItemsProcessed(static_cast<std::int64_t>(done));
+  const double per_thread = done / seconds / static_cast<double>(threads);
+  state.counters["members_per_s_per_thread"] = per_thread;
+  state.counters["efficiency"] = per_thread / one_thread_rate;
 }
 void ThreadCounts(benchmark::internal::Benchmark* b) {
   const int cores = tbb::info::default_concurrency();
@@ -55,7 +83,8 @@ void ThreadCounts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_EnsembleScaling50x8)
     ->Apply(ThreadCounts)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 
 }  // namespace
 }  // namespace flumex

@@ -158,9 +158,10 @@ TEST(EnsembleTable, SmallEnsembleOfTheEarthDam) {
   testing::ExpectMatchesGolden(EnsembleTable(r), "ensemble/testdata/earthdam_400.txt");
 }
 
-TEST(EnsembleTable, RefusedMembersAndMissingTimes) {
+TEST(EnsembleTable, RefusedMembersMissingTimesAndWideNumbers) {
   EnsembleResult r = HandMade();
   r.members_file = "design.csv";
+  r.sections[1].max_flow_cfs = {2.5e9f, 3.5e9f, 4.0e9f};
   const std::string table = EnsembleTable(r);
   EXPECT_NE(table.find("Members: 5 from design.csv\n"), std::string::npos) << table;
   EXPECT_NE(table.find("Computed: 4 members; refused: 1 (breach_width_not_positive 1)\n"),
@@ -169,6 +170,10 @@ TEST(EnsembleTable, RefusedMembersAndMissingTimes) {
   EXPECT_NE(
       table.find("    1     0.00      30.1      40.2      50.3           -         -         -"),
       std::string::npos)
+      << table;
+  // Numbers wider than their column keep a blank between them.
+  EXPECT_NE(table.find("    2     1.50 2500000000 3500000000 4000000000      1180.1"),
+            std::string::npos)
       << table;
 }
 

@@ -47,7 +47,7 @@ std::string ColumnNames(const std::vector<double>& percentiles) {
 }
 
 std::string SectionAndMile(const SectionBand& s) {
-  return Right(std::to_string(s.section), 5) + Format("%9.2f", s.river_mile);
+  return Right(std::to_string(s.section), 5) + Format(" %8.2f", s.river_mile);
 }
 
 std::string Centred(std::string_view title, std::size_t width) {
@@ -118,19 +118,18 @@ std::string EnsembleTable(const EnsembleResult& r) {
   }
   out += "\n";
 
-  PairTable(out, r, {"PEAK FLOW (CFS)", "%10.0f", &SectionBand::max_flow_cfs},
-            {"MAXIMUM ELEVATION (FT-MSL)", "%10.1f", &SectionBand::max_elevation_ft});
-  PairTable(out, r, {"MAXIMUM DEPTH (FT)", "%10.1f", &SectionBand::max_depth_ft},
-            {"TIME OF MAXIMUM DEPTH (H)", "%10.2f", &SectionBand::time_max_depth_h});
+  PairTable(out, r, {"PEAK FLOW (CFS)", " %9.0f", &SectionBand::max_flow_cfs},
+            {"MAXIMUM ELEVATION (FT-MSL)", " %9.1f", &SectionBand::max_elevation_ft});
+  PairTable(out, r, {"MAXIMUM DEPTH (FT)", " %9.1f", &SectionBand::max_depth_ft},
+            {"TIME OF MAXIMUM DEPTH (H)", " %9.2f", &SectionBand::time_max_depth_h});
 
   const std::size_t group = r.percentiles.size() * kColumn;
   out += "\n" + std::string(13, ' ') + Centred("TIME OF FLOODING (H)", group) +
          "     FLOOD    MEMBERS  PROBABILITY\n  SEC     MILE" + ColumnNames(r.percentiles) +
          "  DEPTH FT    FLOODED      FLOODED\n";
   for (const SectionBand& s : r.sections) {
-    out += SectionAndMile(s) + Columns(s.time_flooding_h, r.percentiles.size(), "%10.2f") +
-           Format("%10.1f", s.flood_depth_ft) +
-           Format("%11.0f", static_cast<double>(s.members_flooded)) +
+    out += SectionAndMile(s) + Columns(s.time_flooding_h, r.percentiles.size(), " %9.2f") +
+           Format(" %9.1f", s.flood_depth_ft) + Right(std::to_string(s.members_flooded), 11) +
            Format("%13.3f", s.probability_flooded) + "\n";
   }
   return out;
