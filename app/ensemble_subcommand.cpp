@@ -19,7 +19,7 @@ const CLI::Validator kWholeNumber(
       }
       return "";
     },
-    "WHOLE NUMBER");
+    "");
 
 }  // namespace
 
