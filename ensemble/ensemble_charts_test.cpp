@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/scratch_test_support.h"
+#include "ensemble/ensemble_run.h"
+#include "ensemble/ensemble_test_support.h"
 #include "plots/display.h"
 
 namespace flumex {
@@ -96,6 +100,42 @@ TEST(EnsembleCharts, BothWrittenAsPngFiles) {
   written.clear();
   EXPECT_FALSE(WriteEnsembleCharts(Profile(), scratch / "file", written, error));
   EXPECT_NE(error.find("cannot be created as a folder"), std::string::npos) << error;
+}
+
+// The two charts of 400 members of the earth dam example, pixel for pixel as
+// the reviewed images (FLUMEX_UPDATE_GOLDEN=1 rewrites them).
+TEST(EnsembleCharts, EarthDamChartsMatchTheReviewedImages) {
+  EnsembleRequest request;
+  request.defaulted = testing::ReadSourceDataSet("examples/earthdam.dat");
+  request.members = 400;
+  EnsembleResult r = RunEnsemble(request);
+  r.river_name = "CEDAR CREEK";
+  ScratchFolder scratch;
+  std::vector<std::string> written;
+  std::string error;
+  ASSERT_TRUE(WriteEnsembleCharts(r, scratch / "charts", written, error)) << error;
+  const char* update = std::getenv("FLUMEX_UPDATE_GOLDEN");
+  for (const std::string& path : written) {
+    const std::filesystem::path golden = std::filesystem::path(FLUMEX_SOURCE_DIR) /
+                                         "ensemble/testdata" /
+                                         std::filesystem::path(path).filename();
+    if (update != nullptr && std::string(update) == "1") {
+      std::filesystem::copy_file(path, golden, std::filesystem::copy_options::overwrite_existing);
+      continue;
+    }
+    Frame drawn, reviewed;
+    ASSERT_TRUE(ReadPng(path, drawn, error)) << error;
+    ASSERT_TRUE(ReadPng(golden.string(), reviewed, error)) << error;
+    ASSERT_EQ(drawn.width, reviewed.width);
+    ASSERT_EQ(drawn.height, reviewed.height);
+    std::size_t differing = 0, first = 0;
+    for (std::size_t k = 0; k < drawn.pixels.size(); ++k) {
+      if (drawn.pixels[k] != reviewed.pixels[k] && differing++ == 0) first = k;
+    }
+    EXPECT_EQ(differing, 0u) << golden << ": first differing pixel at x "
+                             << first % static_cast<std::size_t>(drawn.width) << ", y "
+                             << first / static_cast<std::size_t>(drawn.width);
+  }
 }
 
 }  // namespace
