@@ -127,7 +127,8 @@ TEST(BreachCommand, UnusableOptionsAndOutputs) {
   const Outcome bad = Breach(options);
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err, "flumex: breach: the dam height must be a positive number of feet, not -5\n");
+  EXPECT_EQ(bad.err,
+            "flumex: breach: the dam height must be above 0 and at most 1e+06 ft, not -5\n");
 
   options.check.dam_height_ft.reset();
   options.report = "no-such-folder/check.txt";
@@ -245,6 +246,7 @@ TEST(BreachCommandLine, ValuesThatCannotBeUsedAreUsageErrors) {
       {{"breach", "dam.dat", "--mean-annual-flood", "-1"}, "must be 0 or more: -1"},
       {{"breach", "dam.dat", "--detection-delay-min", "inf"}, "not a finite number: inf"},
       {{"breach", "dam.dat", "--dam-height", "12ft"}, "not a finite number: 12ft"},
+      {{"breach", "dam.dat", "--embankment-width", "2e6"}, "must be at most 1e+06: 2e6"},
   };
   for (const auto& c : cases) {
     std::string err;

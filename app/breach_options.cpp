@@ -5,16 +5,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace flumex {
 namespace {
 
-// A number that is finite and above (or, with zero_allowed, at least) zero.
-CLI::Validator NonNegativeNumber(bool zero_allowed) {
+// A number above 0 (or, with zero_allowed, at least 0) and at most largest.
+CLI::Validator NumberWithin(bool zero_allowed, double largest) {
+  std::ostringstream name;
+  name << (zero_allowed ? "[0.." : "(0..") << largest << "]";
   return CLI::Validator(
-      [zero_allowed](std::string& text) -> std::string {
+      [zero_allowed, largest](std::string& text) -> std::string {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
         if (text.empty() || end == nullptr || *end != '\0' || !std::isfinite(v)) {
@@ -23,17 +26,22 @@ CLI::Validator NonNegativeNumber(bool zero_allowed) {
         if (zero_allowed ? v < 0.0 : v <= 0.0) {
           return (zero_allowed ? "must be 0 or more: " : "must be above 0: ") + text;
         }
+        if (v > largest) {
+          std::ostringstream fault;
+          fault << "must be at most " << largest << ": " << text;
+          return fault.str();
+        }
         return {};
       },
-      zero_allowed ? "NUMBER >= 0" : "NUMBER > 0");
+      name.str());
 }
 
-void AddLength(CLI::App* cmd, const std::string& name, std::optional<double>& target,
-               const std::string& help, const char* type) {
+void AddNumber(CLI::App* cmd, const std::string& name, std::optional<double>& target,
+               bool zero_allowed, double largest, const std::string& help, const char* type) {
   cmd->add_option_function<double>(
          name, [&target](const double& v) { target = v; }, help)
       ->type_name(type)
-      ->check(NonNegativeNumber(name == "--mean-annual-flood"));
+      ->check(NumberWithin(zero_allowed, largest));
 }
 
 // An option taking one of the named values; the help lists the names.
@@ -74,15 +82,16 @@ CLI::App* AddBreachSubcommand(CLI::App& app, BreachCommandOptions& options) {
       cmd, "--erodibility", check.erodibility,
       {{"high", Erodibility::kHigh}, {"medium", Erodibility::kMedium}, {"low", Erodibility::kLow}},
       "Erodibility of the embankment (default medium)", "LEVEL");
-  AddLength(cmd, "--dam-height", check.dam_height_ft, "Dam height (default: HD)", "FT");
-  AddLength(cmd, "--embankment-width", check.embankment_width_ft,
+  AddNumber(cmd, "--dam-height", check.dam_height_ft, false, kMaxOptionLengthFt,
+            "Dam height (default: HD)", "FT");
+  AddNumber(cmd, "--embankment-width", check.embankment_width_ft, false, kMaxOptionLengthFt,
             "Average embankment width, (crest + base) / 2, for Froehlich (2016a)", "FT");
-  AddLength(cmd, "--mean-annual-flood", check.mean_annual_flood_cfs,
+  AddNumber(cmd, "--mean-annual-flood", check.mean_annual_flood_cfs, true, kMaxOptionFloodCfs,
             "Mean annual flood Q2.33 (default: QO)", "CFS");
   cmd->add_option("--detection-delay-min", check.detection_delay_min,
                   "Minutes from the start of the breach to its detection (default 0)")
       ->type_name("M")
-      ->check(NonNegativeNumber(true));
+      ->check(NumberWithin(true, kMaxOptionDelayMin));
   return cmd;
 }
 

@@ -3,6 +3,7 @@
 #include "breach/breach_check.h"
 
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 
 #include "breach/width_time_relations.h"
@@ -134,21 +135,28 @@ SectionConsequence Consequence(const SectionResult& s, double Q233_cfs, double d
 }  // namespace
 
 std::string BreachOptionsFault(const BreachCheckOptions& o) {
-  std::ostringstream fault;
-  if (o.dam_height_ft && !FinitePositive(*o.dam_height_ft)) {
-    fault << "the dam height must be a positive number of feet, not " << *o.dam_height_ft;
-  } else if (o.embankment_width_ft && !FinitePositive(*o.embankment_width_ft)) {
-    fault << "the embankment width must be a positive number of feet, not "
-          << *o.embankment_width_ft;
-  } else if (o.mean_annual_flood_cfs &&
-             !(std::isfinite(*o.mean_annual_flood_cfs) && *o.mean_annual_flood_cfs >= 0.0)) {
-    fault << "the mean annual flood must be a number of cfs, 0 or more, not "
-          << *o.mean_annual_flood_cfs;
-  } else if (!(std::isfinite(o.detection_delay_min) && o.detection_delay_min >= 0.0)) {
-    fault << "the detection delay must be a number of minutes, 0 or more, not "
-          << o.detection_delay_min;
+  // The value's fault: above 0 (or at least 0) and at most the largest.
+  auto fault = [](const char* what, double v, bool zero_allowed, double largest,
+                  const char* unit) -> std::string {
+    const bool low_ok = zero_allowed ? v >= 0.0 : v > 0.0;
+    if (low_ok && v <= largest) return {};  // also false for a value that is not a number
+    std::ostringstream text;
+    text << "the " << what << " must be " << (zero_allowed ? "0 or more" : "above 0")
+         << " and at most " << largest << " " << unit << ", not " << std::setprecision(10) << v;
+    return text.str();
+  };
+  std::string f;
+  if (o.dam_height_ft) f = fault("dam height", *o.dam_height_ft, false, kMaxOptionLengthFt, "ft");
+  if (f.empty() && o.embankment_width_ft) {
+    f = fault("embankment width", *o.embankment_width_ft, false, kMaxOptionLengthFt, "ft");
   }
-  return fault.str();
+  if (f.empty() && o.mean_annual_flood_cfs) {
+    f = fault("mean annual flood", *o.mean_annual_flood_cfs, true, kMaxOptionFloodCfs, "cfs");
+  }
+  if (f.empty()) {
+    f = fault("detection delay", o.detection_delay_min, true, kMaxOptionDelayMin, "minutes");
+  }
+  return f;
 }
 
 BreachCheck CheckBreach(const FloodResult& run, const BreachCheckOptions& options) {

@@ -29,9 +29,15 @@ struct BreachCheckOptions {
   double detection_delay_min = 0;  // minutes from the start of the breach to its detection
 };
 
-// The fault of the first option that cannot be used ("dam height ... "), or
-// empty. Lengths and the flood must be finite, lengths positive, the flood
-// and the delay not negative.
+// The largest option values taken: far beyond any dam and valley, and small
+// enough that every relation and range stays a finite number.
+constexpr double kMaxOptionLengthFt = 1e6;   // ft, dam height and embankment width
+constexpr double kMaxOptionFloodCfs = 1e12;  // cfs, mean annual flood
+constexpr double kMaxOptionDelayMin = 1e9;   // minutes, detection delay
+
+// The fault of the first option that cannot be used ("the dam height ..."),
+// or empty. Lengths must be above 0, the flood and the delay 0 or more, and
+// none above its largest value.
 std::string BreachOptionsFault(const BreachCheckOptions& options);
 
 enum class PeakRelation : std::int8_t {

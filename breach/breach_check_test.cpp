@@ -295,16 +295,20 @@ TEST(BreachOptionsFault, NamesTheFirstUnusableValue) {
   const Case cases[] = {
       {{}, ""},
       {with([](auto& o) { o.mean_annual_flood_cfs = 0.0; }), ""},
+      {with([](auto& o) { o.dam_height_ft = kMaxOptionLengthFt; }), ""},
+      {with([](auto& o) { o.detection_delay_min = kMaxOptionDelayMin; }), ""},
       {with([](auto& o) { o.dam_height_ft = 0.0; }),
-       "the dam height must be a positive number of feet, not 0"},
+       "the dam height must be above 0 and at most 1e+06 ft, not 0"},
+      {with([](auto& o) { o.dam_height_ft = 1.000001e6; }),
+       "the dam height must be above 0 and at most 1e+06 ft, not 1000001"},
       {with([&](auto& o) { o.embankment_width_ft = nan; }),
-       "the embankment width must be a positive number of feet, not nan"},
+       "the embankment width must be above 0 and at most 1e+06 ft, not nan"},
       {with([](auto& o) { o.embankment_width_ft = HUGE_VAL; }),
-       "the embankment width must be a positive number of feet, not inf"},
+       "the embankment width must be above 0 and at most 1e+06 ft, not inf"},
       {with([](auto& o) { o.mean_annual_flood_cfs = -1.0; }),
-       "the mean annual flood must be a number of cfs, 0 or more, not -1"},
+       "the mean annual flood must be 0 or more and at most 1e+12 cfs, not -1"},
       {with([](auto& o) { o.detection_delay_min = -0.5; }),
-       "the detection delay must be a number of minutes, 0 or more, not -0.5"},
+       "the detection delay must be 0 or more and at most 1e+09 minutes, not -0.5"},
   };
   for (const Case& k : cases) EXPECT_EQ(BreachOptionsFault(k.options), k.fault);
 }
