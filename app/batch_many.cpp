@@ -11,6 +11,7 @@
 #include "batch/batch_summary.h"
 #include "breach/breach_check.h"
 #include "core/safe_write.h"
+#include "ensemble/ensemble_command.h"
 #include "export/breach_results.h"
 #include "export/number_text.h"
 #include "export/results_json.h"
@@ -125,6 +126,19 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
                           &plot_error)) {
       error = dir.string() + ": " + plot_error;
     }
+  }
+  if (options.ensemble > 0 && error.empty()) {
+    // The ensemble of the dam as "flumex ensemble" makes it, its files
+    // beside the dam's others.
+    EnsembleOptions e;
+    e.dataset = entry.path;
+    e.members = options.ensemble;
+    e.report = (out / (entry.name + ".ensemble.txt")).string();
+    if (options.json) e.json = (out / (entry.name + ".ensemble.json")).string();
+    if (options.csv) e.csv = (out / (entry.name + ".ensemble.csv")).string();
+    if (options.plots) e.plots_dir = (out / (entry.name + "-ensemble-plots")).string();
+    std::ostringstream e_out, e_err;
+    if (RunEnsembleCommand(e, e_out, e_err, false) != 0) error = MessageText(e_err.str());
   }
   if (!error.empty()) {
     row.status = "failed";
@@ -277,6 +291,12 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
   if (options.json) loop.outputs.push_back("{}.json");
   if (options.csv) loop.outputs.push_back("{}.csv");
   if (options.plots) loop.outputs.push_back("{}-plots");
+  if (options.ensemble > 0) {
+    loop.outputs.push_back("{}.ensemble.txt");
+    if (options.json) loop.outputs.push_back("{}.ensemble.json");
+    if (options.csv) loop.outputs.push_back("{}.ensemble.csv");
+    if (options.plots) loop.outputs.push_back("{}-ensemble-plots");
+  }
   const std::vector<SummaryRow> rows = RunBatchLoop(
       share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);
 

@@ -3,6 +3,7 @@
 // cluster, the merge of their summaries, and resume after an interruption.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct ManyOptions {
   bool resume = false;
   bool json = false, csv = false, plots = false;
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
+  std::uint64_t ensemble = 0;            // members of an ensemble per dam; 0: none
   std::vector<std::string> merge;        // summaries or folders of shard summaries to join
   bool progress = false;                 // progress line on standard error
 };

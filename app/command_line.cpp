@@ -38,6 +38,10 @@ CLI::App* AddBatchCommand(CLI::App& app, ManyOptions& o) {
       ->transform(CLI::CheckedTransformer(
           std::map<std::string, ExportUnits>{{"us", ExportUnits::kUs}, {"si", ExportUnits::kSi}}));
   b->add_flag("--plots", o.plots, "Write each dam's four plot screens as PNG");
+  b->add_option("--ensemble", o.ensemble,
+                "Also run an uncertainty ensemble of MEMBERS members for each dam")
+      ->type_name("MEMBERS")
+      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{10'000'000}));
   b->add_option("--merge", o.merge, "Join the summaries of shards (files or folders)")
       ->type_name("PATH...");
   return b;
