@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/printable.h"
+
 namespace flumex {
 namespace {
 
@@ -74,8 +76,9 @@ void WriteDam(const BreachCheck& c, const FloodResult& run, std::string_view dat
               std::ostream& out) {
   const auto star = [](bool defaulted) { return std::string(defaulted ? " *" : ""); };
   out << "BREACH CROSS-CHECK\n";
-  out << "  data set  " << data_set << "\n";
-  out << "  dam       " << Trimmed(run.ds.dam_name) << ", " << Trimmed(run.ds.river_name) << "\n";
+  out << "  data set  " << EscapeUnprintable(data_set) << "\n";
+  out << "  dam       " << EscapeUnprintable(Trimmed(run.ds.dam_name)) << ", "
+      << EscapeUnprintable(Trimmed(run.ds.river_name)) << "\n";
   out << "\nDAM VALUES USED\n";
   out << Format("  %-32s%s\n", Format("type of dam (IDAM %d)", c.IDAM).c_str(),
                 std::string(KindName(c)).c_str());

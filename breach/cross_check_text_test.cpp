@@ -58,5 +58,14 @@ TEST(CrossCheckText, DamOfNoKnownType) {
   testing::ExpectMatchesGolden(Text(run, {}), "breach/testdata/unknown_dam_type.txt");
 }
 
+TEST(CrossCheckText, NamesAreShownWithUnprintableBytesEscaped) {
+  FloodResult run = EarthRun();
+  run.ds.dam_name.replace(0, 5, "BIR\x1b[");
+  const std::string text = Text(run, {});
+  EXPECT_NE(text.find("  dam       BIR\\x1b[ HOLLOW DAM, BIRCH CREEK\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace flumex
