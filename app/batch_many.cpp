@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/html_output.h"
 #include "batch/batch_list.h"
 #include "batch/batch_loop.h"
 #include "batch/batch_summary.h"
@@ -117,6 +118,13 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
     write(entry.name + ".json", JsonText(BreachResultsJson(result, check, info)));
   }
   if (options.csv) write(entry.name + ".csv", BreachResultsCsv(result, check, options.units));
+  if (options.html && error.empty()) {
+    std::ostringstream html_err;
+    if (!WriteHtmlOutput(result, entry.path, run.warnings, (out / (entry.name + ".html")).string(),
+                         html_err)) {
+      error = MessageText(html_err.str());
+    }
+  }
   if (options.plots && error.empty()) {
     const fs::path dir = out / (entry.name + "-plots");
     std::error_code ec;
@@ -290,6 +298,7 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
   loop.outputs = {"{}.report"};
   if (options.json) loop.outputs.push_back("{}.json");
   if (options.csv) loop.outputs.push_back("{}.csv");
+  if (options.html) loop.outputs.push_back("{}.html");
   if (options.plots) loop.outputs.push_back("{}-plots");
   if (options.ensemble > 0) {
     loop.outputs.push_back("{}.ensemble.txt");

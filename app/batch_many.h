@@ -20,7 +20,7 @@ struct ManyOptions {
   int jobs = 0;         // data sets at once; 0: all cores
   std::string shard;    // "K/N"; empty: the whole list
   bool resume = false;
-  bool json = false, csv = false, plots = false;
+  bool json = false, csv = false, plots = false, html = false;
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
   std::uint64_t ensemble = 0;            // members of an ensemble per dam; 0: none
   std::vector<std::string> merge;        // summaries or folders of shard summaries to join
