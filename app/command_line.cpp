@@ -59,7 +59,7 @@ int FlumexMain(int argc, char** argv) {
     return RunProgram(console, builtin, plots);
   }
 
-  CLI::App app{"FLUMEX dam-break flood forecasting"};
+  CLI::App app{"FLUMEX dam-break flood forecasting", "flumex"};
   app.set_version_flag("--version", std::string("flumex ") + kFlumexVersion,
                        "Print the version and exit");
   app.require_subcommand(1);

@@ -34,6 +34,7 @@ Outcome RunFlumex(std::vector<std::string> words) {
 TEST(CommandLine, HelpSaysHowToStartTheConsoleProgramTheSubcommandsStatusesAndCards) {
   const Outcome o = RunFlumex({"--help"});
   EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("Usage: flumex [OPTIONS] SUBCOMMAND"), std::string::npos) << o.out;
   for (const char* part :
        {"Without arguments flumex is the interactive console program", "Subcommands:", "run ",
         "Exit statuses:", "  2  the command line", "docs/cards.md"}) {
