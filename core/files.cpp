@@ -18,15 +18,6 @@ bool InputFile::Open(const std::string& path) {
   return in_.is_open();
 }
 
-bool InputFile::OpenOrCreate(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    std::ofstream create(path, std::ios::binary);
-    if (!create) return false;
-  }
-  return Open(path);
-}
-
 bool InputFile::ReadLine(std::string& line) {
   if (!in_.is_open() || !std::getline(in_, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -16,8 +16,6 @@ class InputFile : public LineSource {
  public:
   // Opens an existing file for reading.
   bool Open(const std::string& path);
-  // Opens the file, creating it empty when it does not exist.
-  bool OpenOrCreate(const std::string& path);
   bool ReadLine(std::string& line) override;
   void Close();
   bool is_open() const { return in_.is_open(); }

@@ -143,8 +143,7 @@ TEST_F(FilesTest, InputLinesLoseTheirLineEnds) {
   EXPECT_EQ(line, "C2");
   EXPECT_FALSE(in.ReadLine(line));
   EXPECT_FALSE(in.Open((dir_ / "missing.dat").string()));
-  EXPECT_TRUE(in.OpenOrCreate((dir_ / "created.dat").string()));
-  EXPECT_FALSE(in.ReadLine(line));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.dat"));  // reading never makes a file
 }
 
 TEST(FileNameFromField, TrimsBlanks) {
