@@ -99,26 +99,30 @@ TEST_F(FilesTest, SpecialFilesAreOpenedOnlyWhenWrittenTo) {
 // A report larger than the room left: the failure comes at Close, names the
 // file and the cause, and the old report is kept.
 TEST_F(FilesTest, FailedWritesAreReportedAtClose) {
+  const std::string path = (dir_ / "report.out").string();
+  const std::string line(70, 'X');
+  auto fill = [&](const std::string& target, int records) {
+    OutputFile out;
+    EXPECT_TRUE(out.Open(target)) << out.error();
+    for (int i = 0; i < records; ++i) out.PutRecord(line, false);
+    const bool closed = out.Close();
+    EXPECT_FALSE(out.is_open());
+    if (!closed) {
+      EXPECT_EQ(out.error(), "cannot write " + target + ": No space left on device");
+      EXPECT_EQ(out.cause(), "No space left on device");
+    }
+    return closed;
+  };
+  EXPECT_FALSE(fill("/dev/full", 1));
+  EXPECT_FALSE(fill("/dev/full", 4000));
+
   SmallTmpfs disk(dir_, 64);
   if (!disk.mounted()) GTEST_SKIP() << disk.reason();
-  const std::string path = (dir_ / "report.out").string();
   { std::ofstream(path) << "OLD REPORT\n"; }
-  const std::string line(70, 'X');
-  for (const std::string& target : {path, std::string("/dev/full")}) {
-    OutputFile out;
-    ASSERT_TRUE(out.Open(target)) << out.error();
-    for (int i = 0; i < 4000; ++i) out.PutRecord(line, false);
-    EXPECT_FALSE(out.Close()) << target;
-    EXPECT_FALSE(out.is_open());
-    EXPECT_EQ(out.error(), "cannot write " + target + ": No space left on device");
-    EXPECT_EQ(out.cause(), "No space left on device");
-  }
+  EXPECT_FALSE(fill(path, 4000));
   EXPECT_EQ(Slurp(path), "OLD REPORT\n");
   // What fits is written whole.
-  OutputFile out;
-  ASSERT_TRUE(out.Open(path));
-  for (int i = 0; i < 40; ++i) out.PutRecord(line, false);
-  EXPECT_TRUE(out.Close()) << out.error();
+  EXPECT_TRUE(fill(path, 40));
   EXPECT_EQ(Slurp(path).size(), 40u * 72u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                           std::filesystem::directory_iterator()),

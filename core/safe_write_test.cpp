@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -137,6 +138,29 @@ TEST(WriteWholeFile, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_THAT(error, HasSubstr("No space left on device"));
   EXPECT_EQ(ReadWholeFile(dir / "report.txt"), "OLD REPORT\n");
   EXPECT_FALSE(WriteWholeFile(dir / "new.txt", std::string(200 * 1024, 'x'), &error));
+  EXPECT_THAT(dir.Names(), ElementsAre("report.txt"));
+}
+
+// The same without the privilege to mount: a file size limit makes the
+// writes of a child process fail (EFBIG) past a few kilobytes.
+TEST(WriteWholeFile, FileSizeLimitKeepsTheOldFileAndLeavesNoTemporary) {
+  ScratchFolder dir;
+  MakeFile(dir / "report.txt", "OLD REPORT\n");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    std::string error;
+    bool written = WriteWholeFile(dir / "report.txt", std::string(64 * 1024, 'x'), &error);
+    _exit(!written && error.find("File too large") != std::string::npos ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadWholeFile(dir / "report.txt"), "OLD REPORT\n");
   EXPECT_THAT(dir.Names(), ElementsAre("report.txt"));
 }
 
