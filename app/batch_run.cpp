@@ -5,15 +5,20 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "app/command_help.h"
+#include "app/dynamic_charts.h"
+#include "app/dynamic_report.h"
 #include "app/html_output.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
 #include "core/safe_write.h"
+#include "dynamic/dam_break_routing.h"
 #include "export/breach_results.h"
+#include "export/dynamic_export.h"
 #include "export/results_csv.h"
 #include "export/results_json.h"
 #include "flumex_version.h"
@@ -91,6 +96,16 @@ bool WriteData(const std::string& path, std::string_view text, const char* what,
   return false;
 }
 
+// The dynamic answer to a classic run's data set, the triangular inflow
+// taking the classic peak at the dam.
+dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic,
+                                            dynamic::InflowKind inflow) {
+  dynamic::DynamicOptions o;
+  o.inflow = inflow;
+  o.classic_peak_cfs = classic.QDM;
+  return dynamic::ComputeDynamicFlood(classic.ds, o);
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
@@ -119,7 +134,11 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
       options.report == "-" || (options.report.empty() && !data_to_stdout);
   const bool report_to_file = !options.report.empty() && options.report != "-";
   TextRecordSink report_text;
-  if (!report_to_file) {
+  // The run closes its report file when its own report is done; with the
+  // dynamic routing's part to follow, the report is kept in memory and put in
+  // place whole afterwards.
+  const bool report_in_memory = !report_to_file || options.dynamic;
+  if (report_in_memory) {
     session.report.SendFileRecordsTo(report_text);
   } else if (!session.files.ch6.Open(options.report)) {
     err << "flumex: cannot write the report: " << session.files.ch6.error() << "\n";
@@ -137,6 +156,13 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   } catch (const ProgramExit&) {
     completed = false;
   }
+  // The dynamic routing of the same checked data set, its part of the report
+  // after the classic one.
+  std::optional<dynamic::DynamicResult> routed;
+  if (completed && options.dynamic) {
+    routed = ComputeDynamicAnswer(run->result, options.inflow);
+    WriteDynamicReport(session.report.file(), run->result, *routed);
+  }
   const bool closed = CloseAllFiles(session);
   console.FinishLine();
 
@@ -153,26 +179,59 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     return 1;
   }
   if (report_to_stdout && !WriteToStandardOutput(out, report_text.text(), "report", err)) return 1;
+  if (report_to_file && report_in_memory &&
+      !WriteData(options.report, report_text.text(), "report", out, err)) {
+    return 1;
+  }
 
   ExportInfo info{kFlumexVersion, options.dataset, options.units, source.warnings()};
   // The data carry the breach cross-check with its default choices.
   const BreachCheck check = CheckBreach(run->result, BreachCheckOptions{});
   if (!options.json.empty()) {
-    const std::string text = JsonText(BreachResultsJson(run->result, check, info));
-    if (!WriteData(options.json, text, "JSON results", out, err)) return 1;
+    Json doc = BreachResultsJson(run->result, check, info);
+    if (routed) doc["dynamic"] = DynamicResultJson(*routed, options.units);
+    if (!WriteData(options.json, JsonText(doc), "JSON results", out, err)) return 1;
   }
   if (!options.csv.empty()) {
-    const std::string text = BreachResultsCsv(run->result, check, options.units);
+    std::string text;
+    if (routed) {
+      // The dynamic routing's values as columns of their own in every row.
+      std::vector<SectionColumn> columns = FloodSectionColumns(run->result, options.units);
+      for (SectionColumn& c : ConsequenceColumns(check, options.units)) {
+        columns.push_back(std::move(c));
+      }
+      for (SectionColumn& c : DynamicSectionColumns(*routed, options.units, "dynamic")) {
+        columns.push_back(std::move(c));
+      }
+      text = CsvText(columns, run->result.sections.size());
+    } else {
+      text = BreachResultsCsv(run->result, check, options.units);
+    }
     if (!WriteData(options.csv, text, "CSV sections", out, err)) return 1;
   }
   if (!options.html.empty() &&
       !WriteHtmlOutput(run->result, options.dataset, source.warnings(), options.html, err)) {
     return 1;
   }
+  int status = kExitSuccess;
   if (!options.plots_dir.empty()) {
-    if (!plots.shown() || !WriteScreens(plots.results(), options.plots_dir, err)) return 3;
+    if (!plots.shown() || !WriteScreens(plots.results(), options.plots_dir, err)) {
+      status = kExitPlotsNotWritten;
+    } else if (routed && routed->ok) {
+      std::vector<std::string> written;
+      std::string error;
+      if (!WriteDynamicCharts(run->result, *routed, options.plots_dir, written, error)) {
+        err << "flumex: " << error << "\n";
+        status = kExitPlotsNotWritten;
+      }
+    }
   }
-  return 0;
+  if (routed && !routed->ok) {
+    err << "flumex: " << options.dataset << ": " << routed->failure
+        << "; the classic results stand alone\n";
+    return kExitDynamicFailed;
+  }
+  return status;
 }
 
 }  // namespace flumex

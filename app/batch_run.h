@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "dynamic/dynamic_result.h"
 #include "export/export_units.h"
 
 namespace flumex {
@@ -26,13 +27,17 @@ struct BatchOptions {
   std::string csv;                       // sections as CSV, "-" standard output; empty: none
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
   std::string html;                      // flood report document (HTML); empty: none
+  bool dynamic = false;                  // the dynamic-wave routing beside the classic run
+  dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;  // of the dynamic routing
 };
 
 // Exit status: 0 when everything asked for was written; 1 when the data set
 // is missing, unreadable, ends early or is refused (no JSON or CSV is then
 // written), or the report, the JSON or the CSV cannot be written; 2 when more
 // than one of them is to go to standard output; 3 when the rest was written
-// but the plot screens asked for could not be. Messages go to err.
+// but the plot screens asked for (or the dynamic routing's charts) could not
+// be; 4 when, with dynamic, everything of the classic run was written but the
+// dynamic routing stopped on a bad condition. Messages go to err.
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace flumex

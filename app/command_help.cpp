@@ -13,6 +13,8 @@ std::string HelpFooter() {
          "     report not written (console program: the plot screens cannot start)\n"
          "  2  the command line cannot be understood\n"
          "  3  the report was written, the plot screens asked for were not\n"
+         "  4  run --dynamic: the classic results were written, the dynamic routing\n"
+         "     stopped on a bad condition (the report and the error stream say where)\n"
          "\n"
          "A data set is a text file of fixed-column cards, described in docs/cards.md;\n"
          "examples/ holds complete ones.";

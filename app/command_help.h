@@ -17,6 +17,10 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 // The report was written, but the plot screens asked for were not.
 inline constexpr int kExitPlotsNotWritten = 3;
+// flumex run --dynamic: the classic results were written, but the dynamic
+// routing stopped on a bad condition (its reason in the report and on the
+// error stream).
+inline constexpr int kExitDynamicFailed = 4;
 
 // The text under the options: no arguments start the console program, the
 // exit statuses, where the card format is described.

@@ -84,6 +84,15 @@ int FlumexMain(int argc, char** argv) {
   run->add_option("--html", options.html,
                   "Write the flood report as a self-contained HTML document to FILE")
       ->type_name("FILE");
+  CLI::Option* dynamic_flag = run->add_flag(
+      "--dynamic", options.dynamic,
+      "Route the flood with the Saint-Venant equations as well and compare both answers");
+  std::string inflow = "breach";
+  run->add_option("--inflow", inflow,
+                  "Inflow of the dynamic routing: breach (reservoir and breach, default) or "
+                  "triangular (the classic hydrograph at the dam)")
+      ->check(CLI::IsMember({"breach", "triangular"}))
+      ->needs(dynamic_flag);
   ManyOptions many;
   CLI::App* batch = AddBatchCommand(app, many);
   BreachCommandOptions breach_options;
@@ -122,6 +131,8 @@ int FlumexMain(int argc, char** argv) {
     return RunEnsembleCommand(ensemble_options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
   }
   options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
+  options.inflow =
+      inflow == "triangular" ? dynamic::InflowKind::kTriangular : dynamic::InflowKind::kBreach;
   return RunBatch(options, std::cout, std::cerr);
 }
 

@@ -53,6 +53,8 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
       {{"run"}, "DATASET is required"},
       {{"run", "dam.dat", "--colour"}, "--colour"},
       {{"--report", "x"}, "subcommand is required"},
+      {{"run", "dam.dat", "--inflow", "triangular"}, "--inflow requires --dynamic"},
+      {{"run", "dam.dat", "--dynamic", "--inflow", "pipe"}, "--inflow"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunFlumex(c.words);

@@ -1,0 +1,248 @@
+// The dynamic routing's four charts and their PNG files.
+#include "app/dynamic_charts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "plots/display.h"
+#include "plots/profile_charts.h"
+
+namespace flumex {
+namespace {
+
+// Colour indices of the plot screens' palette.
+constexpr std::int32_t kYellow = 14;
+constexpr std::int32_t kLightCyan = 11;
+constexpr std::int32_t kLightRed = 12;
+constexpr std::int32_t kWhite = 15;
+constexpr std::int32_t kTextEntry = 15;  // palette entry of titles and axes
+constexpr std::int32_t kEgaMode = 16;    // 640 x 350, 16 colours
+
+// ELEVATION, a blank, the code page 437 vertical bar, a blank, feet.
+constexpr const char* kElevationTitle = "ELEVATION \xB3 feet";
+constexpr const char* kPeakFlowTitle = "PEAK FLOW \xB3 cfs";
+constexpr const char* kFlowTitle = "FLOW \xB3 cfs";
+constexpr const char* kDistanceTitle = "DISTANCE - miles";
+constexpr const char* kTimeTitle = "TIME - hours";
+constexpr std::size_t kMaxPoints = 500;  // hydrograph points drawn at most
+constexpr double kShownFraction = 0.02;  // of the flood's rise: the hydrograph's tail not shown
+constexpr float kSqFtPerAcre = 43560.0f;
+
+void TitleColours(ChartEnv& env) {
+  env.main_title.color = kTextEntry;
+  env.sub_title.color = kTextEntry;
+  env.chart_window.border_color = kTextEntry;
+  env.data_window.border_color = kTextEntry;
+  env.x_axis.axis_title.color = kTextEntry;
+  env.y_axis.axis_title.color = kTextEntry;
+  env.x_axis.scale_title.color = kTextEntry;
+  env.y_axis.scale_title.color = kTextEntry;
+  env.x_axis.axis_color = kTextEntry;
+  env.y_axis.axis_color = kTextEntry;
+  env.legend.text_color = kTextEntry;
+  env.legend.window.border_color = kTextEntry;
+}
+
+void Prepare(ChartLibrary& charts, ChartEnv& env, const std::string& title,
+             const std::string& sub_title, const char* x_title, const char* y_title) {
+  charts.ChartPrepare(env, kChartTypeXY, kChartStyleLines);
+  env.main_title.title = title.substr(0, 70);
+  env.main_title.justify = 2;
+  env.sub_title.title = sub_title.substr(0, 70);
+  env.sub_title.justify = 2;
+  TitleColours(env);
+  env.x_axis.axis_title.title = x_title;
+  env.y_axis.axis_title.title = y_title;
+  env.legend.place = kLegendBelow;
+  env.legend.autosize = true;
+}
+
+void Colours(ChartLibrary& charts, std::initializer_list<std::int32_t> series) {
+  charts.ChartReset();
+  ChartPalette palette = charts.ChartPaletteGet();
+  std::size_t k = 1;
+  for (const std::int32_t c : series) palette[k++].color = c;
+  palette[kTextEntry].color = kWhite;
+  charts.ChartPaletteSet(palette);
+}
+
+std::int32_t SectionCount(const FloodResult& classic, const dynamic::DynamicResult& d) {
+  return static_cast<std::int32_t>(
+      std::min({classic.sections.size(), d.sections.size(), std::size_t{kMaxSections}}));
+}
+
+float Finite(double v) {
+  return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0e30, 1.0e30)) : 0.0f;
+}
+
+// The classic run's hydrograph at the dam: from QO to QDM over TFM, back to
+// QO when it holds VOL.
+double ClassicTriangle(const FloodResult& c, double t_h) {
+  const double QO = c.ds.QO, rise = c.ds.TFM / 60.0, peak = c.QDM - QO;
+  if (!(peak > 0) || t_h <= 0) return QO;
+  const double base = 2.0 * c.ds.VOL * kSqFtPerAcre / peak / 3600.0;
+  const double fall = std::max(0.0, base - rise);
+  if (t_h < rise) return QO + peak * t_h / rise;
+  if (t_h < rise + fall) return QO + peak * (1 - (t_h - rise) / fall);
+  return QO;
+}
+
+bool DrawHydrograph(ChartLibrary& charts, const FloodResult& classic,
+                    const dynamic::DynamicResult& d, std::size_t section, bool with_triangle,
+                    const std::string& title) {
+  if (section >= d.hydrographs.size()) return false;
+  const dynamic::SectionHydrograph& h = d.hydrographs[section];
+  if (h.flow_cfs.empty()) return false;
+  // The time axis ends a little after the flood has passed the section (and
+  // after the classic triangle at the dam).
+  const auto [low, high] = std::minmax_element(h.flow_cfs.begin(), h.flow_cfs.end());
+  std::size_t end = 0;
+  for (std::size_t j = 0; j < h.flow_cfs.size(); ++j) {
+    const bool flood = h.flow_cfs[j] - *low > kShownFraction * (*high - *low);
+    const bool triangle = with_triangle && ClassicTriangle(classic, h.time_h[j]) > classic.ds.QO;
+    if (flood || triangle) end = j;
+  }
+  end = std::min(h.time_h.size(), end + end / 4 + 2);
+  const std::size_t every = std::max<std::size_t>(1, (end + kMaxPoints - 1) / kMaxPoints);
+  std::vector<float> x, y;
+  for (std::size_t j = 0; j < end; j += every) {
+    x.push_back(Finite(h.time_h[j]));
+    y.push_back(Finite(h.flow_cfs[j]));
+  }
+  const auto n = static_cast<std::int32_t>(x.size());
+  if (n < 2) return false;
+  std::vector<std::string> labels = {"Dynamic"};
+  if (with_triangle) {
+    for (std::int32_t j = 0; j < n; ++j) {
+      x.push_back(x[static_cast<std::size_t>(j)]);
+      y.push_back(Finite(ClassicTriangle(classic, x[static_cast<std::size_t>(j)])));
+    }
+    labels.push_back("Classic");
+  }
+  Colours(charts, {kLightCyan, kYellow});
+  ChartEnv env;
+  Prepare(charts, env, title, classic.plots.river_name, kTimeTitle, kFlowTitle);
+  return charts.ChartXYSeries(env, x.data(), y.data(), with_triangle ? 2 : 1, n, n, labels) ==
+         kChartDrawn;
+}
+
+}  // namespace
+
+bool DrawBothWaterSurfaceChart(ChartLibrary& charts, const FloodResult& classic,
+                               const dynamic::DynamicResult& d) {
+  const std::int32_t NS = SectionCount(classic, d);
+  if (NS < 1) return false;
+  std::array<float, 3 * kMaxSections> x{}, y{};  // invert, classic, dynamic
+  for (std::int32_t i = 0; i < NS; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    for (std::size_t row = 0; row < 3; ++row) {
+      x[row * kMaxSections + s] = classic.sections[s].river_mile;
+    }
+    y[s] = classic.sections[s].invert_ft;
+    y[kMaxSections + s] = classic.sections[s].max_elevation_ft;
+    y[2 * kMaxSections + s] = Finite(d.sections[s].max_elevation_ft);
+  }
+  Colours(charts, {kYellow, kLightCyan, kLightRed});
+  ChartEnv env;
+  Prepare(charts, env, "WATER SURFACE PROFILE, CLASSIC AND DYNAMIC", classic.plots.river_name,
+          kDistanceTitle, kElevationTitle);
+  // The scales of the water surface screen, from the highest surface and the
+  // lowest invert.
+  env.x_axis.autoscale = false;
+  env.x_axis.scale_min = x[0];
+  env.x_axis.scale_factor = 1.0f;
+  const DistanceScale ds = WaterSurfaceDistanceScale(x[static_cast<std::size_t>(NS - 1)]);
+  env.x_axis.scale_max = ds.maximum;
+  env.x_axis.tick_interval = ds.tick_interval;
+  env.x_axis.tick_decimals = ds.decimals;
+  float top = y[kMaxSections], bottom = y[0];
+  for (std::int32_t i = 0; i < NS; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    top = std::max({top, y[kMaxSections + s], y[2 * kMaxSections + s]});
+    bottom = std::min(bottom, y[s]);
+  }
+  const ElevationScale es = WaterSurfaceElevationScale(top, bottom);
+  env.y_axis.autoscale = false;
+  env.y_axis.scale_factor = 1.0f;
+  env.y_axis.scale_min = es.minimum;
+  env.y_axis.scale_max = es.maximum;
+  env.y_axis.tick_interval = es.tick_interval;
+  env.y_axis.tick_decimals = 0;
+  return charts.ChartXYSeries(env, x.data(), y.data(), 3, NS, kMaxSections,
+                              {"Invert", "Classic", "Dynamic"}) == kChartDrawn;
+}
+
+bool DrawBothPeakFlowChart(ChartLibrary& charts, const FloodResult& classic,
+                           const dynamic::DynamicResult& d) {
+  const std::int32_t NS = SectionCount(classic, d);
+  if (NS < 1) return false;
+  std::array<float, 2 * kMaxSections> x{}, y{};  // classic, dynamic
+  for (std::int32_t i = 0; i < NS; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    x[s] = x[kMaxSections + s] = classic.sections[s].river_mile;
+    y[s] = classic.sections[s].max_flow_cfs;
+    y[kMaxSections + s] = Finite(d.sections[s].max_flow_cfs);
+  }
+  Colours(charts, {kLightCyan, kLightRed});
+  ChartEnv env;
+  Prepare(charts, env, "PEAK FLOW PROFILE, CLASSIC AND DYNAMIC", classic.plots.river_name,
+          kDistanceTitle, kPeakFlowTitle);
+  return charts.ChartXYSeries(env, x.data(), y.data(), 2, NS, kMaxSections,
+                              {"Classic", "Dynamic"}) == kChartDrawn;
+}
+
+bool DrawDamHydrographChart(ChartLibrary& charts, const FloodResult& classic,
+                            const dynamic::DynamicResult& d) {
+  return DrawHydrograph(charts, classic, d, 0, true, "FLOW HYDROGRAPH AT THE DAM");
+}
+
+bool DrawPoiHydrographChart(ChartLibrary& charts, const FloodResult& classic,
+                            const dynamic::DynamicResult& d) {
+  const std::size_t poi = classic.ds.NPOI >= 1 ? static_cast<std::size_t>(classic.ds.NPOI - 1) : 0;
+  std::string name =
+      classic.plots.poi_name.empty() ? "THE POINT OF INTEREST" : classic.plots.poi_name;
+  return DrawHydrograph(charts, classic, d, poi, false, "FLOW HYDROGRAPH AT " + name);
+}
+
+bool WriteDynamicCharts(const FloodResult& classic, const dynamic::DynamicResult& d,
+                        const std::string& dir, std::vector<std::string>& written,
+                        std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = dir + ": cannot be created as a folder";
+    return false;
+  }
+  struct Chart {
+    const char* file;
+    bool (*draw)(ChartLibrary&, const FloodResult&, const dynamic::DynamicResult&);
+  };
+  const Chart charts[] = {
+      {"flumex-dynamic-water-surface.png", DrawBothWaterSurfaceChart},
+      {"flumex-dynamic-peak-flow.png", DrawBothPeakFlowChart},
+      {"flumex-dynamic-dam-hydrograph.png", DrawDamHydrographChart},
+      {"flumex-dynamic-poi-hydrograph.png", DrawPoiHydrographChart},
+  };
+  for (const Chart& chart : charts) {
+    Graphics g(AdapterProfile::kEgaColour);
+    if (g.SelectMode(kEgaMode) == 0) {
+      error = "the chart screen cannot be set up";
+      return false;
+    }
+    g.LoadPalette(kPlotPalette);
+    g.UseBackground(0);
+    g.ClearArea(ClearWhat::kScreen);
+    ChartLibrary library(g);
+    const std::string path = (std::filesystem::path(dir) / chart.file).string();
+    if (!chart.draw(library, classic, d)) {
+      error = path + ": the chart cannot be drawn from these results";
+      return false;
+    }
+    if (!WritePng(path, g.ShownFrame(), error)) return false;
+    written.push_back(path);
+  }
+  return true;
+}
+
+}  // namespace flumex

@@ -1,0 +1,148 @@
+// flumex run --dynamic: the classic report unchanged and the dynamic part
+// after it, the dynamic object of the JSON, its CSV columns and charts, the
+// triangular inflow, and a valley the dynamic routing cannot carry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/batch_run.h"
+#include "app/command_help.h"
+#include "core/golden.h"
+#include "run/flood_run_test_support.h"
+
+namespace flumex {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::ScratchFolder;
+using testing::SourcePath;
+
+struct BatchResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+BatchResult Batch(const BatchOptions& options) {
+  std::ostringstream out, err;
+  const int status = RunBatch(options, out, err);
+  return {status, out.str(), err.str()};
+}
+
+BatchOptions Dynamic(const std::string& dataset) {
+  BatchOptions o(SourcePath(dataset), "", "");
+  o.dynamic = true;
+  return o;
+}
+
+TEST(DynamicRun, ClassicReportUnchangedThenTheDynamicTablesAndBalance) {
+  const BatchResult classic = Batch(BatchOptions(SourcePath("examples/earthdam.dat"), "", ""));
+  const BatchResult both = Batch(Dynamic("examples/earthdam.dat"));
+  ASSERT_EQ(classic.status, kExitSuccess) << classic.err;
+  ASSERT_EQ(both.status, kExitSuccess) << both.err;
+  ASSERT_GT(both.out.size(), classic.out.size());
+  EXPECT_EQ(both.out.substr(0, classic.out.size()), classic.out);
+  // The dynamic part, reviewed by eye: its table, the comparison, the balance.
+  testing::ExpectMatchesGolden(both.out.substr(classic.out.size()),
+                               "app/testdata/dynamic_earthdam.txt");
+}
+
+TEST(DynamicRun, ReportFileHoldsBothParts) {
+  ScratchFolder scratch;
+  BatchOptions o = Dynamic("examples/archdam.dat");
+  o.report = scratch.Path("arch.out");
+  const BatchResult r = Batch(o);
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string report = scratch.Read("arch.out");
+  const std::size_t classic_end = report.find("ANALYSIS IS COMPLETE");
+  const std::size_t dynamic = report.find("DYNAMIC-WAVE ROUTING");
+  ASSERT_NE(classic_end, std::string::npos);
+  ASSERT_NE(dynamic, std::string::npos);
+  EXPECT_LT(classic_end, dynamic);
+  EXPECT_NE(report.find("VOLUME BALANCE ERROR OF THE DYNAMIC ROUTING", dynamic), std::string::npos);
+}
+
+TEST(DynamicRun, JsonCsvAndChartsCarryTheDynamicAnswer) {
+  ScratchFolder scratch;
+  BatchOptions o = Dynamic("examples/earthdam.dat");
+  o.report = scratch.Path("earth.out");
+  o.json = scratch.Path("earth.json");
+  o.csv = scratch.Path("earth.csv");
+  o.plots_dir = scratch.Path("charts");
+  const BatchResult r = Batch(o);
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+
+  const nlohmann::json doc = nlohmann::json::parse(scratch.Read("earth.json"));
+  const nlohmann::json& d = doc.at("dynamic");
+  EXPECT_EQ(d.at("inflow"), "breach");
+  EXPECT_EQ(d.at("completed"), true);
+  EXPECT_TRUE(d.at("failure").is_null());
+  EXPECT_GT(d.at("node_count").get<int>(), 12);
+  EXPECT_GT(d.at("step_count").get<int>(), 0);
+  EXPECT_GT(d.at("time_step_s").get<double>(), 0.0);
+  EXPECT_LT(std::fabs(d.at("volume_balance_percent").get<double>()), 0.1);
+  ASSERT_EQ(d.at("sections").size(), doc.at("sections").size());
+  for (std::size_t k = 0; k < d.at("sections").size(); ++k) {
+    const nlohmann::json& s = d.at("sections")[k];
+    // The classic field names.
+    for (const auto& [key, value] : doc.at("sections")[k].items()) {
+      if (key == "jump" || key == "dv_ft2_s" || key == "severity" || key == "warning") continue;
+      EXPECT_TRUE(s.contains(key)) << key;
+    }
+    const nlohmann::json& h = d.at("hydrographs")[k];
+    EXPECT_EQ(h.at("section"), k + 1);
+    EXPECT_EQ(h.at("time_h").size(), h.at("flow_cfs").size());
+    EXPECT_EQ(h.at("time_h").size(), h.at("elevation_ft").size());
+    EXPECT_GT(h.at("time_h").size(), 10u);
+  }
+
+  const std::string csv = scratch.Read("earth.csv");
+  const std::string header = csv.substr(0, csv.find('\n'));
+  EXPECT_NE(header.find(",dynamic_max_flow_cfs,dynamic_max_elevation_ft,"), std::string::npos)
+      << header;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 13);
+
+  for (const char* chart :
+       {"flumex-dynamic-water-surface.png", "flumex-dynamic-peak-flow.png",
+        "flumex-dynamic-dam-hydrograph.png", "flumex-dynamic-poi-hydrograph.png"}) {
+    EXPECT_GT(std::filesystem::file_size(scratch.Path(std::string("charts/") + chart)), 1000u)
+        << chart;
+  }
+}
+
+TEST(DynamicRun, TriangularInflowIsNamedAndStartsFromTheClassicPeak) {
+  BatchOptions o = Dynamic("examples/earthdam.dat");
+  o.inflow = dynamic::InflowKind::kTriangular;
+  const BatchResult r = Batch(o);
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  EXPECT_NE(r.out.find("INFLOW: THE TRIANGULAR HYDROGRAPH"), std::string::npos);
+  // Section 1 carries the classic peak: the comparison shows no difference.
+  const std::size_t row = r.out.find("       .00   515312.   515312.");
+  EXPECT_NE(row, std::string::npos);
+}
+
+TEST(DynamicRun, AValleyTheRoutingCannotCarryKeepsTheClassicResults) {
+  ScratchFolder scratch;
+  BatchOptions o = Dynamic("app/testdata/dynamic_sheet_flow.dat");
+  o.json = scratch.Path("sheet.json");
+  o.report = scratch.Path("sheet.out");
+  const BatchResult r = Batch(o);
+  EXPECT_EQ(r.status, kExitDynamicFailed);
+  EXPECT_NE(r.err.find("dynamic routing stopped near section "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the classic results stand alone"), std::string::npos) << r.err;
+  const std::string report = scratch.Read("sheet.out");
+  EXPECT_NE(report.find("ANALYSIS IS COMPLETE"), std::string::npos);
+  EXPECT_NE(report.find("***** DYNAMIC ROUTING STOPPED NEAR SECTION "), std::string::npos);
+  EXPECT_EQ(report.find("COMPARISON OF THE CLASSIC"), std::string::npos);
+  const nlohmann::json doc = nlohmann::json::parse(scratch.Read("sheet.json"));
+  EXPECT_EQ(doc.at("dynamic").at("completed"), false);
+  EXPECT_TRUE(doc.at("dynamic").at("failure").is_string());
+  EXPECT_TRUE(doc.at("dynamic").at("sections").empty());
+  EXPECT_FALSE(doc.at("sections").empty());
+}
+
+}  // namespace
+}  // namespace flumex

@@ -1,0 +1,111 @@
+// The dynamic routing's section columns and its JSON object.
+#include "export/dynamic_export.h"
+
+#include <cmath>
+
+namespace flumex {
+namespace {
+
+using dynamic::DynamicResult;
+using dynamic::DynamicSection;
+using Getter = double (*)(const DynamicSection&);
+
+// A computed double as the nearest float, null when it is not finite.
+Json Number(double value) {
+  return JsonNumber(static_cast<float>(value));
+}
+
+}  // namespace
+
+std::vector<SectionColumn> DynamicSectionColumns(const DynamicResult& r, ExportUnits units,
+                                                 const std::string& group) {
+  std::vector<SectionColumn> columns;
+  const std::vector<DynamicSection>& sections = r.sections;
+  auto add = [&](std::string_view base, Quantity quantity, Getter get) {
+    columns.push_back({group, FieldName(base, quantity, units),
+                       [&sections, units, quantity, get](std::size_t k) -> CellValue {
+                         if (k >= sections.size()) return std::monostate();
+                         return InUnits(static_cast<float>(get(sections[k])), quantity, units);
+                       }});
+  };
+  auto add_hours = [&](std::string name, Getter get, bool only_flooded) {
+    columns.push_back(
+        {group, std::move(name), [&sections, get, only_flooded](std::size_t k) -> CellValue {
+           if (k >= sections.size()) return std::monostate();
+           if (only_flooded && !sections[k].flooded) return std::monostate();
+           return static_cast<float>(get(sections[k]));
+         }});
+  };
+  if (group.empty()) {
+    columns.push_back({"", "section", [](std::size_t k) -> CellValue {
+                         return static_cast<std::int64_t>(k + 1);
+                       }});
+    add("river", Quantity::kRiverMile, [](const DynamicSection& s) { return s.river_mile; });
+    add("invert", Quantity::kElevation, [](const DynamicSection& s) { return s.invert_ft; });
+  }
+  add("max_flow", Quantity::kFlow, [](const DynamicSection& s) { return s.max_flow_cfs; });
+  add("max_elevation", Quantity::kElevation,
+      [](const DynamicSection& s) { return s.max_elevation_ft; });
+  add("max_depth", Quantity::kLength, [](const DynamicSection& s) { return s.max_depth_ft; });
+  add_hours(
+      "time_max_depth_h", [](const DynamicSection& s) { return s.time_max_depth_h; }, false);
+  add_hours(
+      "time_flooding_h", [](const DynamicSection& s) { return s.time_flooding_h; }, true);
+  add_hours(
+      "time_deflooding_h", [](const DynamicSection& s) { return s.time_deflooding_h; }, true);
+  if (group.empty()) {
+    add("flood_depth", Quantity::kLength, [](const DynamicSection& s) { return s.flood_depth_ft; });
+  }
+  add("top_width", Quantity::kLength, [](const DynamicSection& s) { return s.top_width_ft; });
+  add("velocity", Quantity::kVelocity, [](const DynamicSection& s) { return s.velocity_fps; });
+  add_hours(
+      "time_max_flow_h", [](const DynamicSection& s) { return s.time_max_flow_h; }, false);
+  return columns;
+}
+
+Json DynamicResultJson(const DynamicResult& r, ExportUnits units) {
+  Json d = Json::object();
+  d["inflow"] = r.inflow == dynamic::InflowKind::kTriangular ? "triangular" : "breach";
+  d["completed"] = r.ok;
+  d["failure"] = r.ok ? Json() : Json(r.failure);
+  d["time_step_s"] = Number(r.time_step_s);
+  d["report_step_h"] = Number(r.report_step_h);
+  d["node_count"] = r.node_count;
+  d["step_count"] = r.step_count;
+  d["routed_h"] = Number(r.routed_h);
+  d["flood_passed"] = r.flood_passed;
+  d[FieldName("base_flow", Quantity::kFlow, units)] =
+      JsonNumber(InUnits(static_cast<float>(r.base_flow_cfs), Quantity::kFlow, units));
+  d[FieldName("peak_inflow", Quantity::kFlow, units)] =
+      r.ok ? JsonNumber(InUnits(static_cast<float>(r.peak_inflow_cfs), Quantity::kFlow, units))
+           : Json();
+  d[FieldName("released", Quantity::kVolume, units)] =
+      r.ok ? JsonNumber(InUnits(static_cast<float>(r.released_acre_ft), Quantity::kVolume, units))
+           : Json();
+  d["volume_balance_percent"] = r.ok ? Number(r.volume_balance_percent) : Json();
+  d["sections"] =
+      r.ok ? SectionsJson(DynamicSectionColumns(r, units, ""), r.sections.size()) : Json::array();
+  Json hydrographs = Json::array();
+  const std::string flow = FieldName("flow", Quantity::kFlow, units);
+  const std::string elevation = FieldName("elevation", Quantity::kElevation, units);
+  for (std::size_t k = 0; k < r.hydrographs.size(); ++k) {
+    const dynamic::SectionHydrograph& h = r.hydrographs[k];
+    Json one = Json::object();
+    one["section"] = static_cast<std::int64_t>(k + 1);
+    Json t = Json::array(), q = Json::array(), e = Json::array();
+    for (std::size_t j = 0; j < h.time_h.size(); ++j) {
+      t.push_back(Number(h.time_h[j]));
+      q.push_back(JsonNumber(InUnits(static_cast<float>(h.flow_cfs[j]), Quantity::kFlow, units)));
+      e.push_back(
+          JsonNumber(InUnits(static_cast<float>(h.elevation_ft[j]), Quantity::kElevation, units)));
+    }
+    one["time_h"] = std::move(t);
+    one[flow] = std::move(q);
+    one[elevation] = std::move(e);
+    hydrographs.push_back(std::move(one));
+  }
+  d["hydrographs"] = std::move(hydrographs);
+  return d;
+}
+
+}  // namespace flumex
