@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_help.h"
+#include "app/html_output.h"
 #include "breach/cross_check_text.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
@@ -100,7 +101,7 @@ int RunBreachCommand(const BreachCommandOptions& options, std::ostream& out, std
     err << "flumex: only one of --report and --json can write to standard output\n";
     return kExitUsage;
   }
-  for (const std::string* path : {&options.report, &options.json}) {
+  for (const std::string* path : {&options.report, &options.json, &options.html}) {
     if (!path->empty() && *path != "-" && IsSameFile(*path, options.dataset)) {
       err << "flumex: " << *path << ": this is the data set being read; it is not written over\n";
       return kExitFailure;
@@ -123,6 +124,13 @@ int RunBreachCommand(const BreachCommandOptions& options, std::ostream& out, std
     const ExportInfo info{kFlumexVersion, options.dataset, ExportUnits::kUs, run->warnings};
     const std::string json = JsonText(BreachResultsJson(run->result, check, info));
     if (!WriteOutput(options.json, json, out, err)) return kExitFailure;
+  }
+  if (!options.html.empty()) {
+    ReportExtras extras;
+    extras.breach = &check;
+    if (!WriteHtmlOutput(run->result, options.dataset, run->warnings, options.html, err, extras)) {
+      return kExitFailure;
+    }
   }
   return kExitSuccess;
 }

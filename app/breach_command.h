@@ -16,6 +16,7 @@ struct BreachCommandOptions {
                         // output unless the JSON goes there
   std::string json;     // the run's results with the cross-check as JSON, "-" standard
                         // output; empty: none
+  std::string html;     // the flood report document with the cross-check; empty: none
   BreachCheckOptions check;
 };
 

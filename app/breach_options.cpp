@@ -70,6 +70,9 @@ CLI::App* AddBreachSubcommand(CLI::App& app, BreachCommandOptions& options) {
   cmd->add_option("--json", options.json,
                   "Write the results with the cross-check as JSON to FILE (- : standard output)")
       ->type_name("FILE");
+  cmd->add_option("--html", options.html,
+                  "Write the flood report with the cross-check as an HTML document to FILE")
+      ->type_name("FILE");
   AddChoice(cmd, "--failure-mode", check.failure_mode,
             {{"overtopping", FailureMode::kOvertopping}, {"piping", FailureMode::kPiping}},
             "How the breach starts (default overtopping)", "MODE");

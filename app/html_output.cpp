@@ -11,12 +11,13 @@ namespace flumex {
 
 bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
                      const std::vector<std::string>& warnings, const std::string& path,
-                     std::ostream& err) {
+                     std::ostream& err, const ReportExtras& extras) {
   HtmlReportInputs inputs;
   inputs.flood = &result;
   inputs.data_set = std::filesystem::path(dataset).filename().string();
   inputs.run_time = RunTimeText(ReportTime());
   inputs.warnings = warnings;
+  inputs.extras = extras;
   std::string screens_error;
   if (!DrawScreenImages(result.plots, inputs.screens, &screens_error)) {
     inputs.screens.clear();

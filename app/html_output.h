@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "report/html_report.h"
 #include "run/flood_result.h"
 
 namespace flumex {
 
-// Writes the document for the run of the data set file `dataset` to path.
+// Writes the document for the run of the data set file `dataset` to path,
+// with the parts of the extras given.
 // False, with a message on err, when the file cannot be written; screens
 // that cannot be drawn leave a note in the document and a message on err.
 bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
                      const std::vector<std::string>& warnings, const std::string& path,
-                     std::ostream& err);
+                     std::ostream& err, const ReportExtras& extras = {});
 
 }  // namespace flumex

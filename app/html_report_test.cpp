@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/batch_run.h"
+#include "app/breach_command.h"
 #include "app/headless_browser.h"
 #include "run/flood_run_test_support.h"
 
@@ -93,7 +94,9 @@ TEST(HtmlReport, TheReportOnStandardOutputStaysAsItIs) {
   std::ostringstream out, err;
   ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
   EXPECT_EQ(out.str(), plain_out.str());
-  EXPECT_EQ(scratch.Read("report.html"), ReadFileBytes(SourcePath("app/testdata/archdam.html")));
+  // The same document as with the report in a file (compared whole, not printed).
+  EXPECT_TRUE(scratch.Read("report.html") ==
+              ReadFileBytes(SourcePath("app/testdata/archdam.html")));
 }
 
 TEST(HtmlReport, ADocumentThatCannotBeWrittenIsAnError) {
@@ -118,6 +121,28 @@ TEST(HtmlReport, ARefusedDataSetLeavesTheOldDocumentAlone) {
   const HtmlRun run = RunWithHtml(scratch.Path("one.dat"), scratch);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.html, "old document");
+}
+
+TEST(HtmlReport, TheBreachCommandAddsItsCrossCheck) {
+  ScratchFolder scratch;
+  FixedReportTime fixed;
+  BreachCommandOptions options;
+  options.dataset = SourcePath("examples/earthdam.dat");
+  options.report = scratch.Path("check.txt");
+  options.html = scratch.Path("report.html");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBreachCommand(options, out, err), 0) << err.str();
+  const std::string html = scratch.Read("report.html");
+  EXPECT_NE(html.find("<table class=\"breach-peaks\">"), std::string::npos);
+  EXPECT_NE(html.find("<table class=\"breach-widths\">"), std::string::npos);
+  EXPECT_NE(html.find("class=\"results wide\""), std::string::npos);
+  EXPECT_EQ(Count(html, "<tr class=\"section"), 12u);
+  EXPECT_FALSE(scratch.Read("check.txt").empty());
+  // The document may not replace the data set it reads.
+  options.html = options.dataset;
+  std::ostringstream refused_out, refused_err;
+  EXPECT_EQ(RunBreachCommand(options, refused_out, refused_err), 1);
+  EXPECT_NE(refused_err.str().find("this is the data set being read"), std::string::npos);
 }
 
 // The browser's reading of the document: the results table with one row per

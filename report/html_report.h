@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "breach/breach_check.h"
 #include "report/screen_images.h"
 #include "run/flood_result.h"
 
 namespace flumex {
+
+// What other commands computed beside the classic run; each part of the
+// document that shows them is left out when they are null.
+struct ReportExtras {
+  const BreachCheck* breach = nullptr;  // the breach cross-check, severity and warning time
+};
 
 struct HtmlReportInputs {
   const FloodResult* flood = nullptr;  // the classic run; required
@@ -20,6 +27,7 @@ struct HtmlReportInputs {
   std::vector<std::string> warnings;   // the warning texts the run gave
   std::vector<ScreenImage> screens;    // the classic plot screens
   std::string screens_missing;         // why there are no screens, when empty
+  ReportExtras extras;
 };
 
 // The whole document.

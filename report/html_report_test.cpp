@@ -7,6 +7,7 @@
 
 #include <limits>
 
+#include "breach/breach_check.h"
 #include "report/html_text.h"
 #include "report/report_test_fixture.h"
 
@@ -32,12 +33,14 @@ class HtmlReportTest : public ::testing::Test {
     in.warnings = warnings;
     in.screens = screens;
     in.screens_missing = "no fonts";
+    in.extras = extras;
     return HtmlReport(in);
   }
 
   FloodResult result = testing::SmallValleyResult();
   std::vector<std::string> warnings;
   std::vector<ScreenImage> screens;
+  ReportExtras extras;
 };
 
 TEST_F(HtmlReportTest, PartsComeInTheirOrder) {
@@ -120,6 +123,43 @@ TEST_F(HtmlReportTest, ScreensAreEmbeddedOrTheirAbsenceExplained) {
             std::string::npos);
   EXPECT_NE(html.find("<figcaption>Results table, page 2</figcaption>"), std::string::npos);
   EXPECT_EQ(Count(html, "<img "), 2u);
+}
+
+TEST_F(HtmlReportTest, TheBreachCrossCheckWhenComputed) {
+  EXPECT_EQ(Document().find("breach-peaks"), std::string::npos);
+  // A peak far below the record of embankment dam failures.
+  result.QDM = 2000;
+  BreachCheckOptions options;
+  options.detection_delay_min = 10;
+  const BreachCheck check = CheckBreach(result, options);
+  extras.breach = &check;
+  const std::string html = Document();
+  for (const PeakEstimate& p : check.peaks) {
+    EXPECT_NE(html.find("<td>" + EscapeText(RelationName(p.relation)) + "</td>"), std::string::npos)
+        << RelationName(p.relation);
+  }
+  EXPECT_NE(html.find("<tr class=\"qdm\"><td>FLUMEX (QDM)</td><td class=\"num\">2,000</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("QDM is below the 95 % band of Froehlich (1995a)"), std::string::npos);
+  EXPECT_NE(html.find("<caption>Agency ranges for earth dams"), std::string::npos);
+  EXPECT_NE(html.find("10.0 minutes after the start of the breach"), std::string::npos);
+  // Severity and warning time join the results table, one set per section.
+  const std::size_t begin = html.find("<table id=\"results-table\"");
+  const std::string table = html.substr(begin, html.find("</table>", begin) - begin);
+  EXPECT_NE(table.find("class=\"results wide\""), std::string::npos);
+  EXPECT_EQ(Count(table, "<tr class=\"section"), 5u);
+  EXPECT_EQ(Count(table, "<td>medium</td>") + Count(table, "<td>low</td>"), 5u);
+  EXPECT_EQ(Count(table, "never above its flood depth") + Count(table, "no flood depth given"), 2u);
+}
+
+TEST_F(HtmlReportTest, ConcreteDamsAreCheckedAgainstTheRangesOnly) {
+  result.ds.IDAM = 1;
+  const BreachCheck check = CheckBreach(result, BreachCheckOptions{});
+  extras.breach = &check;
+  const std::string html = Document();
+  EXPECT_NE(html.find("they do not apply to a concrete gravity dam"), std::string::npos);
+  EXPECT_EQ(html.find("breach-peaks"), std::string::npos);
+  EXPECT_NE(html.find("<caption>Agency ranges for concrete gravity dams"), std::string::npos);
 }
 
 TEST_F(HtmlReportTest, HostileNamesStayText) {

@@ -1,6 +1,5 @@
-// The inputs part of the flood report (the dam and reservoir values with the
-// defaulted ones marked, the warnings of the run, the cross sections) and the
-// breach part (its peak outflow, the depth at the dam and the regime).
+// The inputs part of the flood report: the dam and reservoir values with the
+// defaulted ones marked, the warnings of the run, the cross sections.
 #include <algorithm>
 
 #include "report/html_text.h"
@@ -95,22 +94,6 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
     html += "</tr>\n";
   }
   html += "</tbody>\n</table>\n</section>\n";
-}
-
-void WriteBreachSection(const HtmlReportInputs& in, std::string& html) {
-  const FloodResult& r = *in.flood;
-  html += "<section id=\"breach\">\n<h2>Breach</h2>\n<dl class=\"facts\">\n";
-  html += "<div><dt>Peak outflow of the breach (QDM)</dt><dd><strong>" + FixedText(r.QDM, 0, true) +
-          " cfs</strong></dd></div>\n";
-  html +=
-      "<div><dt>Depth at the dam with the peak</dt><dd>" + FixedText(r.YDM, 2) + " ft</dd></div>\n";
-  html += "<div><dt>Regime</dt><dd>";
-  html += r.breach_regime == BreachRegime::kGradual
-              ? "gradual: weir flow through a breach that grows over the failure time, with the "
-                "reservoir drawing down"
-              : "near-instantaneous: the failure time is below HD / 1000 minutes, so the sudden "
-                "failure's closed form gives the peak";
-  html += "</dd></div>\n</dl>\n</section>\n";
 }
 
 }  // namespace flumex

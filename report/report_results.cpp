@@ -44,6 +44,36 @@ constexpr std::string_view kColumns =
     "class=\"unit\">ft</span></th><th scope=\"col\" class=\"num\">Top width <span "
     "class=\"unit\">ft</span></th><th scope=\"col\" class=\"num\">Velocity <span "
     "class=\"unit\">ft/s</span></th><th scope=\"col\">Depth from</th>";
+constexpr std::string_view kConsequenceColumns =
+    "<th scope=\"col\" class=\"num\">DV <span class=\"unit\">ft&#178;/s</span></th><th "
+    "scope=\"col\">Severity</th><th scope=\"col\">Warning time</th>";
+
+std::string_view NoTimeText(NoFloodingTime why) {
+  switch (why) {
+    case NoFloodingTime::kNoFloodDepth:
+      return "no flood depth given";
+    case NoFloodingTime::kBelowFloodDepth:
+      return "never above its flood depth";
+    case NoFloodingTime::kNotTimed:
+      return "no flooding time from the run";
+    case NoFloodingTime::kFlooded:
+      break;
+  }
+  return "";
+}
+
+std::string ConsequenceCells(const SectionConsequence& k) {
+  std::string cells =
+      k.dv_ft2_s ? NumberCell(*k.dv_ft2_s, 1, true) : "<td class=\"num none\">&#8212;</td>";
+  cells += TextCell(SeverityId(k.severity));
+  if (k.warning && k.warning_min) {
+    cells += "<td class=\"warning-time\">" + EscapeText(WarningId(*k.warning)) +
+             " <span class=\"aside\">(" + FixedText(*k.warning_min, 1) + " min)</span></td>";
+  } else {
+    cells += "<td class=\"none\">" + EscapeText(NoTimeText(k.no_time)) + "</td>";
+  }
+  return cells;
+}
 
 }  // namespace
 
@@ -51,11 +81,13 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
   const DamDataSet& ds = r.ds;
   html += "<section id=\"results\">\n<h2>Results</h2>\n";
-  html +=
-      "<table id=\"results-table\" class=\"results\">\n<caption>Flood at every cross section "
-      "(point of interest highlighted: " +
-      EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) + ")</caption>\n";
+  const BreachCheck* check = in.extras.breach;
+  html += std::string("<div class=\"table-scroll\">\n<table id=\"results-table\" class=\"results") +
+          (check != nullptr ? " wide" : "") +
+          "\">\n<caption>Flood at every cross section (point of interest highlighted: " +
+          EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) + ")</caption>\n";
   html += kColumns;
+  if (check != nullptr) html += kConsequenceColumns;
   html += "</tr></thead>\n<tbody>\n";
   bool any_jump = false;
   for (std::size_t k = 0; k < r.sections.size(); ++k) {
@@ -71,6 +103,10 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
             TimeCell(s.flooded, s.time_deflooding_h) + NumberCell(s.flood_depth_ft, 2) +
             NumberCell(s.top_width_ft, 0, true) + NumberCell(s.velocity_fps, 2) +
             TextCell(RegimeText(s.regime));
+    if (check != nullptr) {
+      html += k < check->sections.size() ? ConsequenceCells(check->sections[k])
+                                         : "<td></td><td></td><td></td>";
+    }
     html += "</tr>\n";
     if (s.has_jump) {
       any_jump = true;
@@ -78,10 +114,11 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
               "<td></td>" + NumberCell(s.jump.max_elevation_ft, 2) +
               NumberCell(s.jump.max_depth_ft, 2) + "<td></td>" +
               TimeCell(true, s.jump.time_flooding_h) + TimeCell(true, s.jump.time_deflooding_h) +
-              "<td></td><td></td><td></td><td></td></tr>\n";
+              "<td></td><td></td><td></td><td></td>" +
+              (check != nullptr ? "<td></td><td></td><td></td>" : "") + "</tr>\n";
     }
   }
-  html += "</tbody>\n</table>\n<p class=\"note\">";
+  html += "</tbody>\n</table>\n</div>\n<p class=\"note\">";
   if (any_jump) {
     html += "<strong>D</strong>: values on the downstream side of a hydraulic jump. ";
   }
@@ -90,6 +127,21 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
       "depth (routed), the routed depth between steep reaches (steep), critical depth where a "
       "mild reach runs into a steep one (critical), a hydraulic jump where a steep reach runs "
       "into a mild one (jump), normal depth on the mean slope of two mild reaches (mild).</p>\n";
+  if (check != nullptr) {
+    html +=
+        "<p class=\"note\">Flood severity and warning time (Graham 1999): DV is the peak flow "
+        "less the mean annual flood Q2.33 of " +
+        FixedText(check->mean_annual_flood_cfs, 2, true) +
+        (check->options.mean_annual_flood_cfs ? " cfs" : " cfs (the non-breach flow QO)") +
+        ", over the top width. Severity low: depth under 10 ft and DV under 50 ft&#178;/s; "
+        "medium otherwise; high severity (the area swept clean) is the analyst's judgement "
+        "and is not given. Warning time from the detection of the failure";
+    html += check->options.detection_delay_min > 0
+                ? ", " + FixedText(check->options.detection_delay_min, 1) +
+                      " minutes after the start of the breach"
+                : " at the start of the breach";
+    html += ": none under 15 minutes, some 15 to 60 minutes, adequate over 60.</p>\n";
+  }
   html += "</section>\n";
 }
 

@@ -13,7 +13,8 @@ header { border-bottom: 3px solid #0072B2; padding-bottom: .6rem; }
 .kicker { margin: 0; text-transform: uppercase; letter-spacing: .08em; font-size: .8rem; color: #0072B2; font-weight: bold; }
 h1 { margin: .1rem 0 .6rem; font-size: 1.9rem; overflow-wrap: anywhere; }
 h2 { margin: 2rem 0 .6rem; font-size: 1.35rem; border-bottom: 1px solid #bbb; padding-bottom: .2rem; }
-h3 { margin: 0 0 .4rem; font-size: 1.05rem; }
+h3 { margin: 1.2rem 0 .4rem; font-size: 1.05rem; }
+.columns h3 { margin-top: 0; }
 dl.facts { display: grid; grid-template-columns: repeat(auto-fill, minmax(16rem, 1fr)); gap: .35rem 1.5rem; margin: 0; }
 dl.facts div { min-width: 0; }
 dl.facts div.wide { grid-column: 1 / -1; }
@@ -39,6 +40,11 @@ tr.poi > * { background: #fff6cc; font-weight: bold; }
 tr.jump > * { background: #f3f3f3; font-style: italic; }
 table.results, table.sections { width: 100%; }
 table.results { font-size: .9rem; }
+table.results.wide { font-size: .8rem; }
+table.results.wide th, table.results.wide td { padding: .2rem .3rem; }
+td.warning-time span { display: block; white-space: nowrap; }
+td.outside { color: #a33; font-weight: bold; }
+p.warning { border-left: 4px solid #D55E00; padding: .3rem .6rem; background: #fbeee6; }
 table.compact { font-size: .8rem; }
 td.level span { display: block; }
 td.level span + span { color: #444; }
@@ -60,6 +66,8 @@ footer { margin-top: 2.5rem; border-top: 1px solid #bbb; padding-top: .5rem; fon
   thead { display: table-header-group; }
   tr { break-inside: avoid; page-break-inside: avoid; }
   table.results { font-size: 8pt; }
+  table.results.wide { font-size: 7pt; }
+  .table-scroll { overflow: visible; }
   table.compact { font-size: 7pt; }
   th, td { padding: .12rem .3rem; }
   #charts, #screens { break-before: page; page-break-before: always; }

@@ -1,0 +1,174 @@
+// The breach part of the flood report: the peak outflow and its regime, and,
+// when the cross-check was computed, the peak by the published relations
+// with their 95 % bands, the breach width and failure time by the published
+// relations and the agency ranges.
+#include <optional>
+
+#include "report/html_text.h"
+#include "report/report_sections.h"
+
+namespace flumex {
+namespace {
+
+std::string_view AgencyName(std::string_view id) {
+  if (id == "usace") return "USACE";
+  if (id == "ferc") return "FERC";
+  if (id == "ferc_wide") return "FERC (wider)";
+  if (id == "nws") return "NWS";
+  return id;
+}
+
+// "50.0 to 500.0", "up to 1000.0", "from 2.0" or "any".
+std::string Limits(std::optional<double> low, std::optional<double> high, int decimals) {
+  const std::string lo = low ? FixedText(*low, decimals, true) : std::string();
+  const std::string hi = high ? FixedText(*high, decimals, true) : std::string();
+  if (low && high) return lo + " to " + hi;
+  if (high) return "up to " + hi;
+  if (low) return "from " + lo;
+  return "any";
+}
+
+std::string InRangeCell(bool inside) {
+  return inside ? "<td>inside</td>" : "<td class=\"outside\">outside</td>";
+}
+
+// A figure with a mark when it lies outside every agency range.
+std::string RangedCell(double value, int decimals, bool in_range) {
+  return "<td class=\"num" + std::string(in_range ? "" : " outside") + "\">" +
+         FixedText(value, decimals, true) + (in_range ? "" : " !") + "</td>";
+}
+
+void WritePeaks(const BreachCheck& c, std::string& html) {
+  html += "<h3>Peak outflow by the published relations</h3>\n";
+  if (!c.kind) {
+    html += "<p class=\"note\">IDAM " + std::to_string(c.IDAM) +
+            " is none of the dam types 0 (earth), 1 (concrete gravity) and 2 (concrete arch): no "
+            "published relation or agency range applies.</p>\n";
+    return;
+  }
+  if (!c.applicable) {
+    html +=
+        "<p class=\"note\">The published regressions were fitted to embankment dams; they do "
+        "not apply to a " +
+        EscapeText(DamKindId(*c.kind)) + " dam, so only the agency ranges are checked.</p>\n";
+    return;
+  }
+  html +=
+      "<table class=\"breach-peaks\">\n<caption>The breach peak QDM beside the published "
+      "relations and their 95 % prediction bands (Wahl 2004)</caption>\n<thead><tr><th "
+      "scope=\"col\">Relation</th><th scope=\"col\" class=\"num\">Peak <span "
+      "class=\"unit\">cfs</span></th><th scope=\"col\" class=\"num\">Band low <span "
+      "class=\"unit\">cfs</span></th><th scope=\"col\" class=\"num\">Band high <span "
+      "class=\"unit\">cfs</span></th><th scope=\"col\">QDM against the band</th></tr></thead>\n"
+      "<tbody>\n";
+  html += "<tr class=\"qdm\"><td>FLUMEX (QDM)</td>" + NumberCell(c.QDM, 0, true) +
+          "<td></td><td></td><td></td></tr>\n";
+  for (const PeakEstimate& p : c.peaks) {
+    html += "<tr>" + TextCell(RelationName(p.relation)) + NumberCell(p.peak_cfs, 0, true);
+    if (p.band_cfs) {
+      html += NumberCell(p.band_cfs->low, 0, true) + NumberCell(p.band_cfs->high, 0, true);
+    } else {
+      html += "<td class=\"num none\">&#8212;</td><td class=\"num none\">&#8212;</td>";
+    }
+    html += p.qdm_position ? TextCell(PositionId(*p.qdm_position)) : "<td></td>";
+    html += "</tr>\n";
+  }
+  if (!c.options.embankment_width_ft) {
+    html += "<tr>" + TextCell(RelationName(PeakRelation::kFroehlich2016a)) +
+            "<td colspan=\"4\" class=\"note\">not computed: it needs the embankment width "
+            "(--embankment-width)</td></tr>\n";
+  }
+  html += "</tbody>\n</table>\n";
+  if (c.qdm_below_record) {
+    html +=
+        "<p class=\"warning\"><strong>Warning:</strong> QDM is below the 95 % band of "
+        "Froehlich (1995a): the peak is lower than the published record of embankment dam "
+        "failures suggests.</p>\n";
+  }
+}
+
+void WriteWidthsTimes(const BreachCheck& c, std::string& html) {
+  const bool ranged = c.agency.has_value();
+  html +=
+      "<table class=\"breach-widths\">\n<caption>Breach width and failure time by the published "
+      "relations; ! marks a value outside every agency range for the dam type</caption>\n"
+      "<thead><tr><th scope=\"col\">Relation</th><th scope=\"col\" class=\"num\">Average width "
+      "<span class=\"unit\">ft</span></th><th scope=\"col\" class=\"num\">Failure time <span "
+      "class=\"unit\">h</span></th></tr></thead>\n<tbody>\n";
+  html += "<tr class=\"qdm\"><td>In use (BW, TFM)</td>" +
+          RangedCell(c.BW, 1, !ranged || c.agency->envelope.bw_inside) +
+          RangedCell(c.TFM / kMinutesPerHour, 2, !ranged || c.agency->envelope.tfm_inside) +
+          "</tr>\n";
+  for (const WidthTimeEstimate& e : c.widths_times) {
+    html += "<tr>" + TextCell(RelationName(e.relation)) +
+            RangedCell(e.width_ft, 1, e.width_in_range) + RangedCell(e.time_h, 2, e.time_in_range) +
+            "</tr>\n";
+  }
+  html += "</tbody>\n</table>\n";
+  if (!ranged) return;
+  const AgencyCheck& a = *c.agency;
+  html += "<table class=\"breach-agencies\">\n<caption>Agency ranges for " +
+          EscapeText(DamKindId(a.kind)) + " dams (HEC TD-39 and FERC); widths are " +
+          (a.basis == WidthBasis::kDamHeight ? "multiples of the dam height, "
+                                             : "shares of the crest length, ") +
+          FixedText(a.basis_ft, 2, true) +
+          " ft</caption>\n<thead><tr><th scope=\"col\">Agency</th><th scope=\"col\">Width <span "
+          "class=\"unit\">ft</span></th><th scope=\"col\">Time <span "
+          "class=\"unit\">h</span></th><th scope=\"col\">BW</th><th "
+          "scope=\"col\">TFM</th></tr></thead>\n<tbody>\n";
+  for (const RangeCheck& r : a.ranges) {
+    html += "<tr>" + TextCell(AgencyName(r.agency)) +
+            TextCell(Limits(r.width_low_ft, r.width_high_ft, 1)) +
+            TextCell(Limits(r.time_low_h, r.time_high_h, 2)) + InRangeCell(r.bw_inside) +
+            InRangeCell(r.tfm_inside) + "</tr>\n";
+  }
+  html += "</tbody>\n</table>\n";
+}
+
+void WriteCheckOptions(const BreachCheck& c, std::string& html) {
+  html += "<dl class=\"facts\">\n";
+  const auto fact = [&](std::string_view term, const std::string& value) {
+    html += "<div><dt>" + EscapeText(term) + "</dt><dd>" + EscapeText(value) + "</dd></div>\n";
+  };
+  fact("Dam height", FixedText(c.dam_height_ft, 2) +
+                         (c.options.dam_height_ft ? " ft (given)" : " ft (the breach height)"));
+  if (c.applicable) {
+    fact("Failure mode", std::string(FailureModeId(c.options.failure_mode)));
+    fact("Dam material", std::string(DamMaterialId(c.options.dam_material)));
+    fact("Erodibility", std::string(ErodibilityId(c.options.erodibility)));
+  }
+  if (c.options.embankment_width_ft) {
+    fact("Embankment width", FixedText(*c.options.embankment_width_ft, 2) + " ft");
+  }
+  if (c.kind && *c.kind != DamKind::kEarth) {
+    fact("Crest length", FixedText(c.crest_length_ft, 2, true) +
+                             " ft (top width of section 1 at its highest level)");
+  }
+  html += "</dl>\n";
+}
+
+}  // namespace
+
+void WriteBreachSection(const HtmlReportInputs& in, std::string& html) {
+  const FloodResult& r = *in.flood;
+  html += "<section id=\"breach\">\n<h2>Breach</h2>\n<dl class=\"facts\">\n";
+  html += "<div><dt>Peak outflow of the breach (QDM)</dt><dd><strong>" + FixedText(r.QDM, 0, true) +
+          " cfs</strong></dd></div>\n";
+  html +=
+      "<div><dt>Depth at the dam with the peak</dt><dd>" + FixedText(r.YDM, 2) + " ft</dd></div>\n";
+  html += "<div><dt>Regime</dt><dd>";
+  html += r.breach_regime == BreachRegime::kGradual
+              ? "gradual: weir flow through a breach that grows over the failure time, with the "
+                "reservoir drawing down"
+              : "near-instantaneous: the failure time is below HD / 1000 minutes, so the sudden "
+                "failure's closed form gives the peak";
+  html += "</dd></div>\n</dl>\n";
+  if (in.extras.breach != nullptr) {
+    WriteCheckOptions(*in.extras.breach, html);
+    WritePeaks(*in.extras.breach, html);
+    WriteWidthsTimes(*in.extras.breach, html);
+  }
+  html += "</section>\n";
+}
+
+}  // namespace flumex
