@@ -11,6 +11,7 @@
 // evaluated in floats.
 #include "hydraulics/normal_depth_fast.h"
 
+#include <bit>
 #include <cmath>
 
 #include "hydraulics/guards.h"
@@ -75,6 +76,13 @@ float NewtonStep(const IntervalProps& p, float Y, float Q, float s) {
   const float QN = ManningFlow(p, s);
   const float dQdy = QN * X;
   return Y - (QN - Q) / dQdy;
+}
+
+// a when take, otherwise b, without a branch.
+float Choose(bool take, float a, float b) {
+  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take);
+  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) |
+                              (std::bit_cast<std::uint32_t>(b) & ~mask));
 }
 
 // The outcome of one halving test: settled, or which bound moves.
@@ -201,8 +209,10 @@ bool FastNormalDepth(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int3
       settled = true;
       break;
     }
-    if (o & kLower) YMAX = Y;
-    if (o & kRaise) YMIN = Y;
+    // Which bound moves is as likely one way as the other: chosen by masks,
+    // not by a jump the processor would guess wrong half the time.
+    YMAX = Choose((o & kLower) != 0, Y, YMAX);
+    YMIN = Choose((o & kRaise) != 0, Y, YMIN);
     LC = LC + 1;
     if (LC > kBisectLast) break;
   }
