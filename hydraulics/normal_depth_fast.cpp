@@ -57,9 +57,14 @@ float ManningFlow(const IntervalProps& p, float s) {
   return (kManningCoefUs / p.n) * p.A * RadiusPower(p.A / p.W) * s;
 }
 
+// The factor of Manning's flow in its derivative with depth.
+float GrowthFactor(const IntervalProps& p) {
+  return (5.0f / 3.0f) * p.W / p.A - (2.0f / 3.0f) * p.dWdy / p.W - p.dndy / p.n;
+}
+
 // The next depth of the plain solve's Newton step from Y.
 float NewtonStep(const IntervalProps& p, float Y, float Q, float s) {
-  const float X = (5.0f / 3.0f) * p.W / p.A - (2.0f / 3.0f) * p.dWdy / p.W - p.dndy / p.n;
+  const float X = GrowthFactor(p);
   if (Carries(p)) {
     const float C = (kManningCoefUs / p.n) * p.A;
     const float R = p.A / p.W;
@@ -75,6 +80,24 @@ float NewtonStep(const IntervalProps& p, float Y, float Q, float s) {
   }
   const float QN = ManningFlow(p, s);
   const float dQdy = QN * X;
+  return Y - (QN - Q) / dQdy;
+}
+
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The first Newton step, from the start depth every solve of the section
+// shares: its flow at unit slope root and growth factor taken from the entry
+// when the properties are those the entry was made with.
+float FirstNewtonStep(NewtonStart& e, const IntervalProps& p, float Y, float Q, float s) {
+  if (!(e.known && SameBits(e.W, p.W) && SameBits(e.A, p.A) && SameBits(e.n, p.n) &&
+        SameBits(e.dWdy, p.dWdy) && SameBits(e.dndy, p.dndy))) {
+    e = NewtonStart{true, p.W, p.A, p.n, p.dWdy, p.dndy, 0.0f, GrowthFactor(p)};
+    if (Carries(p)) e.K = (kManningCoefUs / p.n) * p.A * RadiusPower(p.A / p.W);
+  }
+  const float QN = Carries(p) ? e.K * s : 0.0f;
+  const float dQdy = QN * e.X;
   return Y - (QN - Q) / dQdy;
 }
 
@@ -172,7 +195,8 @@ bool FastNormalDepth(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int3
   } else {
     for (;;) {
       p = view.At(Y);
-      const float YN = NewtonStep(p, Y, Q, s);
+      const float YN =
+          LC == 0 ? FirstNewtonStep(h.t.starts.Of(ISET, I), p, Y, Q, s) : NewtonStep(p, Y, Q, s);
       if (!std::isfinite(YN)) break;
       if (std::fabs(Y - YN) <= TOL) {
         r.Y = YN;

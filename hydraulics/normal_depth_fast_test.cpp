@@ -188,6 +188,27 @@ TEST(FastNormalDepth, MatchesThePlainSolveOnSpecialInputs) {
   }
 }
 
+TEST(FastNormalDepth, AKeptFirstStepIsNotUsedOnceTheTablesUnderItChange) {
+  ValleyPair v;
+  v.Each([](TestValley& x) {
+    x.OrdinaryValley();
+    BuildSectionTables(x.h);
+  });
+  // The first solve keeps the first Newton step of set 2, section 3; the
+  // width, area, n and level of its start interval (levels 7 to 8, the start
+  // depth being 125 ft) then change under it, one after another.
+  ASSERT_NO_FATAL_FAILURE(ExpectSameSolve(v, 2, 3, 8, 4500.0f, 0.002f, "first solve"));
+  const auto changes = {
+      +[](TestValley& x) { x.ds.BS(7, 3) += 100.0f; }, +[](TestValley& x) { x.t.AA(7, 3) *= 1.1f; },
+      +[](TestValley& x) { x.ds.CM(8, 3) = 0.09f; }, +[](TestValley& x) { x.ds.HS(7, 3) -= 1.0f; }};
+  for (auto change : changes) {
+    v.Each(change);
+    for (float Q : {4500.0f, 33000.0f}) {
+      ASSERT_NO_FATAL_FAILURE(ExpectSameSolve(v, 2, 3, 8, Q, 0.002f, "changed tables"));
+    }
+  }
+}
+
 TEST(FastNormalDepth, LevelsThatDoNotIncreaseAreReportedAsByThePlainSolve) {
   ValleyPair v;
   v.Each([](TestValley& x) {

@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "core/report.h"
 #include "dataset/dam_data_set.h"
+#include "hydraulics/newton_starts.h"
 
 namespace flumex {
 
@@ -15,17 +16,18 @@ namespace flumex {
 // J first, section I second. The reach-averaged tables (W...) are written for
 // sections 2..NS only; those of section 1 stay zero.
 struct SectionTables {
-  SectionArray HBOT;  // ft-msl, elevation of the lowest level of section I
-  LevelTable BT;      // ft, total top width BS + BSS
-  LevelTable AT;      // ft2, cumulative total area below level J
-  LevelTable AA;      // ft2, cumulative active area below level J
-  LevelTable CN;      // composite Manning n of the total section
-  LevelTable WBT;     // ft, reach-averaged total top width
-  LevelTable WAT;     // ft2, cumulative area of WBT
-  LevelTable WCN;     // reach-averaged composite n
-  LevelTable WBS;     // ft, reach-averaged active top width
-  LevelTable WAA;     // ft2, cumulative area of WBS
-  LevelTable WCM;     // reach-averaged Manning n
+  SectionArray HBOT;    // ft-msl, elevation of the lowest level of section I
+  LevelTable BT;        // ft, total top width BS + BSS
+  LevelTable AT;        // ft2, cumulative total area below level J
+  LevelTable AA;        // ft2, cumulative active area below level J
+  LevelTable CN;        // composite Manning n of the total section
+  LevelTable WBT;       // ft, reach-averaged total top width
+  LevelTable WAT;       // ft2, cumulative area of WBT
+  LevelTable WCN;       // reach-averaged composite n
+  LevelTable WBS;       // ft, reach-averaged active top width
+  LevelTable WAA;       // ft2, cumulative area of WBS
+  LevelTable WCM;       // reach-averaged Manning n
+  NewtonStarts starts;  // the first Newton step of the normal-depth solves, kept
 };
 
 // Left by every SectionProps call for the interval it used; NormalDepth reads
