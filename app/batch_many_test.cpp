@@ -151,8 +151,9 @@ TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
             ReadFileBytes(root_ / "whole" / "summary.csv"));
   // Same outputs; a temporary file the killed job left beside one is not one.
   std::map<std::string, std::string> resumed = Outputs(killed.out_dir);
-  std::erase_if(resumed,
-                [](const auto& f) { return f.first.find(".flumex-tmp-") != std::string::npos; });
+  std::erase_if(resumed, [](const auto& f) {
+    return f.first.find(".flumex-") != std::string::npos && f.first.ends_with(".tmp");
+  });
   EXPECT_EQ(resumed, Outputs(root_ / "whole"));
 }
 
