@@ -12,6 +12,7 @@
 #include "app/breach_options.h"
 #include "app/command_help.h"
 #include "app/ensemble_subcommand.h"
+#include "app/internal_errors.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
 #include "flumex_version.h"
@@ -50,7 +51,8 @@ CLI::App* AddBatchCommand(CLI::App& app, ManyOptions& o) {
 
 }  // namespace
 
-int FlumexMain(int argc, char** argv) {
+// The command line without the guard against internal errors.
+int CommandLineMain(int argc, char** argv) {
   if (argc <= 1) {
     std::ios::sync_with_stdio(false);
     Console console(std::cin, std::cout, isatty(STDIN_FILENO) != 0);
@@ -134,6 +136,10 @@ int FlumexMain(int argc, char** argv) {
   options.inflow =
       inflow == "triangular" ? dynamic::InflowKind::kTriangular : dynamic::InflowKind::kBreach;
   return RunBatch(options, std::cout, std::cerr);
+}
+
+int FlumexMain(int argc, char** argv) {
+  return ReportingInternalErrors([&] { return CommandLineMain(argc, argv); }, std::cerr);
 }
 
 }  // namespace flumex
