@@ -83,6 +83,14 @@ struct FileChannels {
   // Closes channels 5, 6, 7 and 8 in that order, keeping their contents;
   // false when an output could not be completed (its error() says why).
   bool CloseAll();
+
+  // Where the data set's cards are read: channel 5, or the source given to
+  // ReadDataSetFrom (a data set held in memory), which must outlive its use.
+  LineSource& data_set() { return data_set_ != nullptr ? *data_set_ : ch5; }
+  void ReadDataSetFrom(LineSource& source) { data_set_ = &source; }
+
+ private:
+  LineSource* data_set_ = nullptr;
 };
 
 }  // namespace flumex

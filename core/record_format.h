@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -112,6 +113,18 @@ class LineSource {
   virtual ~LineSource() = default;
   // The next line without its line end (CR LF or LF); false at end of input.
   virtual bool ReadLine(std::string& line) = 0;
+};
+
+// Lines read from a text held in memory (a data set in a test, or one made
+// by a program): LF or CR LF ends, a last line without its end read whole.
+class TextLineSource : public LineSource {
+ public:
+  explicit TextLineSource(std::string text) : text_(std::move(text)) {}
+  bool ReadLine(std::string& line) override;
+
+ private:
+  std::string text_;
+  std::size_t next_ = 0;
 };
 
 // Reads one record list with the layout into the targets. A failed read

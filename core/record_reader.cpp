@@ -254,4 +254,14 @@ ReadStatus ReadFreeForm(LineSource& source, std::initializer_list<NumberTarget> 
   return ReadFreeForm(source, std::span<const NumberTarget>(targets.begin(), targets.size()));
 }
 
+bool TextLineSource::ReadLine(std::string& line) {
+  if (next_ >= text_.size()) return false;
+  std::size_t end = text_.find('\n', next_);
+  if (end == std::string::npos) end = text_.size();
+  line.assign(text_, next_, end - next_);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  next_ = end + 1;
+  return true;
+}
+
 }  // namespace flumex

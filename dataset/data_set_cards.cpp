@@ -172,7 +172,7 @@ std::string StandardIdentifier(Card kind, int I, int J) {
 }
 
 ReadResult ReadDataSet(Session& session, DamDataSet& ds, DataInput& input, Card first) {
-  LineSource& source = session.files.ch5;
+  LineSource& source = session.files.data_set();
   RecordSink& echo = session.report.ResultsChannel();
   const bool full_echo = session.report.FileIsDestination();
   std::string id;
@@ -247,7 +247,8 @@ ReadStatus ReadCard(Session& session, DamDataSet& ds, DataInput& input, Card kin
   std::string id;
   std::int32_t NS = ds.NS;
   std::int32_t NCS = ds.NCS;
-  ReadStatus status = ReadFields(session.files.ch5, ds, kind, I, J, Layouts::kWriting, id, NS, NCS);
+  ReadStatus status =
+      ReadFields(session.files.data_set(), ds, kind, I, J, Layouts::kWriting, id, NS, NCS);
   if (status == ReadStatus::kEndOfFile) return status;
 
   switch (kind) {

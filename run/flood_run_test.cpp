@@ -19,6 +19,7 @@ using testing::ExpectMatchesGolden;
 using testing::Lines;
 using testing::ReadFileBytes;
 using testing::RunFileQuietly;
+using testing::RunTextQuietly;
 using testing::ScratchFolder;
 using testing::SourcePath;
 
@@ -71,10 +72,9 @@ struct ExampleCase {
 class ExampleReport : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(ExampleReport, MatchesReviewedReportFile) {
-  ScratchFolder scratch;
   CapturedRun run("");
-  ASSERT_TRUE(RunFileQuietly(run, SourcePath(GetParam().dataset), scratch.Path("report.out")));
-  std::string report = scratch.Read("report.out");
+  ASSERT_TRUE(RunTextQuietly(run, ReadFileBytes(SourcePath(GetParam().dataset))));
+  const std::string& report = run.report.text();
   ExpectMatchesGolden(report, GetParam().golden);
   ExpectSoundProfile(*run.state, report);
   // Nothing of a run without questions reaches the console.
@@ -97,10 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(FloodRun, ArchDamShowsAJumpRowMarkedDAndTheFootnoteOnce) {
-  ScratchFolder scratch;
   CapturedRun run("");
-  ASSERT_TRUE(RunFileQuietly(run, SourcePath("examples/archdam.dat"), scratch.Path("report.out")));
-  std::string report = scratch.Read("report.out");
+  ASSERT_TRUE(RunTextQuietly(run, ReadFileBytes(SourcePath("examples/archdam.dat"))));
+  const std::string& report = run.report.text();
   std::vector<std::string> lines = Lines(report);
   int jumps = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -119,12 +118,10 @@ TEST(FloodRun, ArchDamShowsAJumpRowMarkedDAndTheFootnoteOnce) {
 }
 
 TEST(FloodRun, DebugLevelOneTracesEverySection) {
-  ScratchFolder scratch;
   std::string text = ReadFileBytes(SourcePath("examples/earthdam.dat"));
-  scratch.Write("jnk1.dat", SetField(text, 2, 21, 10, "1"));  // JNK on card C3
   CapturedRun run("");
-  ASSERT_TRUE(RunFileQuietly(run, scratch.Path("jnk1.dat"), scratch.Path("report.out")));
-  std::string report = scratch.Read("report.out");
+  ASSERT_TRUE(RunTextQuietly(run, SetField(text, 2, 21, 10, "1")));  // JNK on card C3
+  const std::string& report = run.report.text();
   ExpectMatchesGolden(report, "run/testdata/earth_dam_jnk1.report");
 
   // One QS line at the dam; for every further section the F1 lines of the
@@ -230,10 +227,8 @@ TEST(FloodRunTranscript, BothDestinationsShowEveryRowOnTheConsoleFirstWithoutPau
 
 TEST(FloodRun, NearInstantaneousFailureGivesADepthAtTheDamAndUncappedElevations) {
   // HD = 100 ft with TFM = 0.05 minutes: below HD / 1000, the sudden relation.
-  ScratchFolder scratch;
   CapturedRun run("");
-  ASSERT_TRUE(RunFileQuietly(run, SourcePath("run/testdata/instant_failure.dat"),
-                             scratch.Path("report.out")));
+  ASSERT_TRUE(RunTextQuietly(run, ReadFileBytes(SourcePath("run/testdata/instant_failure.dat"))));
   const FloodRunState& s = *run.state;
   const FloodResult& res = s.result;
   ASSERT_FLOAT_EQ(s.ds.HD, 100.0f);
@@ -246,16 +241,14 @@ TEST(FloodRun, NearInstantaneousFailureGivesADepthAtTheDamAndUncappedElevations)
     EXPECT_GT(s.results.ELMX(I), invert) << "section " << I;
     EXPECT_NE(s.results.ELMX(I), res.sections[0].invert_ft) << "section " << I;
   }
-  ExpectSoundProfile(s, scratch.Read("report.out"));
+  ExpectSoundProfile(s, run.report.text());
 }
 
 TEST(FloodRun, CatalogFieldsReceiveTheDataSetValuesAndTheResults) {
-  ScratchFolder scratch;
   std::string text = ReadFileBytes(SourcePath("examples/earthdam.dat"));
-  scratch.Write("novol.dat", SetField(text, 3, 31, 10, "0."));  // VOL on card C4
   CapturedRun run("");
   run.fields.CQPOI = -1;  // written: the point of interest is not at the dam
-  ASSERT_TRUE(RunFileQuietly(run, scratch.Path("novol.dat"), scratch.Path("report.out")));
+  ASSERT_TRUE(RunTextQuietly(run, SetField(text, 3, 31, 10, "0.")));  // VOL on card C4
   const FloodRunState& s = *run.state;
   const RunResults& r = s.results;
   const testing::CatalogFields& f = run.fields;
@@ -283,12 +276,11 @@ TEST(FloodRun, CatalogFieldsReceiveTheDataSetValuesAndTheResults) {
 }
 
 TEST(FloodRun, PlotsReceiveThePointOfInterestSectionRaisedToTheMaximumWater) {
-  ScratchFolder scratch;
   CapturedRun run("");
   // The small valley has no point-of-interest name and IPLT 0; the plots are
   // forced, as the command line does.
-  ASSERT_TRUE(RunFileQuietly(run, SourcePath("run/testdata/small_valley.dat"),
-                             scratch.Path("report.out"), /*force_plots=*/true));
+  ASSERT_TRUE(RunTextQuietly(run, ReadFileBytes(SourcePath("run/testdata/small_valley.dat")),
+                             /*force_plots=*/true));
   ASSERT_EQ(run.plots.calls, 1);
   const RunResults& r = run.plots.results;
   const FloodRunState& s = *run.state;
@@ -310,10 +302,8 @@ TEST(FloodRun, PlotsReceiveThePointOfInterestSectionRaisedToTheMaximumWater) {
 }
 
 TEST(FloodRun, NoPlotsWhenTheDataSetAsksForNone) {
-  ScratchFolder scratch;
   CapturedRun run("");
-  ASSERT_TRUE(
-      RunFileQuietly(run, SourcePath("run/testdata/small_valley.dat"), scratch.Path("report.out")));
+  ASSERT_TRUE(RunTextQuietly(run, ReadFileBytes(SourcePath("run/testdata/small_valley.dat"))));
   EXPECT_EQ(run.plots.calls, 0);
 }
 

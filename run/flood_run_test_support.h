@@ -1,6 +1,7 @@
-// Test helper for flood runs: a console and session captured in memory, a
-// scratch folder that is the working folder while it lives, and the catalog
-// record a caller lends to the run.
+// Test helper for flood runs: a console and session captured in memory, runs
+// of a data set held in memory, a scratch folder that is the working folder
+// while it lives (for the dialog, whose file names are typed), and the
+// catalog record a caller lends to the run.
 #pragma once
 
 #include <unistd.h>
@@ -91,6 +92,9 @@ struct CapturedRun {
   CatalogFields fields;
   RecordingPlots plots;
   std::unique_ptr<FloodRunState> state = std::make_unique<FloodRunState>();
+  // A run held in memory (RunTextQuietly): its data set and its report.
+  std::unique_ptr<TextLineSource> data_set;
+  TextRecordSink report;
 };
 
 // Runs a data set file without questions, the report going to report_path.
@@ -119,6 +123,18 @@ inline DamDataSet ReadCheckedDataSet(const std::string& dataset) {
   source.Obtain(session, state->ds, state->input);
   session.files.CloseAll();
   return state->ds;
+}
+
+// Runs a data set held in memory without questions, the report kept in
+// run.report: no file and no working folder are involved.
+inline bool RunTextQuietly(CapturedRun& run, const std::string& dataset_text,
+                           bool force_plots = false) {
+  run.console.set_batch(true);
+  run.data_set = std::make_unique<TextLineSource>(dataset_text);
+  run.session.files.ReadDataSetFrom(*run.data_set);
+  run.session.report.SendFileRecordsTo(run.report);
+  FileDataSetSource source(force_plots);
+  return run.Run(source);
 }
 
 // The lines of a text (CR LF or LF ends).

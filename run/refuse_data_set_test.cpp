@@ -13,8 +13,7 @@ namespace {
 using testing::CapturedRun;
 using testing::ReadCheckedDataSet;
 using testing::ReadFileBytes;
-using testing::RunFileQuietly;
-using testing::ScratchFolder;
+using testing::RunTextQuietly;
 using testing::SourcePath;
 
 // Line `index` (0-based) of the text replaced.
@@ -113,19 +112,17 @@ TEST(RefuseDataSet, EachUncomputableDataSetStopsWithItsMessage) {
   const std::string base = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
   for (const RefusalCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    ScratchFolder scratch;
     std::string text = ReplaceLine(base, c.line, c.card);
     if (c.line2 >= 0) text = ReplaceLine(text, c.line2, c.card2);
-    scratch.Write("bad.dat", text);
     CapturedRun run("");
-    EXPECT_FALSE(RunFileQuietly(run, scratch.Path("bad.dat"), scratch.Path("report.out")));
+    EXPECT_FALSE(RunTextQuietly(run, text));
     std::string console = run.out.str();
     EXPECT_NE(console.find(c.message), std::string::npos) << console;
     EXPECT_NE(console.find("***** THIS DATA SET CANNOT BE ROUTED.  PROGRAM TERMINATED."),
               std::string::npos);
     EXPECT_NE(console.find("Stop - Program terminated."), std::string::npos);
     // The report file says why it ends, and no result was computed.
-    std::string report = scratch.Read("report.out");
+    const std::string& report = run.report.text();
     EXPECT_NE(report.find(c.message), std::string::npos);
     EXPECT_EQ(report.find("RVR MILE"), std::string::npos);
     EXPECT_EQ(run.plots.calls, 0);
@@ -179,12 +176,10 @@ TEST(RefuseDataSet, AllReasonsAreWrittenBeforeTheStopLine) {
   const std::string base = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
   std::string text = ReplaceLine(base, 13, "C6- 3           0.50      6.00");
   text = ReplaceLine(text, 15, "C7-2          525.00      0.00      0.00     0.044");
-  ScratchFolder scratch;
-  scratch.Write("bad.dat", text);
   CapturedRun run("");
-  EXPECT_FALSE(RunFileQuietly(run, scratch.Path("bad.dat"), scratch.Path("report.out")));
+  EXPECT_FALSE(RunTextQuietly(run, text));
   const std::string cannot = "***** THIS DATA SET CANNOT BE ROUTED.";
-  for (const std::string& shown : {run.out.str(), scratch.Read("report.out")}) {
+  for (const std::string& shown : {run.out.str(), run.report.text()}) {
     const std::size_t mile = shown.find("CROSS SECTION  3: RIVER MILE (D)");
     const std::size_t width = shown.find("CROSS SECTION  3, LEVEL 2: TOTAL TOP WIDTH");
     const std::size_t stop = shown.find(cannot);
@@ -197,10 +192,8 @@ TEST(RefuseDataSet, AllReasonsAreWrittenBeforeTheStopLine) {
 }
 
 TEST(RefuseDataSet, TheSoundSmallValleyIsNotRefused) {
-  ScratchFolder scratch;
   CapturedRun run("");
-  EXPECT_TRUE(
-      RunFileQuietly(run, SourcePath("run/testdata/small_valley.dat"), scratch.Path("report.out")));
+  EXPECT_TRUE(RunTextQuietly(run, ReadFileBytes(SourcePath("run/testdata/small_valley.dat"))));
 }
 
 }  // namespace
