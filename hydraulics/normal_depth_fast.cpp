@@ -32,6 +32,8 @@ float RadiusPower(float R) {
 // Four floats side by side; every operation is the float operation of each.
 using Lanes = float __attribute__((vector_size(16)));
 using LaneWords = std::uint32_t __attribute__((vector_size(16)));
+using LaneHalves = std::uint64_t __attribute__((vector_size(16)));
+constexpr LaneWords kNone = {0, 0, 0, 0};
 
 // The candidates for the library's power: from three steps (units in the last
 // place) below the nearest float to four above.
@@ -41,10 +43,9 @@ constexpr LaneWords kStepsAbove = {1, 2, 3, 4};
 
 // True when every lane of a and b holds the bits of a[0].
 bool AllLanesHold(Lanes a, Lanes b) {
-  constexpr LaneWords kNone = {0, 0, 0, 0};
   const LaneWords first = kNone + ((LaneWords)a)[0];
-  const LaneWords same = ((LaneWords)a == first) & ((LaneWords)b == first);
-  return (same[0] & same[1] & same[2] & same[3]) != 0;
+  const auto same = (LaneHalves)(((LaneWords)a == first) & ((LaneWords)b == first));
+  return (same[0] & same[1]) == ~std::uint64_t{0};
 }
 
 bool Carries(const IntervalProps& p) {
