@@ -12,6 +12,7 @@
 #include "app/breach_options.h"
 #include "app/command_help.h"
 #include "app/ensemble_subcommand.h"
+#include "app/html_output.h"
 #include "app/internal_errors.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
@@ -101,6 +102,11 @@ int CommandLineMain(int argc, char** argv) {
   CLI::App* breach = AddBreachSubcommand(app, breach_options);
   EnsembleOptions ensemble_options;
   CLI::App* ensemble = AddEnsembleSubcommand(app, ensemble_options);
+  std::string ensemble_html;
+  ensemble
+      ->add_option("--html", ensemble_html,
+                   "Write the flood report with the ensemble's bands as an HTML document to FILE")
+      ->type_name("FILE");
   app.footer(HelpFooter());
   // A first word that is no option must name a subcommand.
   const std::string first = argv[1];
@@ -130,7 +136,11 @@ int CommandLineMain(int argc, char** argv) {
   }
   if (breach->parsed()) return RunBreachCommand(breach_options, std::cout, std::cerr);
   if (ensemble->parsed()) {
-    return RunEnsembleCommand(ensemble_options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    if (!ensemble_html.empty()) {
+      return RunEnsembleWithHtml(ensemble_options, ensemble_html, std::cout, std::cerr, terminal);
+    }
+    return RunEnsembleCommand(ensemble_options, std::cout, std::cerr, terminal);
   }
   options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
   options.inflow =

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <ostream>
 
+#include "core/safe_write.h"
 #include "report/report_file.h"
 #include "report/screen_images.h"
+#include "run/data_set_run.h"
 
 namespace flumex {
 
@@ -28,6 +30,30 @@ bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
   if (WriteHtmlReportFile(path, inputs, &error)) return true;
   err << "flumex: " << error << "\n";
   return false;
+}
+
+int RunEnsembleWithHtml(const EnsembleOptions& options, const std::string& html_path,
+                        std::ostream& out, std::ostream& err, bool err_is_terminal) {
+  if (IsSameFile(html_path, options.dataset) ||
+      (!options.members_file.empty() && IsSameFile(html_path, options.members_file))) {
+    err << "flumex: ensemble: " << html_path << ": an output may not replace a file being read\n";
+    return 1;
+  }
+  EnsembleResult ensemble;
+  const int status = RunEnsembleCommand(options, out, err, err_is_terminal, &ensemble);
+  if (status != 0 && status != 3) return status;
+  // The classic run of the data set the members were drawn around.
+  const DataSetRun run = RunDataSetFile(options.dataset, /*plots=*/true);
+  if (!run.completed) {
+    err << "flumex: " << options.dataset << ": the data set was not run\n";
+    return 1;
+  }
+  ReportExtras extras;
+  extras.ensemble = &ensemble;
+  if (!WriteHtmlOutput(run.run->result, options.dataset, run.warnings, html_path, err, extras)) {
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace flumex

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ensemble/ensemble_command.h"
 #include "report/html_report.h"
 #include "run/flood_result.h"
 
@@ -18,5 +19,11 @@ namespace flumex {
 bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
                      const std::vector<std::string>& warnings, const std::string& path,
                      std::ostream& err, const ReportExtras& extras = {});
+
+// "flumex ensemble ... --html FILE": the ensemble command, then the document
+// of the data set's classic run with the ensemble's bands. The ensemble's
+// exit status, or 1 when the document cannot be written.
+int RunEnsembleWithHtml(const EnsembleOptions& options, const std::string& html_path,
+                        std::ostream& out, std::ostream& err, bool err_is_terminal);
 
 }  // namespace flumex

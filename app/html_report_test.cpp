@@ -12,6 +12,7 @@
 #include "app/batch_run.h"
 #include "app/breach_command.h"
 #include "app/headless_browser.h"
+#include "app/html_output.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
@@ -143,6 +144,31 @@ TEST(HtmlReport, TheBreachCommandAddsItsCrossCheck) {
   std::ostringstream refused_out, refused_err;
   EXPECT_EQ(RunBreachCommand(options, refused_out, refused_err), 1);
   EXPECT_NE(refused_err.str().find("this is the data set being read"), std::string::npos);
+}
+
+TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
+  ScratchFolder scratch;
+  FixedReportTime fixed;
+  EnsembleOptions options;
+  options.dataset = SourcePath("examples/gravity.dat");
+  options.members = 200;
+  options.threads = 2;
+  options.report = scratch.Path("table.txt");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunEnsembleWithHtml(options, scratch.Path("report.html"), out, err, false), 0)
+      << err.str();
+  const std::string html = scratch.Read("report.html");
+  EXPECT_EQ(Count(html, "<tr class=\"ensemble-section"), 10u);
+  EXPECT_EQ(Count(html, "<tr class=\"section"), 10u);
+  EXPECT_NE(html.find("200 computed of 200"), std::string::npos);
+  EXPECT_FALSE(scratch.Read("table.txt").empty());
+  // Neither the data set nor a refused ensemble is written over.
+  std::ostringstream refused_out, refused_err;
+  EXPECT_EQ(RunEnsembleWithHtml(options, options.dataset, refused_out, refused_err, false), 1);
+  options.members = 0;
+  EXPECT_EQ(
+      RunEnsembleWithHtml(options, scratch.Path("none.html"), refused_out, refused_err, false), 1);
+  EXPECT_FALSE(fs::exists(scratch.Path("none.html")));
 }
 
 // The browser's reading of the document: the results table with one row per

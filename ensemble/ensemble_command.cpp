@@ -69,7 +69,7 @@ bool Emit(const std::string& path, const std::string& contents, std::ostream& ou
 }  // namespace
 
 int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::ostream& err,
-                       bool err_is_terminal) {
+                       bool err_is_terminal, EnsembleResult* kept) {
   // The options, before anything is read.
   const bool from_file = !options.members_file.empty();
   if (from_file == (options.members > 0)) {
@@ -166,6 +166,7 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
     return 1;
   }
 
+  if (kept != nullptr) *kept = result;
   // The outputs: the table unless only data go to standard output.
   const bool data_to_stdout = options.json == kStandardOutput || options.csv == kStandardOutput;
   bool written = true;

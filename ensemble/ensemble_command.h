@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "ensemble/ensemble_result.h"
+
 namespace flumex {
 
 struct EnsembleOptions {
@@ -35,8 +37,9 @@ inline constexpr double kMaxSigma = 2.0;
 // the data set or the members file is refused, the ensemble is too large,
 // every member is refused, or an output cannot be written; 3 when the other
 // outputs were written but the charts could not be. Messages go to err; the
-// progress bar too, when err_is_terminal.
+// progress bar too, when err_is_terminal. With `kept`, the result of an
+// ensemble that was computed is also handed back there.
 int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::ostream& err,
-                       bool err_is_terminal);
+                       bool err_is_terminal, EnsembleResult* kept = nullptr);
 
 }  // namespace flumex

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "breach/breach_check.h"
+#include "ensemble/ensemble_result.h"
 #include "report/screen_images.h"
 #include "run/flood_result.h"
 
@@ -16,7 +17,8 @@ namespace flumex {
 // What other commands computed beside the classic run; each part of the
 // document that shows them is left out when they are null.
 struct ReportExtras {
-  const BreachCheck* breach = nullptr;  // the breach cross-check, severity and warning time
+  const BreachCheck* breach = nullptr;       // the breach cross-check, severity and warning time
+  const EnsembleResult* ensemble = nullptr;  // percentile bands of an uncertainty ensemble
 };
 
 struct HtmlReportInputs {

@@ -162,6 +162,38 @@ TEST_F(HtmlReportTest, ConcreteDamsAreCheckedAgainstTheRangesOnly) {
   EXPECT_NE(html.find("<caption>Agency ranges for concrete gravity dams"), std::string::npos);
 }
 
+TEST_F(HtmlReportTest, EnsembleBandsWhenComputed) {
+  const EnsembleResult ensemble = testing::SmallValleyEnsemble();
+  extras.ensemble = &ensemble;
+  const std::string html = Document();
+  ASSERT_NE(html.find("<section id=\"ensemble\">"), std::string::npos);
+  EXPECT_LT(html.find("<section id=\"results\">"), html.find("<section id=\"ensemble\">"));
+  EXPECT_LT(html.find("<section id=\"ensemble\">"), html.find("<section id=\"charts\">"));
+  EXPECT_NE(html.find("<a href=\"#ensemble\">Ensemble</a>"), std::string::npos);
+  EXPECT_NE(html.find("998 computed of 1,000"), std::string::npos);
+  EXPECT_NE(html.find("breach_outflow_range 2"), std::string::npos);
+  const std::size_t begin = html.find("<table id=\"ensemble-table\"");
+  const std::string table = html.substr(begin, html.find("</table>", begin) - begin);
+  EXPECT_EQ(Count(table, "<tr class=\"ensemble-section"), 5u);
+  EXPECT_EQ(Count(table, "<tr class=\"ensemble-section poi\">"), 1u);
+  // No member floods the dam section: its three times of flooding are dashes.
+  EXPECT_EQ(Count(table, "&#8212;"), 3u);
+  EXPECT_EQ(Count(table, ">P50</th>"), 3u);
+  // A band and a line in each of the three charts.
+  EXPECT_EQ(Count(html, "P5 to P95 of the ensemble</text>"), 3u);
+  EXPECT_EQ(Count(html, "P50 of the ensemble</text>"), 3u);
+  // Each band's area and its legend swatch.
+  EXPECT_EQ(Count(html, "fill-opacity:0.22"), 6u);
+}
+
+TEST_F(HtmlReportTest, AnEnsembleOfOnePercentileHasALineAndNoBand) {
+  const EnsembleResult ensemble = testing::SmallValleyEnsemble({90});
+  extras.ensemble = &ensemble;
+  const std::string html = Document();
+  EXPECT_EQ(Count(html, "fill-opacity:0.22"), 0u);
+  EXPECT_EQ(Count(html, "P90 of the ensemble</text>"), 3u);
+}
+
 TEST_F(HtmlReportTest, HostileNamesStayText) {
   const std::string dam = "<script>alert('dam')</script> & \"SONS\"";
   const std::string long_name(5000, 'W');

@@ -19,6 +19,8 @@ constexpr std::string_view kOrange = "#E69F00";
 constexpr std::string_view kGreen = "#009E73";
 constexpr std::string_view kPurple = "#CC79A7";
 constexpr std::string_view kGround = "#8C6D46";
+constexpr std::string_view kSky = "#56B4E9";       // ensemble bands
+constexpr std::string_view kDarkBlue = "#1F4E79";  // ensemble lines
 
 constexpr std::string_view kMileAxis = "River mile from the dam (mi)";
 
@@ -30,13 +32,40 @@ SvgSeries Series(std::string label, SvgSeriesKind kind, std::string_view colour)
   return s;
 }
 
+// The ensemble's band of one quantity (lowest to highest percentile) and its
+// line (the percentile nearest 50), added to a chart.
+void AddEnsemble(SvgChart& c, const EnsembleResult* e, const PercentileValues SectionBand::*values,
+                 std::string_view band_colour, std::string_view line_colour) {
+  if (e == nullptr) return;
+  const EnsembleBandIndex b = BandIndexOf(e->percentiles);
+  if (!b.valid) return;
+  SvgSeries band = Series(PercentileLabel(e->percentiles[b.low]) + " to " +
+                              PercentileLabel(e->percentiles[b.high]) + " of the ensemble",
+                          SvgSeriesKind::kBand, band_colour);
+  SvgSeries line = Series(PercentileLabel(e->percentiles[b.line]) + " of the ensemble",
+                          SvgSeriesKind::kLine, line_colour);
+  line.dash = "2 3";
+  line.width = 2.2;
+  for (const SectionBand& s : e->sections) {
+    const PercentileValues& v = s.*values;
+    const bool has = v.size() > b.high;
+    band.x.push_back(s.river_mile);
+    band.y.push_back(has ? v[b.low] : kNoValue);
+    band.y_high.push_back(has ? v[b.high] : kNoValue);
+    line.x.push_back(s.river_mile);
+    line.y.push_back(has ? v[b.line] : kNoValue);
+  }
+  if (b.band) c.series.push_back(band);
+  c.series.push_back(line);
+}
+
 std::vector<SvgMarker> PoiMarker(const FloodResult& r) {
   const DamDataSet& ds = r.ds;
   return {{ds.DISTTN, TrimmedName(ds.poi_name, "POINT OF INTEREST") + " (mile " +
                           FixedText(ds.DISTTN, 2) + ")"}};
 }
 
-SvgChart ProfileChart(const FloodResult& r) {
+SvgChart ProfileChart(const FloodResult& r, const ReportExtras& extras) {
   SvgChart c;
   c.id = "chart-profile";
   c.title = "Valley profile: maximum water surface";
@@ -63,11 +92,12 @@ SvgChart ProfileChart(const FloodResult& r) {
     }
   }
   c.series = {ground, flood, water};
+  AddEnsemble(c, extras.ensemble, &SectionBand::max_elevation_ft, kSky, kDarkBlue);
   c.markers = PoiMarker(r);
   return c;
 }
 
-SvgChart FlowChart(const FloodResult& r) {
+SvgChart FlowChart(const FloodResult& r, const ReportExtras& extras) {
   SvgChart c;
   c.id = "chart-flow";
   c.title = "Peak flow along the valley";
@@ -81,11 +111,12 @@ SvgChart FlowChart(const FloodResult& r) {
     flow.y.push_back(s.max_flow_cfs);
   }
   c.series = {flow};
+  AddEnsemble(c, extras.ensemble, &SectionBand::max_flow_cfs, kSky, kDarkBlue);
   c.markers = PoiMarker(r);
   return c;
 }
 
-SvgChart ArrivalChart(const FloodResult& r) {
+SvgChart ArrivalChart(const FloodResult& r, const ReportExtras& extras) {
   SvgChart c;
   c.id = "chart-arrival";
   c.title = "Arrival of the flood: times after the start of the breach";
@@ -109,11 +140,33 @@ SvgChart ArrivalChart(const FloodResult& r) {
     deflooding.y.push_back(s.flooded ? s.time_deflooding_h : kNoValue);
   }
   c.series = {flooding, peak, deflooding};
+  AddEnsemble(c, extras.ensemble, &SectionBand::time_flooding_h, kGreen, kGreen);
+  if (extras.ensemble != nullptr && c.series.size() > 3) {
+    // The ensemble's times are of flooding.
+    for (std::size_t k = 3; k < c.series.size(); ++k) {
+      c.series[k].label = "Flooding, " + c.series[k].label;
+    }
+  }
   c.markers = PoiMarker(r);
   return c;
 }
 
-void Figure(std::string& html, const SvgChart& chart, std::string_view caption) {
+void Figure(std::string& html, const SvgChart& chart, std::string caption,
+            const ReportExtras& extras) {
+  if (extras.ensemble != nullptr) {
+    const EnsembleBandIndex b = BandIndexOf(extras.ensemble->percentiles);
+    if (b.valid) {
+      const auto& p = extras.ensemble->percentiles;
+      caption += " The dotted line is the ensemble's " + PercentileLabel(p[b.line]);
+      if (b.band) {
+        caption += ", the shaded band spans its " + PercentileLabel(p[b.low]) + " to " +
+                   PercentileLabel(p[b.high]);
+      }
+      caption += " over " +
+                 FixedText(static_cast<double>(extras.ensemble->members_computed), 0, true) +
+                 " members.";
+    }
+  }
   html += "<figure class=\"chart\" id=\"" + EscapeText(chart.id) + "\">\n" + ChartSvg(chart) +
           "<figcaption>" + EscapeText(caption) + "</figcaption>\n</figure>\n";
 }
@@ -123,15 +176,18 @@ void Figure(std::string& html, const SvgChart& chart, std::string_view caption) 
 void WriteChartsSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
   html += "<section id=\"charts\">\n<h2>Charts</h2>\n";
-  Figure(html, ProfileChart(r),
+  const ReportExtras& x = in.extras;
+  Figure(html, ProfileChart(r, x),
          "The maximum water surface at every cross section (dots) above the channel invert; the "
          "dashed line is the depth at which each section floods. The dashed vertical marks the "
-         "point of interest.");
-  Figure(html, FlowChart(r),
-         "The peak flow at every cross section as the flood wave attenuates down the valley.");
-  Figure(html, ArrivalChart(r),
+         "point of interest.",
+         x);
+  Figure(html, FlowChart(r, x),
+         "The peak flow at every cross section as the flood wave attenuates down the valley.", x);
+  Figure(html, ArrivalChart(r, x),
          "When the water rises above the flood depth, when it is deepest and when it falls back, "
-         "at every cross section; sections never flooded have no flooding or deflooding time.");
+         "at every cross section; sections never flooded have no flooding or deflooding time.",
+         x);
   html += "</section>\n";
 }
 

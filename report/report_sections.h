@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/html_report.h"
 
@@ -16,6 +17,7 @@ void WriteHeaderSection(const HtmlReportInputs& in, std::string& html);
 void WriteInputsSection(const HtmlReportInputs& in, std::string& html);
 void WriteBreachSection(const HtmlReportInputs& in, std::string& html);
 void WriteResultsSection(const HtmlReportInputs& in, std::string& html);
+void WriteEnsembleSection(const HtmlReportInputs& in, std::string& html);
 void WriteChartsSection(const HtmlReportInputs& in, std::string& html);
 void WriteScreensSection(const HtmlReportInputs& in, std::string& html);
 
@@ -26,5 +28,18 @@ std::string DamTypeName(int IDAM);
 std::string NumberCell(double value, int decimals, bool group = false);
 // A table cell with text.
 std::string TextCell(std::string_view text);
+
+// The percentiles of an ensemble that its charts draw: the band from the
+// lowest to the highest, the line at the one nearest 50.
+struct EnsembleBandIndex {
+  std::size_t low = 0;
+  std::size_t line = 0;
+  std::size_t high = 0;
+  bool band = false;   // more than one percentile
+  bool valid = false;  // any percentile at all
+};
+EnsembleBandIndex BandIndexOf(const std::vector<double>& percentiles);
+// "P5", "P50", "P2.5".
+std::string PercentileLabel(double p);
 
 }  // namespace flumex

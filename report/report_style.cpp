@@ -42,6 +42,7 @@ table.results, table.sections { width: 100%; }
 table.results { font-size: .9rem; }
 table.results.wide { font-size: .8rem; }
 table.results.wide th, table.results.wide td { padding: .2rem .3rem; }
+thead th.group { border-bottom: 1px solid #777; text-align: left; }
 td.warning-time span { display: block; white-space: nowrap; }
 td.outside { color: #a33; font-weight: bold; }
 p.warning { border-left: 4px solid #D55E00; padding: .3rem .6rem; background: #fbeee6; }

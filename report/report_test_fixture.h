@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "ensemble/ensemble_result.h"
 #include "run/flood_result.h"
 
 namespace flumex::testing {
@@ -101,6 +102,45 @@ inline FloodResult SmallValleyResult() {
   p.NS = 5;
   p.NCS = 3;
   return r;
+}
+
+// An ensemble of the small valley: the band around the classic run's
+// values, and no member flooding the dam section.
+inline EnsembleResult SmallValleyEnsemble(std::vector<double> percentiles = {5, 50, 95}) {
+  const FloodResult classic = SmallValleyResult();
+  EnsembleResult e;
+  e.data_set = "pine.dat";
+  e.members = 1000;
+  e.members_computed = 998;
+  e.refused = {{"breach_outflow_range", 2}};
+  e.seed = 7;
+  e.centre = {240, 60, 1, 20000};
+  e.percentiles = percentiles;
+  const auto spread = [&](float value) {
+    PercentileValues v;
+    for (double p : percentiles) v.push_back(value * static_cast<float>(0.5 + p / 100));
+    return v;
+  };
+  e.qdm_cfs = spread(classic.QDM);
+  for (std::size_t k = 0; k < classic.sections.size(); ++k) {
+    const SectionResult& s = classic.sections[k];
+    SectionBand b;
+    b.section = static_cast<std::int32_t>(k + 1);
+    b.river_mile = s.river_mile;
+    b.invert_ft = s.invert_ft;
+    b.flood_depth_ft = s.flood_depth_ft;
+    b.max_flow_cfs = spread(s.max_flow_cfs);
+    b.max_elevation_ft = spread(s.max_elevation_ft);
+    b.max_depth_ft = spread(s.max_depth_ft);
+    if (k > 0) {
+      b.time_max_depth_h = spread(s.time_max_depth_h);
+      b.time_flooding_h = spread(s.time_max_depth_h - 0.3f);
+      b.members_flooded = 998;
+      b.probability_flooded = 1;
+    }
+    e.sections.push_back(b);
+  }
+  return e;
 }
 
 }  // namespace flumex::testing

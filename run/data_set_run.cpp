@@ -38,6 +38,7 @@ DataSetRun RunDataSetFile(const std::string& path, bool plots) {
   outcome.messages = screen.str();
   outcome.report = report.text();
   outcome.warnings = source.warnings();
+  outcome.warnings = source.warnings();
   return outcome;
 }
 
