@@ -28,6 +28,7 @@ namespace flumex {
 namespace {
 
 constexpr std::string_view kStandardOutput = "-";
+constexpr int kUsageError = 2;  // exit status of a command line that cannot be followed
 
 std::string Trimmed(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
@@ -97,6 +98,13 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   if (!percentiles) {
     err << "flumex: ensemble: --percentiles: " << error << "\n";
     return 1;
+  }
+  const int to_stdout = (options.report == kStandardOutput ? 1 : 0) +
+                        (options.json == kStandardOutput ? 1 : 0) +
+                        (options.csv == kStandardOutput ? 1 : 0);
+  if (to_stdout > 1) {
+    err << "flumex: ensemble: only one of --report, --json and --csv may go to standard output\n";
+    return kUsageError;
   }
   for (const std::string* output : {&options.report, &options.json, &options.csv}) {
     for (const std::string* input : {&options.dataset, &options.members_file}) {

@@ -35,10 +35,11 @@ inline constexpr double kMaxSigma = 2.0;
 
 // Exit status: 0 when every output asked for was written; 1 when an option,
 // the data set or the members file is refused, the ensemble is too large,
-// every member is refused, or an output cannot be written; 3 when the other
-// outputs were written but the charts could not be. Messages go to err; the
-// progress bar too, when err_is_terminal. With `kept`, the result of an
-// ensemble that was computed is also handed back there.
+// every member is refused, or an output cannot be written; 2 when more than
+// one output is to go to standard output; 3 when the other outputs were
+// written but the charts could not be. Messages go to err; the progress bar
+// too, when err_is_terminal. With `kept`, the result of an ensemble that was
+// computed is also handed back there.
 int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::ostream& err,
                        bool err_is_terminal, EnsembleResult* kept = nullptr);
 

@@ -151,6 +151,12 @@ TEST(EnsembleCommand, DataToStandardOutputWithoutTheTable) {
   o.json.clear();
   o.csv = "-";
   EXPECT_EQ(RunCommand(o).out.rfind("section,river_mile,", 0), 0u);
+  o.json = "-";
+  const Outcome both = RunCommand(o);
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.out, "");
+  EXPECT_EQ(both.err,
+            "flumex: ensemble: only one of --report, --json and --csv may go to standard output\n");
 }
 
 TEST(EnsembleCommand, EveryMemberRefusedIsAFailure) {

@@ -121,7 +121,9 @@ TEST(EnsembleRun, SameResultWhateverTheNumberOfThreads) {
   for (int threads : {1, 3, 8}) {
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
                               static_cast<std::size_t>(threads));
-    results.push_back(RunEnsemble(request));
+    std::atomic<std::uint64_t> done{0};
+    results.push_back(RunEnsemble(request, &done));
+    EXPECT_EQ(done.load(), 300u) << threads << " threads";
   }
   const EnsembleResult& one = results.front();
   for (const EnsembleResult& r : results) {
