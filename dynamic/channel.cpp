@@ -32,25 +32,33 @@ NodeProps PropsAt(const ChannelNode& node, double depth_ft) {
   std::size_t k = 1;
   while (static_cast<int>(k) < top && node.y[k] < y) ++k;
   const double dh = node.y[k] - node.y[k - 1];
-  const double dy = y - node.y[k - 1];
   double sB = dh > 0 ? (node.B[k] - node.B[k - 1]) / dh : 0.0;
   double sBd = dh > 0 ? (node.Bd[k] - node.Bd[k - 1]) / dh : 0.0;
   double sn = dh > 0 ? (node.n[k] - node.n[k - 1]) / dh : 0.0;
-  double n = node.n[k - 1] + sn * dy;
+  // The interval's lower level, its widths, areas and n.
+  double y0 = node.y[k - 1], B0 = node.B[k - 1], Bd0 = node.Bd[k - 1];
+  double A0 = node.A[k - 1], Ad0 = node.Ad[k - 1], n0 = node.n[k - 1];
   if (y > node.y[k]) {
     // Above the top level: the valley keeps opening at the rate of the top
-    // interval, never closing, and n holds.
+    // interval, never closing, from the top level's values, and n holds.
+    y0 = node.y[k];
+    B0 = node.B[k];
+    Bd0 = node.Bd[k];
+    A0 = node.A[k];
+    Ad0 = node.Ad[k];
+    n0 = node.n[k];
     sB = std::max(sB, 0.0);
     sBd = std::max(sBd, 0.0);
     sn = 0;
-    n = node.n[k];
   }
+  const double dy = y - y0;
+  const double n = n0 + sn * dy;
   NodeProps p;
-  p.B = node.B[k - 1] + sB * dy;
-  const double Bd = node.Bd[k - 1] + sBd * dy;
-  p.A = node.A[k - 1] + 0.5 * (node.B[k - 1] + p.B) * dy;
+  p.B = B0 + sB * dy;
+  const double Bd = Bd0 + sBd * dy;
+  p.A = A0 + 0.5 * (B0 + p.B) * dy;
   p.Bt = p.B + Bd;
-  p.At = p.A + node.Ad[k - 1] + 0.5 * (node.Bd[k - 1] + Bd) * dy;
+  p.At = p.A + Ad0 + 0.5 * (Bd0 + Bd) * dy;
   // Wide-channel hydraulic radius R = A / B.
   const double A = std::max(p.A, kLeastArea);
   const double B = std::max(p.B, kLeastArea);

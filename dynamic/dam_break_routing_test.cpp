@@ -246,6 +246,7 @@ TEST_P(RandomValleys, MakePhysicalSenseOrSayWhereTheyStopped) {
       ExpectPhysicalSense(r);
     } else {
       EXPECT_NE(r.failure.find("near section "), std::string::npos) << r.failure;
+      std::printf("stopped: %s\n", r.failure.c_str());
       EXPECT_TRUE(r.sections.empty());
     }
   }

@@ -19,7 +19,7 @@ struct SchemeSettings {
   bool partial_inertia = true;         // local partial inertia (Fread, Jin & Lewis 1996)
   double froude_exponent = 10.0;       // m of sigma = max(0, 1 - Fr^m)
   double least_depth_ft = 0.01;        // ft, depth below which no node falls
-  int max_iterations = 12;             // Newton iterations of one step at most
+  int max_iterations = 30;             // Newton iterations of one step at most
   double depth_tolerance_ft = 1.0e-4;  // ft, largest stage correction of a converged step
 };
 
