@@ -620,6 +620,75 @@ TEST(Robustness, ValuesAtTheEndsOfTheFloatRangeRunOrAreRefusedCleanly) {
   for (const std::string& c : asterisk_cases) std::cout << "  asterisks: " << c << "\n";
 }
 
+// The dynamic routing of mutated data sets and of values at the ends of the
+// float range: it routes, is refused with the data set, or stops with its
+// reason (exit status 4); never a crash, a hang or a value that is not finite
+// in the report.
+constexpr int kDynamicMutationsPerBase = 3;
+
+TEST(Robustness, DynamicRoutingOfMutatedAndExtremeDataSetsEndsCleanly) {
+  ScratchFolder scratch;
+  std::vector<std::pair<std::string, std::string>> cases;  // what, data set text
+  for (std::size_t b = 0; b < BaseDataSets().size(); ++b) {
+    const std::string base = ReadFileBytes(SourcePath(BaseDataSets()[b]));
+    for (int i = 0; i < kDynamicMutationsPerBase * Multiplier(); ++i) {
+      Mutator mutator(static_cast<std::uint32_t>(7000 + 1000 * b + static_cast<std::size_t>(i)));
+      std::string what = BaseDataSets()[b] + " dynamic case " + std::to_string(i) + ":";
+      std::string text = mutator.Mutate(base, what);
+      cases.emplace_back(what, std::move(text));
+    }
+  }
+  const std::string small = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
+  const struct {
+    const char* what;
+    std::initializer_list<FieldChange> changes;
+  } extremes[] = {
+      {"QO huge", {{"C4", 0, 6, "3.E38"}}},
+      {"TFM huge", {{"C4", 0, 5, "3.E38"}}},
+      {"TFM tiny", {{"C4", 0, 5, "1.E-38"}}},
+      {"VOL huge with SA", {{"C4", 0, 2, "3.E38"}, {"C4", 0, 3, "100."}}},
+      {"BW huge", {{"C4", 0, 4, "3.E38"}}},
+      {"reach lengths tiny",
+       {{"C6-", 1, 0, "1.E-38"}, {"C6-", 2, 0, "2.E-38"}, {"C6-", 3, 0, "3.E-38"}}},
+      {"Manning n tiny",
+       {{"C7-", 0, 3, "1.E-38"}, {"C7-", 1, 3, "1.E-38"}, {"C7-", 2, 3, "1.E-38"}}},
+      {"Manning n huge", {{"C7-", 0, 3, "3.E38"}}},
+      {"active width huge", {{"C7-", 1, 1, "3.E38"}}},
+      {"flood depth huge", {{"C6-", 1, 1, "3.E38"}}},
+  };
+  for (const auto& e : extremes) cases.emplace_back(e.what, WithFields(small, e.changes));
+
+  int k = 0;
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    scratch.Write("dam.dat", text);
+    const std::string dataset = scratch.Path("dam.dat");
+    ChildResult r = InChild([&](std::string& output) {
+      std::ostringstream out, err;
+      BatchOptions options(dataset, "", "");
+      options.dynamic = true;
+      const int status = RunBatch(options, out, err);
+      output = out.str();
+      return status;
+    });
+    const std::string name = "dynamic-" + std::to_string(k++) + ".dat";
+    if (r.end != ChildResult::End::kReturned) {
+      ADD_FAILURE() << (r.end == ChildResult::End::kTimedOut ? "the run did not end"
+                                                             : "the run crashed (" + r.how + ")");
+      DumpCase(name, text);
+      continue;
+    }
+    EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 4) << r.status;
+    EXPECT_FALSE(ShowsNonFinite(r.output)) << r.output;
+    if (r.status == 0) {
+      EXPECT_NE(r.output.find("VOLUME BALANCE ERROR OF THE DYNAMIC ROUTING"), std::string::npos);
+    }
+    if (r.status == 4) {
+      EXPECT_NE(r.output.find("***** DYNAMIC ROUTING STOPPED NEAR SECTION"), std::string::npos);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Random answers at the console.
 
