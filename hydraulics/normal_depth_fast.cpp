@@ -1,14 +1,12 @@
 // Fast normal depth. Every float the plain solve computes is computed here the
-// same way, on a lookup table of the section that needs no checks, except the
-// power of the hydraulic radius. A Newton step carries the eight floats around
-// the nearest float to the exact power side by side, and when all of them give
-// the same next depth, that is the plain solve's (the library's power being
-// one of them); only when they part is the power function called. Each
-// halving test of the plain solve compares Manning's flow with the wanted
-// flow: it is decided from a double-precision cube of their ratio, free of any
-// power, whenever that ratio lies clear of the test's bounds by more than
-// every rounding of the float evaluation; only a ratio close to a bound is
-// evaluated in floats.
+// same way, on a lookup table of the section that needs no checks. A Newton
+// step needs the exact float power of the hydraulic radius, and the step
+// from the start depth, which every solve of a section shares, is kept with
+// the tables. Each halving test of the plain solve compares Manning's flow
+// with the wanted flow: it is decided from a double-precision cube of their
+// ratio, free of any power, whenever that ratio lies clear of the test's
+// bounds by more than every rounding of the float evaluation; only a ratio
+// close to a bound is evaluated in floats.
 #include "hydraulics/normal_depth_fast.h"
 
 #include <bit>
@@ -16,7 +14,6 @@
 
 #include "hydraulics/guards.h"
 #include "hydraulics/normal_depth_rules.h"
-#include "hydraulics/radius_power.h"
 #include "hydraulics/section_view.h"
 
 namespace flumex {
@@ -26,36 +23,17 @@ using namespace normal_depth_rules;
 
 // R^(2/3) exactly as Manning's relation computes it.
 float RadiusPower(float R) {
-  return std::pow(R, kTwoThirds);
-}
-
-// Four floats side by side; every operation is the float operation of each.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneWords = std::uint32_t __attribute__((vector_size(16)));
-using LaneHalves = std::uint64_t __attribute__((vector_size(16)));
-constexpr LaneWords kNone = {0, 0, 0, 0};
-
-// The candidates for the library's power: from three steps (units in the last
-// place) below the nearest float to four above.
-constexpr LaneWords kStepsBelow = {static_cast<std::uint32_t>(-3), static_cast<std::uint32_t>(-2),
-                                   static_cast<std::uint32_t>(-1), 0};
-constexpr LaneWords kStepsAbove = {1, 2, 3, 4};
-
-// True when every lane of a and b holds the bits of a[0].
-bool AllLanesHold(Lanes a, Lanes b) {
-  const LaneWords first = kNone + ((LaneWords)a)[0];
-  const auto same = (LaneHalves)(((LaneWords)a == first) & ((LaneWords)b == first));
-  return (same[0] & same[1]) == ~std::uint64_t{0};
+  return std::pow(R, 2.0f / 3.0f);
 }
 
 bool Carries(const IntervalProps& p) {
   return p.A > 0.0f && p.W > 0.0f && p.n > 0.0f;
 }
 
-// Manning flow as the plain solve computes it.
-float ManningFlow(const IntervalProps& p, float s) {
-  if (!Carries(p)) return 0.0f;
-  return (kManningCoefUs / p.n) * p.A * RadiusPower(p.A / p.W) * s;
+// Makes x be computed at this point of the program: an empty instruction that
+// reads it, which the compiler keeps in its place.
+inline void KeepBeforeCall(const float& x) {
+  asm volatile("" : : "m"(x));
 }
 
 // The factor of Manning's flow in its derivative with depth.
@@ -66,20 +44,16 @@ float GrowthFactor(const IntervalProps& p) {
 // The next depth of the plain solve's Newton step from Y.
 float NewtonStep(const IntervalProps& p, float Y, float Q, float s) {
   const float X = GrowthFactor(p);
+  float QN = 0.0f;
   if (Carries(p)) {
     const float C = (kManningCoefUs / p.n) * p.A;
     const float R = p.A / p.W;
-    const std::uint32_t nearest = NearestRadiusPowerBits(R);
-    if (nearest != 0) {
-      const auto low = (Lanes)(nearest + kStepsBelow);
-      const auto high = (Lanes)(nearest + kStepsAbove);
-      const Lanes QN_low = C * low * s, QN_high = C * high * s;
-      const Lanes YN_low = Y - (QN_low - Q) / (QN_low * X);
-      const Lanes YN_high = Y - (QN_high - Q) / (QN_high * X);
-      if (AllLanesHold(YN_low, YN_high)) return YN_low[0];
-    }
+    // C and X are worked out before the power function is called, so their
+    // divisions run while it does instead of after it returns.
+    KeepBeforeCall(C);
+    KeepBeforeCall(X);
+    QN = C * RadiusPower(R) * s;
   }
-  const float QN = ManningFlow(p, s);
   const float dQdy = QN * X;
   return Y - (QN - Q) / dQdy;
 }
