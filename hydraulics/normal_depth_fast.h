@@ -1,5 +1,6 @@
 // The normal-depth solve with the same Newton steps and halvings as the plain
-// one, most of them decided without the power function.
+// one, on a lookup table of the section, the halvings mostly decided without
+// the power function.
 #pragma once
 
 #include <cstdint>
