@@ -22,12 +22,4 @@ bool SectionView::Load(const Hydraulics& h, std::int32_t ISET, std::int32_t I, s
   return true;
 }
 
-void SectionView::Learn(int J) {
-  const auto j = static_cast<std::size_t>(J - 1);
-  const float DH = HS_[J - 1] - HS_[J - 2];
-  dWdy_[j] = (Wt_[J - 1] - Wt_[J - 2]) / DH;
-  dndy_[j] = (nt_[J - 1] - nt_[J - 2]) / DH;
-  known_ |= 1u << j;
-}
-
 }  // namespace flumex

@@ -49,7 +49,13 @@ class SectionView {
   }
 
  private:
-  void Learn(int J);
+  void Learn(int J) {
+    const auto j = static_cast<std::size_t>(J - 1);
+    const float DH = HS_[J - 1] - HS_[J - 2];
+    dWdy_[j] = (Wt_[J - 1] - Wt_[J - 2]) / DH;
+    dndy_[j] = (nt_[J - 1] - nt_[J - 2]) / DH;
+    known_ |= 1u << j;
+  }
 
   const float* HS_ = nullptr;
   const float* Wt_ = nullptr;
