@@ -209,9 +209,13 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
     if (!WriteData(options.csv, text, "CSV sections", out, err)) return 1;
   }
-  if (!options.html.empty() &&
-      !WriteHtmlOutput(run->result, options.dataset, source.warnings(), options.html, err)) {
-    return 1;
+  if (!options.html.empty()) {
+    ReportExtras extras;
+    if (routed) extras.dynamic = &*routed;
+    if (!WriteHtmlOutput(run->result, options.dataset, source.warnings(), options.html, err,
+                         extras)) {
+      return 1;
+    }
   }
   int status = kExitSuccess;
   if (!options.plots_dir.empty()) {

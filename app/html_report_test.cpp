@@ -146,6 +146,22 @@ TEST(HtmlReport, TheBreachCommandAddsItsCrossCheck) {
   EXPECT_NE(refused_err.str().find("this is the data set being read"), std::string::npos);
 }
 
+TEST(HtmlReport, TheDynamicRoutingJoinsTheRunsDocument) {
+  ScratchFolder scratch;
+  FixedReportTime fixed;
+  BatchOptions options;
+  options.dataset = SourcePath("examples/earthdam.dat");
+  options.report = scratch.Path("report.out");
+  options.html = scratch.Path("report.html");
+  options.dynamic = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
+  const std::string html = scratch.Read("report.html");
+  EXPECT_EQ(Count(html, "<tr class=\"dynamic-section"), 12u);
+  EXPECT_NE(html.find("id=\"chart-hydrographs\""), std::string::npos);
+  EXPECT_EQ(Count(html, "<tr class=\"section"), 12u);
+}
+
 TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
   ScratchFolder scratch;
   FixedReportTime fixed;

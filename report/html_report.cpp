@@ -106,11 +106,13 @@ std::string HtmlReport(const HtmlReportInputs& in) {
       "<nav><a href=\"#inputs\">Inputs</a> <a href=\"#breach\">Breach</a> <a "
       "href=\"#results\">Results</a> ";
   if (in.extras.ensemble != nullptr) html += "<a href=\"#ensemble\">Ensemble</a> ";
+  if (in.extras.dynamic != nullptr) html += "<a href=\"#dynamic\">Dynamic wave</a> ";
   html += "<a href=\"#charts\">Charts</a> <a href=\"#screens\">Plot screens</a></nav>\n<main>\n";
   WriteInputsSection(in, html);
   WriteBreachSection(in, html);
   WriteResultsSection(in, html);
   WriteEnsembleSection(in, html);
+  WriteDynamicSection(in, html);
   WriteChartsSection(in, html);
   WriteScreensSection(in, html);
   html += "</main>\n<footer>Computed and written by FLUMEX " +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "breach/breach_check.h"
+#include "dynamic/dynamic_result.h"
 #include "ensemble/ensemble_result.h"
 #include "report/screen_images.h"
 #include "run/flood_result.h"
@@ -19,6 +20,7 @@ namespace flumex {
 struct ReportExtras {
   const BreachCheck* breach = nullptr;       // the breach cross-check, severity and warning time
   const EnsembleResult* ensemble = nullptr;  // percentile bands of an uncertainty ensemble
+  const dynamic::DynamicResult* dynamic = nullptr;  // the dynamic-wave answer for the same valley
 };
 
 struct HtmlReportInputs {

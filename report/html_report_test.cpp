@@ -194,6 +194,36 @@ TEST_F(HtmlReportTest, AnEnsembleOfOnePercentileHasALineAndNoBand) {
   EXPECT_EQ(Count(html, "P90 of the ensemble</text>"), 3u);
 }
 
+TEST_F(HtmlReportTest, TheDynamicAnswerBesideTheClassicOne) {
+  dynamic::DynamicResult d = testing::SmallValleyDynamic();
+  extras.dynamic = &d;
+  std::string html = Document();
+  ASSERT_NE(html.find("<section id=\"dynamic\">"), std::string::npos);
+  EXPECT_LT(html.find("<section id=\"results\">"), html.find("<section id=\"dynamic\">"));
+  EXPECT_LT(html.find("<section id=\"dynamic\">"), html.find("<section id=\"charts\">"));
+  const std::size_t begin = html.find("<table id=\"dynamic-table\"");
+  const std::string table = html.substr(begin, html.find("</table>", begin) - begin);
+  EXPECT_EQ(Count(table, "<tr class=\"dynamic-section"), 5u);
+  // Section 2: 300,000 cfs classic, 360,000 dynamic.
+  EXPECT_NE(table.find("<td class=\"num\">300,000</td><td class=\"num\">360,000</td><td "
+                       "class=\"num\">120.0</td>"),
+            std::string::npos);
+  for (const char* line : {"Dynamic wave: maximum water surface</text>",
+                           "Dynamic wave: peak flow</text>", "Dynamic wave: maximum depth</text>",
+                           "At the dam (section 1)</text>", "At LOWER FORD (section 4)</text>"}) {
+    EXPECT_EQ(Count(html, line), 1u) << line;
+  }
+  EXPECT_EQ(Count(html, "<figure class=\"chart\""), 4u);
+
+  // A routing that stopped says why and draws no hydrographs it does not have.
+  d.ok = false;
+  d.failure = "depth <0 at section 3 & 1.5 h";
+  d.hydrographs.clear();
+  html = Document();
+  EXPECT_NE(html.find("stopped:</strong> depth &lt;0 at section 3 &amp; 1.5 h"), std::string::npos);
+  EXPECT_EQ(Count(html, "<figure class=\"chart\""), 3u);
+}
+
 TEST_F(HtmlReportTest, HostileNamesStayText) {
   const std::string dam = "<script>alert('dam')</script> & \"SONS\"";
   const std::string long_name(5000, 'W');

@@ -19,8 +19,9 @@ constexpr std::string_view kOrange = "#E69F00";
 constexpr std::string_view kGreen = "#009E73";
 constexpr std::string_view kPurple = "#CC79A7";
 constexpr std::string_view kGround = "#8C6D46";
-constexpr std::string_view kSky = "#56B4E9";       // ensemble bands
-constexpr std::string_view kDarkBlue = "#1F4E79";  // ensemble lines
+constexpr std::string_view kVermillion = "#D55E00";  // the dynamic-wave answer
+constexpr std::string_view kSky = "#56B4E9";         // ensemble bands
+constexpr std::string_view kDarkBlue = "#1F4E79";    // ensemble lines
 
 constexpr std::string_view kMileAxis = "River mile from the dam (mi)";
 
@@ -65,6 +66,47 @@ std::vector<SvgMarker> PoiMarker(const FloodResult& r) {
                           FixedText(ds.DISTTN, 2) + ")"}};
 }
 
+// The dynamic-wave answer's values of one quantity at every section, as a
+// line beside the classic one.
+void AddDynamic(SvgChart& c, const dynamic::DynamicResult* d, std::string label,
+                double dynamic::DynamicSection::*value, bool flooded_only = false) {
+  if (d == nullptr || d->sections.empty()) return;
+  SvgSeries line = Series(std::move(label), SvgSeriesKind::kLine, kVermillion);
+  line.markers = true;
+  line.dash = "9 3 2 3";
+  for (const dynamic::DynamicSection& s : d->sections) {
+    line.x.push_back(s.river_mile);
+    line.y.push_back(flooded_only && !s.flooded ? kNoValue : s.*value);
+  }
+  c.series.push_back(line);
+}
+
+// Flow against time at the dam and at the point of interest.
+SvgChart HydrographChart(const FloodResult& r, const dynamic::DynamicResult& d) {
+  SvgChart c;
+  c.id = "chart-hydrographs";
+  c.title = "Dynamic wave: hydrographs at the dam and the point of interest";
+  c.x_axis = {"Time after the start of the breach (h)", true, true};
+  c.y_axis = {"Flow (cfs)", true};
+  const std::size_t poi = static_cast<std::size_t>(r.ds.NPOI > 0 ? r.ds.NPOI - 1 : 0);
+  const std::pair<std::size_t, std::string> places[] = {
+      {0, "At the dam (section 1)"},
+      {poi, "At " + TrimmedName(r.ds.poi_name, "POINT OF INTEREST") + " (section " +
+                std::to_string(poi + 1) + ")"}};
+  const std::string_view colours[] = {kBlue, kVermillion};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::size_t i = places[k].first;
+    if (i >= d.hydrographs.size() || (k == 1 && i == 0)) continue;
+    SvgSeries s = Series(places[k].second, SvgSeriesKind::kLine, colours[k]);
+    s.width = 2.2;
+    if (k == 1) s.dash = "9 3 2 3";
+    s.x = d.hydrographs[i].time_h;
+    s.y = d.hydrographs[i].flow_cfs;
+    c.series.push_back(s);
+  }
+  return c;
+}
+
 SvgChart ProfileChart(const FloodResult& r, const ReportExtras& extras) {
   SvgChart c;
   c.id = "chart-profile";
@@ -93,6 +135,8 @@ SvgChart ProfileChart(const FloodResult& r, const ReportExtras& extras) {
   }
   c.series = {ground, flood, water};
   AddEnsemble(c, extras.ensemble, &SectionBand::max_elevation_ft, kSky, kDarkBlue);
+  AddDynamic(c, extras.dynamic, "Dynamic wave: maximum water surface",
+             &dynamic::DynamicSection::max_elevation_ft);
   c.markers = PoiMarker(r);
   return c;
 }
@@ -112,6 +156,7 @@ SvgChart FlowChart(const FloodResult& r, const ReportExtras& extras) {
   }
   c.series = {flow};
   AddEnsemble(c, extras.ensemble, &SectionBand::max_flow_cfs, kSky, kDarkBlue);
+  AddDynamic(c, extras.dynamic, "Dynamic wave: peak flow", &dynamic::DynamicSection::max_flow_cfs);
   c.markers = PoiMarker(r);
   return c;
 }
@@ -147,6 +192,8 @@ SvgChart ArrivalChart(const FloodResult& r, const ReportExtras& extras) {
       c.series[k].label = "Flooding, " + c.series[k].label;
     }
   }
+  AddDynamic(c, extras.dynamic, "Dynamic wave: maximum depth",
+             &dynamic::DynamicSection::time_max_depth_h);
   c.markers = PoiMarker(r);
   return c;
 }
@@ -166,6 +213,9 @@ void Figure(std::string& html, const SvgChart& chart, std::string caption,
                  FixedText(static_cast<double>(extras.ensemble->members_computed), 0, true) +
                  " members.";
     }
+  }
+  if (extras.dynamic != nullptr) {
+    caption += " The dash-dotted line is the dynamic-wave answer for the same valley.";
   }
   html += "<figure class=\"chart\" id=\"" + EscapeText(chart.id) + "\">\n" + ChartSvg(chart) +
           "<figcaption>" + EscapeText(caption) + "</figcaption>\n</figure>\n";
@@ -188,6 +238,11 @@ void WriteChartsSection(const HtmlReportInputs& in, std::string& html) {
          "When the water rises above the flood depth, when it is deepest and when it falls back, "
          "at every cross section; sections never flooded have no flooding or deflooding time.",
          x);
+  if (x.dynamic != nullptr && !x.dynamic->hydrographs.empty()) {
+    Figure(html, HydrographChart(r, *x.dynamic),
+           "The flow of the dynamic-wave routing as it passes the dam and the point of interest.",
+           {});
+  }
   html += "</section>\n";
 }
 

@@ -18,6 +18,7 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html);
 void WriteBreachSection(const HtmlReportInputs& in, std::string& html);
 void WriteResultsSection(const HtmlReportInputs& in, std::string& html);
 void WriteEnsembleSection(const HtmlReportInputs& in, std::string& html);
+void WriteDynamicSection(const HtmlReportInputs& in, std::string& html);
 void WriteChartsSection(const HtmlReportInputs& in, std::string& html);
 void WriteScreensSection(const HtmlReportInputs& in, std::string& html);
 

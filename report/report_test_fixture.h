@@ -3,9 +3,11 @@
 // flooded, a hydraulic jump at section 3 and the town at section 4.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "dynamic/dynamic_result.h"
 #include "ensemble/ensemble_result.h"
 #include "run/flood_result.h"
 
@@ -141,6 +143,47 @@ inline EnsembleResult SmallValleyEnsemble(std::vector<double> percentiles = {5, 
     e.sections.push_back(b);
   }
   return e;
+}
+
+// A dynamic-wave answer for the small valley: peaks a fifth above the
+// classic ones and a triangular hydrograph at every section.
+inline dynamic::DynamicResult SmallValleyDynamic() {
+  const FloodResult classic = SmallValleyResult();
+  dynamic::DynamicResult d;
+  d.ok = true;
+  d.time_step_s = 60;
+  d.report_step_h = 0.5;
+  d.node_count = 21;
+  d.step_count = 600;
+  d.routed_h = 10;
+  d.flood_passed = true;
+  d.peak_inflow_cfs = 480000;
+  d.released_acre_ft = 19800;
+  d.volume_balance_percent = 0.01;
+  for (const SectionResult& s : classic.sections) {
+    dynamic::DynamicSection x;
+    x.river_mile = s.river_mile;
+    x.invert_ft = s.invert_ft;
+    x.max_flow_cfs = 1.2 * s.max_flow_cfs;
+    x.max_elevation_ft = s.max_elevation_ft + 2;
+    x.max_depth_ft = s.max_depth_ft + 2;
+    x.time_max_depth_h = s.time_max_depth_h + 0.2;
+    x.flooded = s.flooded;
+    x.time_flooding_h = s.flooded ? s.time_flooding_h + 0.1 : 0;
+    x.flood_depth_ft = s.flood_depth_ft;
+    d.sections.push_back(x);
+    dynamic::SectionHydrograph h;
+    for (int k = 0; k <= 20; ++k) {
+      const double t = 0.5 * k;
+      h.time_h.push_back(t);
+      const double rise = s.time_max_depth_h + 0.2;
+      h.flow_cfs.push_back(t < rise ? x.max_flow_cfs * t / rise
+                                    : std::max(0.0, x.max_flow_cfs * (1 - (t - rise) / 6)));
+      h.elevation_ft.push_back(s.invert_ft);
+    }
+    d.hydrographs.push_back(h);
+  }
+  return d;
 }
 
 }  // namespace flumex::testing

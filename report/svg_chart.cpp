@@ -175,6 +175,9 @@ AxisScale NiceScale(double lo, double hi, bool tight) {
     lo -= pad;
     hi += pad;
   }
+  // A dip below zero of less than a hundredth of the range (a flow of a few
+  // cfs below its base) does not take a whole step below the axis.
+  if (lo < 0 && hi > 0 && -lo < (hi - lo) * 0.01) lo = 0;
   const double raw = (hi - lo) / 5;
   const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
   const double f = raw / magnitude;

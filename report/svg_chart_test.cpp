@@ -26,6 +26,8 @@ TEST(NiceScale, RoundStepsCoverTheValues) {
       {0, 1.2, 0, 1.25, 0.25, 2},
       {0, 12, 0, 12.5, 2.5, 1},
       {-35, 12, -40, 20, 10, 0},
+      // A dip just below zero stays at the axis.
+      {-50, 512258, 0, 600000, 200000, 0},
       // A range without width is widened around its value.
       {7, 7, 6, 8, 0.5, 1},
       {0, 0, -1, 1, 0.5, 1},
