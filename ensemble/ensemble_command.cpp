@@ -160,7 +160,7 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   std::atomic<std::uint64_t> done{0};
   EnsembleResult result;
   {
-    ProgressBar bar(err, done, M, err_is_terminal);
+    MemberProgressBar bar(err, done, M, err_is_terminal);
     result = RunEnsemble(request, &done);
   }
   result.data_set = options.dataset;

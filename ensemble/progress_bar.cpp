@@ -32,8 +32,8 @@ std::string ProgressLine(std::uint64_t done, std::uint64_t total, double elapsed
   return line;
 }
 
-ProgressBar::ProgressBar(std::ostream& out, const std::atomic<std::uint64_t>& done,
-                         std::uint64_t total, bool active)
+MemberProgressBar::MemberProgressBar(std::ostream& out, const std::atomic<std::uint64_t>& done,
+                                     std::uint64_t total, bool active)
     : out_(out),
       done_(done),
       total_(total),
@@ -46,7 +46,7 @@ ProgressBar::ProgressBar(std::ostream& out, const std::atomic<std::uint64_t>& do
   });
 }
 
-void ProgressBar::Draw() {
+void MemberProgressBar::Draw() {
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   // Blanks after the line wipe the end of a longer line drawn before.
@@ -54,7 +54,7 @@ void ProgressBar::Draw() {
        << std::flush;
 }
 
-void ProgressBar::Stop() {
+void MemberProgressBar::Stop() {
   if (!active_) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -20,13 +20,13 @@ std::string ProgressLine(std::uint64_t done, std::uint64_t total, double elapsed
 // Redraws the line on `out` a few times a second from a thread of its own
 // while the counter climbs, and once more with the final count when
 // stopped. Constructed inactive, it draws nothing at all.
-class ProgressBar {
+class MemberProgressBar {
  public:
-  ProgressBar(std::ostream& out, const std::atomic<std::uint64_t>& done, std::uint64_t total,
-              bool active);
-  ~ProgressBar() { Stop(); }
-  ProgressBar(const ProgressBar&) = delete;
-  ProgressBar& operator=(const ProgressBar&) = delete;
+  MemberProgressBar(std::ostream& out, const std::atomic<std::uint64_t>& done, std::uint64_t total,
+                    bool active);
+  ~MemberProgressBar() { Stop(); }
+  MemberProgressBar(const MemberProgressBar&) = delete;
+  MemberProgressBar& operator=(const MemberProgressBar&) = delete;
 
   void Stop();
 

@@ -18,18 +18,18 @@ TEST(ProgressLine, MembersRateAndTimeLeft) {
   for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
 }
 
-TEST(ProgressBar, InactiveWritesNothing) {
+TEST(MemberProgressBar, InactiveWritesNothing) {
   std::ostringstream err;
   std::atomic<std::uint64_t> done{5};
-  { ProgressBar bar(err, done, 10, false); }
+  { MemberProgressBar bar(err, done, 10, false); }
   EXPECT_EQ(err.str(), "");
 }
 
-TEST(ProgressBar, ActiveEndsWithTheFinalCountOnItsOwnLine) {
+TEST(MemberProgressBar, ActiveEndsWithTheFinalCountOnItsOwnLine) {
   std::ostringstream err;
   std::atomic<std::uint64_t> done{0};
   {
-    ProgressBar bar(err, done, 10, true);
+    MemberProgressBar bar(err, done, 10, true);
     done = 10;
   }
   const std::string text = err.str();
