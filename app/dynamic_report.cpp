@@ -30,6 +30,9 @@ constexpr std::string_view kBalance =
 constexpr std::string_view kFigures =
     "' TIME STEP ',F8.1,' S   NODES ',I6,'   STEPS ',I7,'   ROUTED ',F8.2,' HR   BASE FLOW ',"
     "F10.0,' CFS'";
+constexpr std::string_view kRaised =
+    "' THE BASE FLOW WAS RAISED TO ',F10.0,' CFS: ON THE FIRST ONE THE FLOOD FRONT LEFT A NODE "
+    "DRY.'";
 constexpr std::string_view kNotPassed =
     "' THE ROUTING REACHED ITS TIME LIMIT BEFORE THE FLOOD HAD PASSED THE LAST SECTION.'";
 constexpr std::string_view kStopped = "/,' ***** ',A";
@@ -78,6 +81,7 @@ void WriteDynamicReport(RecordSink& out, const FloodResult& classic,
   out.Write(kBalance, {Field(balance), Field(d.released_acre_ft)});
   out.Write(kFigures, {Field(d.time_step_s), d.node_count, d.step_count, Field(d.routed_h),
                        Field(d.base_flow_cfs)});
+  if (d.base_flow_raised) out.Write(kRaised, {Field(d.base_flow_cfs)});
   if (!d.flood_passed) out.Write(kNotPassed);
 }
 

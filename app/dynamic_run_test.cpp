@@ -124,20 +124,33 @@ TEST(DynamicRun, TriangularInflowIsNamedAndStartsFromTheClassicPeak) {
   EXPECT_NE(row, std::string::npos);
 }
 
-TEST(DynamicRun, AValleyTheRoutingCannotCarryKeepsTheClassicResults) {
+TEST(DynamicRun, AFrontIntoSheetFlowIsRoutedOnADeeperBaseFlow) {
   ScratchFolder scratch;
   BatchOptions o = Dynamic("app/testdata/dynamic_sheet_flow.dat");
   o.json = scratch.Path("sheet.json");
-  o.report = scratch.Path("sheet.out");
+  const BatchResult r = Batch(o);
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  EXPECT_NE(r.out.find("THE BASE FLOW WAS RAISED"), std::string::npos);
+  const nlohmann::json doc = nlohmann::json::parse(scratch.Read("sheet.json"));
+  EXPECT_EQ(doc.at("dynamic").at("base_flow_raised"), true);
+  EXPECT_EQ(doc.at("dynamic").at("completed"), true);
+}
+
+// Section 1 of the small valley with a Manning n of 3E38 at its lowest level.
+TEST(DynamicRun, AValleyTheRoutingCannotCarryKeepsTheClassicResults) {
+  ScratchFolder scratch;
+  BatchOptions o = Dynamic("app/testdata/dynamic_rough_section.dat");
+  o.json = scratch.Path("rough.json");
+  o.report = scratch.Path("rough.out");
   const BatchResult r = Batch(o);
   EXPECT_EQ(r.status, kExitDynamicFailed);
   EXPECT_NE(r.err.find("dynamic routing stopped near section "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("the classic results stand alone"), std::string::npos) << r.err;
-  const std::string report = scratch.Read("sheet.out");
+  const std::string report = scratch.Read("rough.out");
   EXPECT_NE(report.find("ANALYSIS IS COMPLETE"), std::string::npos);
   EXPECT_NE(report.find("***** DYNAMIC ROUTING STOPPED NEAR SECTION "), std::string::npos);
   EXPECT_EQ(report.find("COMPARISON OF THE CLASSIC"), std::string::npos);
-  const nlohmann::json doc = nlohmann::json::parse(scratch.Read("sheet.json"));
+  const nlohmann::json doc = nlohmann::json::parse(scratch.Read("rough.json"));
   EXPECT_EQ(doc.at("dynamic").at("completed"), false);
   EXPECT_TRUE(doc.at("dynamic").at("failure").is_string());
   EXPECT_TRUE(doc.at("dynamic").at("sections").empty());

@@ -5,6 +5,7 @@
 #include "dynamic/dam_break_routing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,8 +24,10 @@ constexpr double kLargestStep = 600.0;       // s, longest routing step
 constexpr int kHalvings = 6;                 // a failed step is retried in halves this often
 constexpr int kMaxSteps = 20000;             // routing steps at most
 constexpr double kMaxRouted = 30 * 86400.0;  // s, longest routing
-constexpr double kBaseFraction = 0.01;       // least base flow, of the expected peak
-constexpr double kLeastOpening = 300.0;      // s, least time for the breach to open
+// Least base flow, of the expected peak: the first, then the deeper ones of a
+// routing tried again.
+constexpr std::array<double, 3> kBaseFractions = {0.01, 0.03, 0.1};
+constexpr double kLeastOpening = 300.0;  // s, least time for the breach to open
 // Longest sub-reach: a twentieth of the distance a wave travels at this
 // celerity over the rise time (Fread 1988), within these bounds.
 constexpr double kSubreachesPerRise = 20.0;
@@ -127,7 +130,11 @@ std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_
 
 }  // namespace
 
-DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& options) {
+namespace {
+
+// The routing with a least base flow of this fraction of the expected peak.
+DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& options,
+                                double base_fraction) {
   DynamicResult r;
   r.inflow = options.inflow;
   const SchemeSettings& s = options.scheme;
@@ -157,7 +164,7 @@ DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& op
                                    ? options.classic_peak_cfs
                                    : 3.1 * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
   const double QO = std::max(0.0, static_cast<double>(ds.QO));
-  const double base = std::max({QO, kBaseFraction * expected_peak, kLeastBase});
+  const double base = std::max({QO, base_fraction * expected_peak, kLeastBase});
   const double extra = base - QO;
   r.base_flow_cfs = base;
 
@@ -340,6 +347,22 @@ DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& op
   }
   r.ok = true;
   return r;
+}
+
+}  // namespace
+
+DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& options) {
+  // A steep front running into a very shallow base flow can ring from node to
+  // node until a node runs dry; the same valley is routed again on a deeper
+  // base flow before the routing is given up.
+  DynamicResult first;
+  for (std::size_t k = 0; k < kBaseFractions.size(); ++k) {
+    DynamicResult r = RouteWithBaseFlow(ds, options, kBaseFractions[k]);
+    r.base_flow_raised = k > 0;
+    if (r.ok) return r;
+    if (k == 0) first = std::move(r);
+  }
+  return first;
 }
 
 }  // namespace flumex::dynamic

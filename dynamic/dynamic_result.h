@@ -51,6 +51,7 @@ struct DynamicResult {
   double routed_h = 0;                // hours routed
   bool flood_passed = false;          // the routing ran until the flood had passed the last section
   double base_flow_cfs = 0;           // cfs, steady flow at the start (QO or the small base flow)
+  bool base_flow_raised = false;      // the first base flow left a node dry: routed on a deeper one
   double peak_inflow_cfs = 0;         // cfs, peak flow entering the valley, base flow taken off
   double released_acre_ft = 0;        // acre-ft, flood volume that entered the valley
   double volume_balance_percent = 0;  // what entered less what left and what is stored, in

@@ -74,6 +74,7 @@ Json DynamicResultJson(const DynamicResult& r, ExportUnits units) {
   d["step_count"] = r.step_count;
   d["routed_h"] = Number(r.routed_h);
   d["flood_passed"] = r.flood_passed;
+  d["base_flow_raised"] = r.base_flow_raised;
   d[FieldName("base_flow", Quantity::kFlow, units)] =
       JsonNumber(InUnits(static_cast<float>(r.base_flow_cfs), Quantity::kFlow, units));
   d[FieldName("peak_inflow", Quantity::kFlow, units)] =
