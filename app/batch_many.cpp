@@ -3,10 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "app/dynamic_charts.h"
+#include "app/dynamic_report.h"
 #include "app/html_output.h"
+#include "app/run_outputs.h"
 #include "batch/batch_list.h"
 #include "batch/batch_loop.h"
 #include "batch/batch_summary.h"
@@ -86,7 +90,17 @@ void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& ro
 SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
   SummaryRow row;
   const fs::path out(options.out_dir);
-  DataSetRun run = RunDataSetFile(entry.path, options.plots);
+  // The dynamic routing of the same checked data set, its part of the report
+  // after the classic one, as a single run writes it.
+  std::optional<dynamic::DynamicResult> routed;
+  ReportAddition addition = nullptr;
+  if (options.dynamic) {
+    addition = [&](const FloodResult& result, RecordSink& report) {
+      routed = ComputeDynamicAnswer(result, options.inflow);
+      WriteDynamicReport(report, result, *routed);
+    };
+  }
+  DataSetRun run = RunDataSetFile(entry.path, options.plots, addition);
   if (!run.opened) {
     row.status = "refused";
     row.message = entry.path + ": cannot open the data set";
@@ -112,12 +126,13 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
     if (!error.empty()) return;
     WriteWholeFile((out / file).string(), contents, &error);
   };
+  const dynamic::DynamicResult* answer = routed ? &*routed : nullptr;
   write(entry.name + ".report", run.report);
   if (options.json) {
     const ExportInfo info{kFlumexVersion, entry.path, options.units, run.warnings};
-    write(entry.name + ".json", JsonText(BreachResultsJson(result, check, info)));
+    write(entry.name + ".json", RunJsonText(result, check, info, answer));
   }
-  if (options.csv) write(entry.name + ".csv", BreachResultsCsv(result, check, options.units));
+  if (options.csv) write(entry.name + ".csv", RunCsvText(result, check, options.units, answer));
   if (options.html && error.empty()) {
     std::ostringstream html_err;
     if (!WriteHtmlOutput(result, entry.path, run.warnings, (out / (entry.name + ".html")).string(),
@@ -130,9 +145,13 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string plot_error;
+    std::vector<std::string> written;
     if (!WritePlotScreens(run.run->results, dir.string(), AdapterProfile::kEgaColour,
                           &plot_error)) {
       error = dir.string() + ": " + plot_error;
+    } else if (answer != nullptr && answer->ok &&
+               !WriteDynamicCharts(result, *answer, dir.string(), written, plot_error)) {
+      error = plot_error;
     }
   }
   if (options.ensemble > 0 && error.empty()) {
@@ -147,6 +166,9 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
     if (options.plots) e.plots_dir = (out / (entry.name + "-ensemble-plots")).string();
     std::ostringstream e_out, e_err;
     if (RunEnsembleCommand(e, e_out, e_err, false) != 0) error = MessageText(e_err.str());
+  }
+  if (error.empty() && answer != nullptr && !answer->ok) {
+    error = "the dynamic routing failed: " + answer->failure + "; the classic results stand alone";
   }
   if (!error.empty()) {
     row.status = "failed";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamic/dynamic_result.h"
 #include "export/export_units.h"
 
 namespace flumex {
@@ -23,11 +24,14 @@ struct ManyOptions {
   bool json = false, csv = false, plots = false, html = false;
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
   std::uint64_t ensemble = 0;            // members of an ensemble per dam; 0: none
-  std::vector<std::string> merge;        // summaries or folders of shard summaries to join
-  bool progress = false;                 // progress line on standard error
+  bool dynamic = false;                  // the dynamic-wave routing beside the classic run
+  dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;
+  std::vector<std::string> merge;  // summaries or folders of shard summaries to join
+  bool progress = false;           // progress line on standard error
 };
 
-// Exit status: 0 when every data set ran and every output was written; 1
+// Exit status: 0 when every data set ran and every output was written
+// (a dam whose dynamic routing failed counts as failed); 1
 // when any data set was refused or failed (the summary says which), or the
 // summary could not be written; 2 for options that cannot be used.
 int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream& err);

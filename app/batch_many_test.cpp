@@ -202,12 +202,18 @@ TEST_F(BatchManyTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
 
 TEST_F(BatchManyTest, EachDamsFilesAreThoseOfASingleRun) {
   const std::vector<std::string> paths = Valleys(4, 9);
-  for (ExportUnits units : {ExportUnits::kUs, ExportUnits::kSi}) {
+  struct Case {
+    ExportUnits units;
+    bool dynamic;
+  };
+  for (const Case c : {Case{ExportUnits::kUs, false}, Case{ExportUnits::kSi, false},
+                       Case{ExportUnits::kUs, true}}) {
     ManyOptions o;
     o.datasets = paths;
     o.out_dir = (root_ / "out").string();
     o.json = o.csv = true;
-    o.units = units;
+    o.units = c.units;
+    o.dynamic = c.dynamic;
     ASSERT_EQ(Run(o), 0) << last_err_;
     for (const std::string& path : paths) {
       const std::string name = fs::path(path).stem().string();
@@ -215,13 +221,14 @@ TEST_F(BatchManyTest, EachDamsFilesAreThoseOfASingleRun) {
       BatchOptions single(path, (root_ / "single.report").string(), "");
       single.json = (root_ / "single.json").string();
       single.csv = (root_ / "single.csv").string();
-      single.units = units;
+      single.units = c.units;
+      single.dynamic = c.dynamic;
       std::ostringstream out, err;
       ASSERT_EQ(RunBatch(single, out, err), 0) << err.str();
       for (const char* kind : {"report", "json", "csv"}) {
         EXPECT_EQ(ReadFileBytes(root_ / "out" / (stem + "." + kind)),
                   ReadFileBytes(root_ / (std::string("single.") + kind)))
-            << path << " " << kind;
+            << path << " " << kind << (c.dynamic ? " dynamic" : "");
       }
     }
     fs::remove_all(root_ / "out");

@@ -13,13 +13,10 @@
 #include "app/dynamic_charts.h"
 #include "app/dynamic_report.h"
 #include "app/html_output.h"
+#include "app/run_outputs.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
 #include "core/safe_write.h"
-#include "dynamic/dam_break_routing.h"
-#include "export/breach_results.h"
-#include "export/dynamic_export.h"
-#include "export/results_csv.h"
 #include "export/results_json.h"
 #include "flumex_version.h"
 #include "plots/plot_viewer.h"
@@ -94,16 +91,6 @@ bool WriteData(const std::string& path, std::string_view text, const char* what,
   if (WriteWholeFile(path, text, &error)) return true;
   err << "flumex: cannot write the " << what << ": " << error << "\n";
   return false;
-}
-
-// The dynamic answer to a classic run's data set, the triangular inflow
-// taking the classic peak at the dam.
-dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic,
-                                            dynamic::InflowKind inflow) {
-  dynamic::DynamicOptions o;
-  o.inflow = inflow;
-  o.classic_peak_cfs = classic.QDM;
-  return dynamic::ComputeDynamicFlood(classic.ds, o);
 }
 
 }  // namespace
@@ -187,27 +174,16 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   ExportInfo info{kFlumexVersion, options.dataset, options.units, source.warnings()};
   // The data carry the breach cross-check with its default choices.
   const BreachCheck check = CheckBreach(run->result, BreachCheckOptions{});
-  if (!options.json.empty()) {
-    Json doc = BreachResultsJson(run->result, check, info);
-    if (routed) doc["dynamic"] = DynamicResultJson(*routed, options.units);
-    if (!WriteData(options.json, JsonText(doc), "JSON results", out, err)) return 1;
+  const dynamic::DynamicResult* answer = routed ? &*routed : nullptr;
+  if (!options.json.empty() &&
+      !WriteData(options.json, RunJsonText(run->result, check, info, answer), "JSON results", out,
+                 err)) {
+    return 1;
   }
-  if (!options.csv.empty()) {
-    std::string text;
-    if (routed) {
-      // The dynamic routing's values as columns of their own in every row.
-      std::vector<SectionColumn> columns = FloodSectionColumns(run->result, options.units);
-      for (SectionColumn& c : ConsequenceColumns(check, options.units)) {
-        columns.push_back(std::move(c));
-      }
-      for (SectionColumn& c : DynamicSectionColumns(*routed, options.units, "dynamic")) {
-        columns.push_back(std::move(c));
-      }
-      text = CsvText(columns, run->result.sections.size());
-    } else {
-      text = BreachResultsCsv(run->result, check, options.units);
-    }
-    if (!WriteData(options.csv, text, "CSV sections", out, err)) return 1;
+  if (!options.csv.empty() &&
+      !WriteData(options.csv, RunCsvText(run->result, check, options.units, answer), "CSV sections",
+                 out, err)) {
+    return 1;
   }
   if (!options.html.empty()) {
     ReportExtras extras;

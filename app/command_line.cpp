@@ -37,6 +37,8 @@ CLI::App* AddBatchCommand(CLI::App& app, ManyOptions& o) {
   b->add_flag("--json", o.json, "Write each dam's results as JSON");
   b->add_flag("--csv", o.csv, "Write each dam's sections as CSV");
   b->add_flag("--html", o.html, "Write each dam's flood report document as HTML");
+  b->add_flag("--dynamic", o.dynamic,
+              "Also route each dam's flood with the dynamic-wave equations");
   b->add_option("--units", o.units, "Units of the JSON and CSV values: us (default) or si")
       ->transform(CLI::CheckedTransformer(
           std::map<std::string, ExportUnits>{{"us", ExportUnits::kUs}, {"si", ExportUnits::kSi}}));

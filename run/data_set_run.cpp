@@ -10,7 +10,7 @@
 
 namespace flumex {
 
-DataSetRun RunDataSetFile(const std::string& path, bool plots) {
+DataSetRun RunDataSetFile(const std::string& path, bool plots, const ReportAddition& addition) {
   DataSetRun outcome;
   std::istringstream no_answers;
   std::ostringstream screen;
@@ -33,11 +33,11 @@ DataSetRun RunDataSetFile(const std::string& path, bool plots) {
   } catch (const ProgramExit&) {
     outcome.completed = false;
   }
+  if (outcome.completed && addition) addition(outcome.run->result, session.report.file());
   CloseAllFiles(session);
   console.FinishLine();
   outcome.messages = screen.str();
   outcome.report = report.text();
-  outcome.warnings = source.warnings();
   outcome.warnings = source.warnings();
   return outcome;
 }

@@ -3,6 +3,7 @@
 // results, all in memory. Safe to call from several threads at once.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,14 @@ struct DataSetRun {
   std::unique_ptr<FloodRunState> run;  // results in run->result, plot data in run->results
 };
 
+// What a caller adds to the report of a completed run, after its closing
+// lines and through the same report channel.
+using ReportAddition = std::function<void(const FloodResult& result, RecordSink& report)>;
+
 // Reads and checks the data set as the command-line run does (same refusals,
 // same messages) and computes it. With plots the plot data is prepared
 // whatever IPLT says.
-DataSetRun RunDataSetFile(const std::string& path, bool plots);
+DataSetRun RunDataSetFile(const std::string& path, bool plots,
+                          const ReportAddition& addition = nullptr);
 
 }  // namespace flumex

@@ -1,0 +1,39 @@
+// The JSON and CSV of a computed run.
+#include "app/run_outputs.h"
+
+#include "dynamic/dam_break_routing.h"
+#include "export/breach_results.h"
+#include "export/dynamic_export.h"
+#include "export/results_csv.h"
+#include "export/section_columns.h"
+
+namespace flumex {
+
+dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic,
+                                            dynamic::InflowKind inflow) {
+  dynamic::DynamicOptions o;
+  o.inflow = inflow;
+  o.classic_peak_cfs = classic.QDM;
+  return dynamic::ComputeDynamicFlood(classic.ds, o);
+}
+
+std::string RunJsonText(const FloodResult& result, const BreachCheck& check, const ExportInfo& info,
+                        const dynamic::DynamicResult* routed) {
+  Json doc = BreachResultsJson(result, check, info);
+  if (routed != nullptr) doc["dynamic"] = DynamicResultJson(*routed, info.units);
+  return JsonText(doc);
+}
+
+std::string RunCsvText(const FloodResult& result, const BreachCheck& check, ExportUnits units,
+                       const dynamic::DynamicResult* routed) {
+  if (routed == nullptr) return BreachResultsCsv(result, check, units);
+  // The dynamic routing's values as columns of their own in every row.
+  std::vector<SectionColumn> columns = FloodSectionColumns(result, units);
+  for (SectionColumn& c : ConsequenceColumns(check, units)) columns.push_back(std::move(c));
+  for (SectionColumn& c : DynamicSectionColumns(*routed, units, "dynamic")) {
+    columns.push_back(std::move(c));
+  }
+  return CsvText(columns, result.sections.size());
+}
+
+}  // namespace flumex

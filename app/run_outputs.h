@@ -1,0 +1,27 @@
+// What a computed run writes as data, the same for a single run and for every
+// dam of a batch: the JSON document and the CSV sections with the breach
+// cross-check at its default choices and, when it was routed, the
+// dynamic-wave answer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "breach/breach_check.h"
+#include "dynamic/dynamic_result.h"
+#include "export/results_json.h"
+#include "run/flood_result.h"
+
+namespace flumex {
+
+// The dynamic answer to a classic run's data set; the triangular inflow
+// takes the classic peak at the dam.
+dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic, dynamic::InflowKind inflow);
+
+// routed: the dynamic answer, or null.
+std::string RunJsonText(const FloodResult& result, const BreachCheck& check, const ExportInfo& info,
+                        const dynamic::DynamicResult* routed);
+std::string RunCsvText(const FloodResult& result, const BreachCheck& check, ExportUnits units,
+                       const dynamic::DynamicResult* routed);
+
+}  // namespace flumex
