@@ -141,6 +141,14 @@ TEST_F(HtmlReportTest, TheBreachCrossCheckWhenComputed) {
   EXPECT_NE(html.find("<tr class=\"qdm\"><td>FLUMEX (QDM)</td><td class=\"num\">2,000</td>"),
             std::string::npos);
   EXPECT_NE(html.find("QDM is below the 95 % band of Froehlich (1995a)"), std::string::npos);
+  // The chart of the bands: a bar for each relation with a band, QDM marked.
+  const std::size_t chart = html.find("<figure class=\"chart\" id=\"chart-breach-bands\">");
+  ASSERT_NE(chart, std::string::npos);
+  const std::string bands = html.substr(chart, html.find("</figure>", chart) - chart);
+  std::size_t with_band = 0;
+  for (const PeakEstimate& p : check.peaks) with_band += p.band_cfs ? 1 : 0;
+  EXPECT_EQ(Count(bands, "class=\"band\""), with_band);
+  EXPECT_NE(bands.find(">QDM 2,000 cfs</text>"), std::string::npos);
   EXPECT_NE(html.find("<caption>Agency ranges for earth dams"), std::string::npos);
   EXPECT_NE(html.find("10.0 minutes after the start of the breach"), std::string::npos);
   // Severity and warning time join the results table, one set per section.
@@ -159,6 +167,7 @@ TEST_F(HtmlReportTest, ConcreteDamsAreCheckedAgainstTheRangesOnly) {
   const std::string html = Document();
   EXPECT_NE(html.find("they do not apply to a concrete gravity dam"), std::string::npos);
   EXPECT_EQ(html.find("breach-peaks"), std::string::npos);
+  EXPECT_EQ(html.find("chart-breach-bands"), std::string::npos);
   EXPECT_NE(html.find("<caption>Agency ranges for concrete gravity dams"), std::string::npos);
 }
 

@@ -79,6 +79,13 @@ void WritePeaks(const BreachCheck& c, std::string& html) {
             "(--embankment-width)</td></tr>\n";
   }
   html += "</tbody>\n</table>\n";
+  const std::string chart = PeakBandChart(c);
+  if (!chart.empty()) {
+    html += "<figure class=\"chart\" id=\"chart-breach-bands\">\n" + chart +
+            "<figcaption>Each relation's peak (dot) and the band in which the true peak lies "
+            "with 95 % confidence on the record of documented failures; the dashed line is "
+            "FLUMEX's QDM.</figcaption>\n</figure>\n";
+  }
   if (c.qdm_below_record) {
     html +=
         "<p class=\"warning\"><strong>Warning:</strong> QDM is below the 95 % band of "

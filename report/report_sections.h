@@ -22,6 +22,10 @@ void WriteDynamicSection(const HtmlReportInputs& in, std::string& html);
 void WriteChartsSection(const HtmlReportInputs& in, std::string& html);
 void WriteScreensSection(const HtmlReportInputs& in, std::string& html);
 
+// The breach peak against the published relations' peaks and bands as an
+// <svg>; empty when there is no relation or no usable value.
+std::string PeakBandChart(const BreachCheck& check);
+
 // Small pieces shared by the sections.
 std::string TrimmedName(std::string_view padded, std::string_view if_blank);
 std::string DamTypeName(int IDAM);

@@ -18,10 +18,10 @@ h3 { margin: 1.2rem 0 .4rem; font-size: 1.05rem; }
 dl.facts { display: grid; grid-template-columns: repeat(auto-fill, minmax(16rem, 1fr)); gap: .35rem 1.5rem; margin: 0; }
 dl.facts div { min-width: 0; }
 dl.facts div.wide { grid-column: 1 / -1; }
-dt { font-size: .78rem; color: #555; text-transform: uppercase; letter-spacing: .04em; }
+dt { font-size: .82em; color: #555; text-transform: uppercase; letter-spacing: .04em; }
 dd { margin: 0; overflow-wrap: anywhere; }
 .aside, .note { color: #444; }
-.note { font-size: .85rem; }
+.note { font-size: .9em; }
 nav { margin: .8rem 0 0; font-size: .9rem; }
 nav a { margin-right: 1rem; color: #0072B2; }
 code { font-family: "DejaVu Sans Mono", monospace; font-size: .9em; overflow-wrap: anywhere; }
@@ -30,35 +30,35 @@ table.values code, table.values td:first-child { white-space: nowrap; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; margin: .4rem 0; }
 caption { text-align: left; font-weight: bold; padding: .2rem 0 .35rem; }
 th, td { padding: .22rem .5rem; border-bottom: 1px solid #ddd; vertical-align: top; text-align: left; }
-thead th, thead th.num { border-bottom: 2px solid #333; font-size: .8rem; vertical-align: bottom; white-space: normal; }
+thead th, thead th.num { border-bottom: 2px solid #333; font-size: .88em; vertical-align: bottom; white-space: normal; }
 .num { text-align: right; white-space: nowrap; }
 td.none { color: #888; }
 .unit { display: block; font-weight: normal; color: #555; }
-.badge { display: inline-block; padding: 0 .35rem; border-radius: .25rem; background: #fde7c2; border: 1px solid #d99a2b; color: #6a4100; font-size: .72rem; font-weight: bold; vertical-align: .08em; }
+.badge { display: inline-block; padding: 0 .35rem; border-radius: .25rem; background: #fde7c2; border: 1px solid #d99a2b; color: #6a4100; font-size: .75em; font-weight: bold; vertical-align: .08em; }
 .poi-badge { background: #ffe680; border-color: #b38f00; color: #4d3d00; }
 tr.poi > * { background: #fff6cc; font-weight: bold; }
 tr.jump > * { background: #f3f3f3; font-style: italic; }
 table.results, table.sections { width: 100%; }
-table.results { font-size: .9rem; }
-table.results.wide { font-size: .8rem; }
+table.results { font-size: .92em; }
+table.results.wide { font-size: .85em; }
 table.results.wide th, table.results.wide td { padding: .2rem .3rem; }
 thead th.group { border-bottom: 1px solid #777; text-align: left; }
 td.warning-time span { display: block; white-space: nowrap; }
 td.outside { color: #a33; font-weight: bold; }
 p.warning { border-left: 4px solid #D55E00; padding: .3rem .6rem; background: #fbeee6; }
-table.compact { font-size: .8rem; }
+table.compact { font-size: .85em; }
 td.level span { display: block; }
 td.level span + span { color: #444; }
 ul.warnings { margin: 0; padding-left: 1.2rem; }
 ul.warnings li { margin-bottom: .3rem; overflow-wrap: anywhere; }
 .table-scroll { overflow-x: auto; }
 figure { margin: 1.2rem 0; break-inside: avoid; page-break-inside: avoid; }
-figcaption { font-size: .85rem; color: #333; margin-top: .2rem; }
+figcaption { font-size: .9em; color: #333; margin-top: .2rem; }
 svg.chart { display: block; width: 100%; height: auto; max-width: 60rem; }
 .screens { display: grid; grid-template-columns: repeat(auto-fill, minmax(22rem, 1fr)); gap: 1rem; }
 .screens figure { margin: 0; }
 .screens img { display: block; width: 100%; height: auto; border: 1px solid #999; }
-footer { margin-top: 2.5rem; border-top: 1px solid #bbb; padding-top: .5rem; font-size: .8rem; color: #555; }
+footer { margin-top: 2.5rem; border-top: 1px solid #bbb; padding-top: .5rem; font-size: .85em; color: #555; }
 @page { margin: 14mm 12mm; }
 @media print {
   body { max-width: none; padding: 0; font-size: 9.5pt; }

@@ -1,0 +1,131 @@
+// The breach peak QDM against the published relations' peaks and their
+// 95 % bands, on a logarithmic axis of flow: one row per relation.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "report/html_text.h"
+#include "report/report_sections.h"
+#include "report/svg_writer.h"
+
+namespace flumex {
+namespace {
+
+constexpr double kWidth = 760;
+constexpr double kLeft = 350;   // the relations' names stand left of it
+constexpr double kRight = 712;  // room for the last tick label
+constexpr double kTop = 56;
+constexpr double kRow = 28;
+constexpr double kCharWidth = 6.8;
+
+bool Usable(double cfs) {
+  return std::isfinite(cfs) && cfs > 0;
+}
+
+}  // namespace
+
+std::string PeakBandChart(const BreachCheck& c) {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = 0;
+  const auto take = [&](double v) {
+    if (!Usable(v)) return;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  };
+  take(c.QDM);
+  for (const PeakEstimate& p : c.peaks) {
+    take(p.peak_cfs);
+    if (p.band_cfs) {
+      take(p.band_cfs->low);
+      take(p.band_cfs->high);
+    }
+  }
+  if (c.peaks.empty() || !Usable(lo) || !Usable(hi)) return {};
+  // Whole decades around the values.
+  const double first = std::floor(std::log10(lo));
+  double last = std::ceil(std::log10(hi));
+  if (last <= first) last = first + 1;
+  const auto x = [&](double v) {
+    return kLeft + (std::log10(v) - first) / (last - first) * (kRight - kLeft);
+  };
+  const double bottom = kTop + kRow * static_cast<double>(c.peaks.size());
+  const double height = bottom + 78;
+  SvgWriter svg(kWidth, height, "The breach peak against the published relations", "chart");
+  svg.Open("g", {{"style", "font-size:15px;font-weight:bold;fill:#111"}});
+  svg.Label(12, 24, "Breach peak against the published relations (95 % bands)", "chart-title");
+  svg.Close("g");
+
+  // Grid and ticks at 1, 2 and 5 of every decade; labels at the decades
+  // and, when there are few decades, at 2 and 5 too.
+  const bool few = last - first <= 3;
+  svg.Open("g", {{"class", "ticks"}, {"style", "font-size:12px;fill:#222"}});
+  for (double d = first; d <= last; d += 1) {
+    for (double m : {1.0, 2.0, 5.0}) {
+      const double v = m * std::pow(10.0, d);
+      if (std::log10(v) > last + 1e-9) break;
+      const double px = x(v);
+      svg.Empty("path",
+                {{"d", "M" + SvgNumber(px) + " " + SvgNumber(kTop - 6) + " V" + SvgNumber(bottom)},
+                 {"style", m == 1 ? "stroke:#c8c8c8" : "stroke:#e6e6e6"}});
+      if (m == 1 || few) svg.Label(px, bottom + 17, FixedText(v, 0, true), "tick", "middle");
+    }
+  }
+  svg.Close("g");
+  svg.Open("g", {{"style", "font-size:13px;fill:#222"}});
+  svg.Label((kLeft + kRight) / 2, bottom + 38, "Peak outflow (cfs, logarithmic scale)",
+            "axis-title", "middle");
+  svg.Close("g");
+
+  for (std::size_t k = 0; k < c.peaks.size(); ++k) {
+    const PeakEstimate& p = c.peaks[k];
+    const double y = kTop + kRow * (static_cast<double>(k) + 0.5);
+    std::string name(RelationName(p.relation));
+    const std::size_t room = static_cast<std::size_t>((kLeft - 20) / kCharWidth);
+    if (name.size() > room) name = name.substr(0, room - 3) + "...";
+    svg.Open("g", {{"style", "font-size:12px;fill:#222"}});
+    svg.Label(kLeft - 10, y + 4, name, "relation", "end");
+    svg.Close("g");
+    if (p.band_cfs && Usable(p.band_cfs->low) && Usable(p.band_cfs->high)) {
+      svg.Rect(x(p.band_cfs->low), y - 5, x(p.band_cfs->high) - x(p.band_cfs->low), 10, "band",
+               "fill:#56B4E9;fill-opacity:0.45;stroke:#0072B2;stroke-width:0.8");
+    }
+    if (Usable(p.peak_cfs)) {
+      svg.Empty("circle", {{"cx", SvgNumber(x(p.peak_cfs))},
+                           {"cy", SvgNumber(y)},
+                           {"r", "4.5"},
+                           {"style", "fill:#0072B2"}});
+    }
+  }
+  if (Usable(c.QDM)) {
+    const double qx = x(c.QDM);
+    svg.Empty("path",
+              {{"d", "M" + SvgNumber(qx) + " " + SvgNumber(kTop - 12) + " V" + SvgNumber(bottom)},
+               {"style", "stroke:#D55E00;stroke-width:2;stroke-dasharray:6 3"}});
+    svg.Open("g", {{"style", "font-size:12px;font-weight:bold;fill:#A04000"}});
+    svg.Label(qx < (kLeft + kRight) / 2 ? qx + 5 : qx - 5, kTop - 16,
+              "QDM " + FixedText(c.QDM, 0, true) + " cfs", "marker-label",
+              qx < (kLeft + kRight) / 2 ? "start" : "end");
+    svg.Close("g");
+  }
+  svg.Rect(kLeft, kTop - 6, kRight - kLeft, bottom - kTop + 6, "frame",
+           "fill:none;stroke:#222;stroke-width:1");
+
+  // Legend.
+  const double ly = bottom + 62;
+  svg.Open("g", {{"class", "legend"}, {"style", "font-size:12px;fill:#222"}});
+  svg.Rect(kLeft, ly - 5, 22, 10, "swatch",
+           "fill:#56B4E9;fill-opacity:0.45;stroke:#0072B2;stroke-width:0.8");
+  svg.Label(kLeft + 28, ly + 4, "95 % band (Wahl 2004)", "legend-label");
+  svg.Empty("circle", {{"cx", SvgNumber(kLeft + 190)},
+                       {"cy", SvgNumber(ly)},
+                       {"r", "4.5"},
+                       {"style", "fill:#0072B2"}});
+  svg.Label(kLeft + 200, ly + 4, "peak of the relation", "legend-label");
+  svg.Empty("path", {{"d", "M" + SvgNumber(kLeft + 330) + " " + SvgNumber(ly - 7) + " v14"},
+                     {"style", "stroke:#D55E00;stroke-width:2;stroke-dasharray:6 3"}});
+  svg.Label(kLeft + 338, ly + 4, "QDM", "legend-label");
+  svg.Close("g");
+  return svg.Finish();
+}
+
+}  // namespace flumex
