@@ -258,6 +258,62 @@ TEST(HtmlReportInBrowserPictures, ScreenshotAndPdf) {
   }
 }
 
+// The documents of the other commands, read by the browser: their own
+// tables hold a row per section beside the results table.
+TEST(HtmlReportInBrowserExtras, BreachEnsembleAndDynamicDocumentsRender) {
+  const std::string browser = testing::FindBrowser();
+  if (browser.empty()) GTEST_SKIP() << "no headless browser (chromium) is installed";
+  ScratchFolder scratch;
+  FixedReportTime fixed;
+  const std::string dataset = SourcePath("examples/earthdam.dat");
+  std::ostringstream out, err;
+  BreachCommandOptions breach;
+  breach.dataset = dataset;
+  breach.report = scratch.Path("check.txt");
+  breach.html = scratch.Path("breach.html");
+  ASSERT_EQ(RunBreachCommand(breach, out, err), 0) << err.str();
+  EnsembleOptions ensemble;
+  ensemble.dataset = dataset;
+  ensemble.members = 100;
+  ensemble.threads = 2;
+  ensemble.report = scratch.Path("table.txt");
+  ASSERT_EQ(RunEnsembleWithHtml(ensemble, scratch.Path("ensemble.html"), out, err, false), 0)
+      << err.str();
+  BatchOptions run;
+  run.dataset = dataset;
+  run.report = scratch.Path("report.out");
+  run.html = scratch.Path("dynamic.html");
+  run.dynamic = true;
+  ASSERT_EQ(RunBatch(run, out, err), 0) << err.str();
+
+  const struct {
+    const char* file;
+    const char* table;
+    const char* row;
+  } documents[] = {
+      {"breach.html", "<table class=\"breach-peaks\">", "<tr>"},
+      {"ensemble.html", "<table id=\"ensemble-table\"", "<tr class=\"ensemble-section"},
+      {"dynamic.html", "<table id=\"dynamic-table\"", "<tr class=\"dynamic-section"}};
+  for (const auto& d : documents) {
+    SCOPED_TRACE(d.file);
+    const testing::BrowserRun dom =
+        testing::RunBrowser(browser, scratch.Path("."), {"--dump-dom"}, scratch.Path(d.file));
+    ASSERT_EQ(dom.status, 0) << dom.err;
+    const std::size_t results = dom.out.find("<table id=\"results-table\"");
+    ASSERT_NE(results, std::string::npos);
+    EXPECT_EQ(Count(dom.out.substr(results, dom.out.find("</table>", results) - results),
+                    "<tr class=\"section"),
+              12u);
+    const std::size_t table = dom.out.find(d.table);
+    ASSERT_NE(table, std::string::npos);
+    const std::string rows = dom.out.substr(table, dom.out.find("</table>", table) - table);
+    // The breach table: its heading row, four relations with a peak and Froehlich (2016a)
+    // not computed (the row of QDM has a class of its own).
+    EXPECT_EQ(Count(rows, d.row), std::string(d.file) == "breach.html" ? 6u : 12u);
+    EXPECT_NE(dom.out.find("<footer>"), std::string::npos);
+  }
+}
+
 std::string Field(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
