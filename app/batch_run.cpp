@@ -13,6 +13,7 @@
 #include "app/dynamic_charts.h"
 #include "app/dynamic_report.h"
 #include "app/html_output.h"
+#include "app/output_paths.h"
 #include "app/run_outputs.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
@@ -60,7 +61,7 @@ bool WriteScreens(const RunResults& results, const std::string& dir, std::ostrea
 // another spelling) would overwrite it: refused before anything is written.
 bool NamesTheDataSet(const BatchOptions& options, std::ostream& err) {
   for (const std::string* output :
-       {&options.report, &options.plots_dir, &options.json, &options.csv}) {
+       {&options.report, &options.plots_dir, &options.json, &options.csv, &options.html}) {
     if (output->empty() || *output == "-" || !IsSameFile(*output, options.dataset)) continue;
     err << "flumex: " << *output << ": is the data set being read; choose another output\n";
     return true;
@@ -100,6 +101,16 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
       (options.report == "-") + (options.json == "-") + (options.csv == "-");
   if (to_stdout_count > 1) {
     err << "flumex: only one of --report, --json and --csv can write to standard output\n";
+    return kExitUsage;
+  }
+  for (const std::string& fault :
+       {HtmlOnStandardOutputFault(options.html), SharedOutputFault({{"--report", &options.report},
+                                                                    {"--plots", &options.plots_dir},
+                                                                    {"--json", &options.json},
+                                                                    {"--csv", &options.csv},
+                                                                    {"--html", &options.html}})}) {
+    if (fault.empty()) continue;
+    err << "flumex: " << fault << "\n";
     return kExitUsage;
   }
   std::istringstream no_answers;

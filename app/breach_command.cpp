@@ -11,6 +11,7 @@
 
 #include "app/command_help.h"
 #include "app/html_output.h"
+#include "app/output_paths.h"
 #include "breach/cross_check_text.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
@@ -99,6 +100,14 @@ int RunBreachCommand(const BreachCommandOptions& options, std::ostream& out, std
   }
   if ((options.report == "-") + (options.json == "-") > 1) {
     err << "flumex: only one of --report and --json can write to standard output\n";
+    return kExitUsage;
+  }
+  for (const std::string& output_fault :
+       {HtmlOnStandardOutputFault(options.html), SharedOutputFault({{"--report", &options.report},
+                                                                    {"--json", &options.json},
+                                                                    {"--html", &options.html}})}) {
+    if (output_fault.empty()) continue;
+    err << "flumex: " << output_fault << "\n";
     return kExitUsage;
   }
   for (const std::string* path : {&options.report, &options.json, &options.html}) {

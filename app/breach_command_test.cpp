@@ -143,6 +143,24 @@ TEST(BreachCommand, UnusableOptionsAndOutputs) {
   EXPECT_EQ(over_data_set.err,
             "flumex: ./earthdam.dat: this is the data set being read; it is not written over\n");
   EXPECT_EQ(scratch.Read("earthdam.dat"), ReadFileBytes(SourcePath("examples/earthdam.dat")));
+
+  // Two outputs on one file, and the document on standard output.
+  options.report = "check.txt";
+  options.json = "./check.txt";
+  const Outcome shared = Breach(options);
+  EXPECT_EQ(shared.status, 2);
+  EXPECT_NE(shared.err.find("--report check.txt and --json ./check.txt name the same file"),
+            std::string::npos)
+      << shared.err;
+  options.json.clear();
+  options.html = "check.txt";
+  EXPECT_EQ(Breach(options).status, 2);
+  options.html = "-";
+  const Outcome html_out = Breach(options);
+  EXPECT_EQ(html_out.status, 2);
+  EXPECT_EQ(html_out.out, "");
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("-")));
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("check.txt")));
 }
 
 TEST(BreachCommand, JsonCarriesTheRunAndTheCrossCheck) {

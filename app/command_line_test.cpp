@@ -55,6 +55,12 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
       {{"--report", "x"}, "subcommand is required"},
       {{"run", "dam.dat", "--inflow", "triangular"}, "--inflow requires --dynamic"},
       {{"run", "dam.dat", "--dynamic", "--inflow", "pipe"}, "--inflow"},
+      {{"ensemble", "dam.dat", "--members", "5", "--json", "e.out", "--csv", "./e.out"},
+       "flumex: ensemble: --json e.out and --csv ./e.out name the same file"},
+      {{"ensemble", "dam.dat", "--members", "5", "--report", "e.out", "--html", "e.out"},
+       "--report e.out and --html e.out name the same file"},
+      {{"ensemble", "dam.dat", "--members", "5", "--html", "-"},
+       "--html writes the document to a file"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunFlumex(c.words);

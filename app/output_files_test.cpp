@@ -291,7 +291,7 @@ TEST(BatchReport, OutputsNamingTheDataSetAreRefused) {
   }
   // Every kind of output: the plots folder, the JSON and the CSV.
   for (std::string BatchOptions::*output :
-       {&BatchOptions::plots_dir, &BatchOptions::json, &BatchOptions::csv}) {
+       {&BatchOptions::plots_dir, &BatchOptions::json, &BatchOptions::csv, &BatchOptions::html}) {
     BatchOptions options(scratch.Path("x.dat"), "", "");
     options.*output = "./x.dat";
     std::ostringstream out, err;
@@ -300,6 +300,48 @@ TEST(BatchReport, OutputsNamingTheDataSetAreRefused) {
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
   }
+}
+
+// Two outputs on one file would leave only the one written last: the run
+// is refused before anything is written, and the old file stays.
+TEST(BatchReport, TwoOutputsNamingOneFileAreUsageErrors) {
+  ScratchFolder scratch;
+  const std::string dataset = SourcePath("examples/earthdam.dat");
+  scratch.Write("old.out", "the old file");
+  using Member = std::string BatchOptions::*;
+  struct Case {
+    Member first, second;
+    const char* says;
+  };
+  const Case cases[] = {
+      {&BatchOptions::report, &BatchOptions::json, "--report old.out and --json ./old.out"},
+      {&BatchOptions::json, &BatchOptions::csv, "--json old.out and --csv ./old.out"},
+      {&BatchOptions::csv, &BatchOptions::html, "--csv old.out and --html ./old.out"},
+      {&BatchOptions::report, &BatchOptions::html, "--report old.out and --html ./old.out"},
+      {&BatchOptions::plots_dir, &BatchOptions::report, "--report ./old.out and --plots old.out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    BatchOptions options(dataset, "", "");
+    options.*c.first = "old.out";
+    options.*c.second = "./old.out";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(options, out, err), 2);
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(scratch.Read("old.out"), "the old file");
+  }
+}
+
+TEST(BatchReport, TheDocumentOnStandardOutputIsAUsageErrorAndMakesNoFileNamedDash) {
+  ScratchFolder scratch;
+  BatchOptions options(SourcePath("examples/earthdam.dat"), "", "");
+  options.html = "-";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch(options, out, err), 2);
+  EXPECT_NE(err.str().find("--html writes the document to a file"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("-")));
 }
 
 // The order of the system calls that put a report in place, as the system

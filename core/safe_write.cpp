@@ -264,8 +264,12 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   }
   std::error_code ea;
   std::error_code eb;
-  std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
-  std::filesystem::path pb = std::filesystem::weakly_canonical(b, eb);
+  // A path none of whose parts exists yet is left as spelled by the
+  // canonical form; made absolute first, "r.txt" and "./r.txt" meet.
+  std::filesystem::path pa =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+  std::filesystem::path pb =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
   return !ea && !eb && pa == pb;
 }
 

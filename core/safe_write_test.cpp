@@ -277,6 +277,11 @@ TEST(IsSameFile, NamesOfOneFile) {
       {dir / "dam.dat", dir / "other.dat", false},
       {dir / "new.out", dir.path().string() + "/./new.out", true},
       {dir / "new.out", dir / "dam.dat", false},
+      // Relative names of files that do not exist yet, in the working folder
+      // and in a folder not made yet.
+      {"flumex-not-made.out", "./flumex-not-made.out", true},
+      {"flumex-not-made/r.out", "flumex-not-made/./r.out", true},
+      {"flumex-not-made.out", "flumex-not-made.csv", false},
       {"", "", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSameFile(c.a, c.b), c.same) << c.a << " " << c.b;

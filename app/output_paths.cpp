@@ -1,0 +1,30 @@
+// The output paths of one command checked against each other.
+#include "app/output_paths.h"
+
+#include <vector>
+
+#include "core/safe_write.h"
+
+namespace flumex {
+
+std::string SharedOutputFault(std::initializer_list<NamedOutput> outputs) {
+  const std::vector<NamedOutput> given(outputs);
+  for (std::size_t a = 0; a < given.size(); ++a) {
+    const std::string& first = *given[a].path;
+    if (first.empty() || first == "-") continue;
+    for (std::size_t b = a + 1; b < given.size(); ++b) {
+      const std::string& second = *given[b].path;
+      if (second.empty() || second == "-" || !IsSameFile(first, second)) continue;
+      return std::string(given[a].option) + " " + first + " and " + given[b].option + " " + second +
+             " name the same file; give each output a file of its own";
+    }
+  }
+  return {};
+}
+
+std::string HtmlOnStandardOutputFault(const std::string& html_path) {
+  if (html_path != "-") return {};
+  return "--html writes the document to a file; give a file name, not -";
+}
+
+}  // namespace flumex
