@@ -61,9 +61,9 @@ StepOutcome AdvanceStep(const Channel& ch, const SchemeSettings& s, const FlowSt
       // The lower node's stage correction comes back through the better
       // conditioned of the two equations.
       if (std::fabs(p1) >= std::fabs(p2)) {
-        w.back[i] = {c1, d1, q1, p1, 0};
+        w.back[i] = {c1, d1, q1, p1};
       } else {
-        w.back[i] = {c2, d2, q2, p2, 0};
+        w.back[i] = {c2, d2, q2, p2};
       }
     }
 

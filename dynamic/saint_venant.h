@@ -66,7 +66,7 @@ struct StepWork {
   std::vector<NodeProps> p_old, p_new;
   std::vector<double> sigma, E, F, dh, dQ;
   struct Elimination {
-    double c = 0, d = 0, r = 0, p = 0, b = 0;
+    double c = 0, d = 0, r = 0, p = 0;  // dh(i) = (r - c dh(i+1) - d dQ(i+1)) / p
   };
   std::vector<Elimination> back;
 };
