@@ -111,7 +111,7 @@ TEST_F(BatchManyTest, ShardsTogetherGiveExactlyTheWholeBatch) {
 
 TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
   ManyOptions whole;
-  whole.datasets = Valleys(30, 50);
+  whole.datasets = Valleys(60, 50);
   whole.out_dir = (root_ / "whole").string();
   whole.jobs = 1;
   ASSERT_EQ(Run(whole), 0) << last_err_;
@@ -123,6 +123,9 @@ TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    // The job runs at the lowest priority, so that on a busy machine the
+    // test still sees it half way.
+    [[maybe_unused]] const int niceness = ::nice(19);
     std::ostringstream out, err;
     ::_exit(RunManyDataSets(killed, out, err));
   }
@@ -142,7 +145,7 @@ TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   const int done_before = rows();
-  EXPECT_LT(done_before, 30) << "the batch finished before it could be killed";
+  EXPECT_LT(done_before, 60) << "the batch finished before it could be killed";
   EXPECT_FALSE(fs::exists(fs::path(killed.out_dir) / "summary.csv"));
 
   killed.resume = true;
