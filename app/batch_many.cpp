@@ -1,8 +1,11 @@
 // The batch of many data sets: plan, share, parallel loop, summary, merge.
 #include "app/batch_many.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -29,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kMostJobs = 4096;           // data sets at once, as for the threads of an ensemble
 constexpr float kNoWarningHours = 0.25f;  // flooding within 15 minutes of the failure
 
 // The shortest decimal that reads back to the same float; empty for a value
@@ -274,6 +278,56 @@ int Merge(const ManyOptions& options, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The identity of a file that exists, to tell whether an output would land
+// on a file being read.
+struct FileId {
+  dev_t dev;
+  ino_t ino;
+  bool operator<(const FileId& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
+};
+
+std::optional<FileId> IdOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{info.st_dev, info.st_ino};
+}
+
+// The first output of the batch (a dam's file, its row or the summary) that
+// is one of the files being read (a data set or the list), however spelled;
+// empty when there is none. Only an output that exists already can be one.
+std::string OutputOverAnInput(const std::vector<BatchEntry>& plan, const BatchLoopOptions& loop,
+                              const std::string& summary, const std::string& list) {
+  std::map<FileId, std::string> inputs;
+  for (const BatchEntry& e : plan) {
+    if (const std::optional<FileId> id = IdOf(e.path)) inputs.emplace(*id, e.path);
+  }
+  if (!list.empty()) {
+    if (const std::optional<FileId> id = IdOf(list)) inputs.emplace(*id, list);
+  }
+  auto check = [&](const std::string& output) -> std::string {
+    const std::optional<FileId> id = IdOf(output);
+    if (!id) return {};
+    const auto found = inputs.find(*id);
+    if (found == inputs.end()) return {};
+    return output + ": is " + found->second + ", which the batch reads; choose another " +
+           (output == summary ? "--summary" : "--out folder");
+  };
+  if (summary != "-") {
+    if (std::string fault = check(summary); !fault.empty()) return fault;
+  }
+  for (const BatchEntry& e : plan) {
+    for (const std::string& pattern : loop.outputs) {
+      std::string file = pattern;
+      file.replace(file.find("{}"), 2, e.name);
+      if (std::string fault = check((fs::path(loop.out_dir) / file).string()); !fault.empty()) {
+        return fault;
+      }
+    }
+    if (std::string fault = check(RowFilePath(loop.out_dir, e)); !fault.empty()) return fault;
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream& err) {
@@ -287,8 +341,9 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
     err << "flumex: batch needs --out DIR for the outputs\n";
     return 2;
   }
-  if (options.jobs < 0) {
-    err << "flumex: --jobs must be at least 1 (0 or none: all cores)\n";
+  if (options.jobs < 0 || options.jobs > kMostJobs) {
+    err << "flumex: --jobs must be 1 to " << kMostJobs << " (0 or none: all cores), not "
+        << options.jobs << "\n";
     return 2;
   }
   Shard shard;
@@ -328,9 +383,6 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
     if (options.csv) loop.outputs.push_back("{}.ensemble.csv");
     if (options.plots) loop.outputs.push_back("{}-ensemble-plots");
   }
-  const std::vector<SummaryRow> rows = RunBatchLoop(
-      share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);
-
   std::string summary = options.summary;
   if (summary.empty()) {
     summary = (fs::path(options.out_dir) / (options.shard.empty()
@@ -339,6 +391,14 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
                                                       std::to_string(shard.N) + ".csv"))
                   .string();
   }
+  // Nothing is written when an output would replace a data set or the list.
+  if (const std::string fault = OutputOverAnInput(plan, loop, summary, options.list);
+      !fault.empty()) {
+    err << "flumex: " << fault << "\n";
+    return 1;
+  }
+  const std::vector<SummaryRow> rows = RunBatchLoop(
+      share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);
   const std::string csv = SummaryCsv(rows);
   if (summary == "-") {
     out << csv << std::flush;

@@ -238,6 +238,49 @@ TEST_F(BatchManyTest, EachDamsFilesAreThoseOfASingleRun) {
   }
 }
 
+// A summary or a dam's output that would land on a data set or on the list
+// stops the batch before anything is written.
+TEST_F(BatchManyTest, OutputsOverTheFilesBeingReadAreRefused) {
+  const std::string text = GeneratedDataSet(7, 6);
+  const std::string dataset = Put("a/dam.dat", text);
+  const std::string list = Put("a/dams.txt", "dam.dat\n");
+  const std::string report_named = Put("b/dam.report", text);  // its report is itself
+  struct Case {
+    const char* what;
+    ManyOptions o;
+    std::string says;
+  };
+  ManyOptions over_data_set;
+  over_data_set.datasets = {dataset};
+  over_data_set.out_dir = (root_ / "out").string();
+  over_data_set.summary = (root_ / "a" / "." / "dam.dat").string();
+  ManyOptions over_list;
+  over_list.list = list;
+  over_list.out_dir = (root_ / "out").string();
+  over_list.summary = list;
+  ManyOptions into_own_folder;
+  into_own_folder.datasets = {report_named};
+  into_own_folder.out_dir = (root_ / "b").string();
+  const Case cases[] = {
+      {"summary on the data set", over_data_set,
+       over_data_set.summary + ": is " + dataset +
+           ", which the batch reads; choose another --summary"},
+      {"summary on the list", over_list, list + ": is " + list},
+      {"report on the data set", into_own_folder,
+       report_named + ": is " + report_named +
+           ", which the batch reads; choose another --out folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(c.o), 1);
+    EXPECT_NE(last_err_.find(c.says), std::string::npos) << last_err_;
+    EXPECT_EQ(ReadFileBytes(dataset), text);
+    EXPECT_EQ(ReadFileBytes(list), "dam.dat\n");
+    EXPECT_EQ(ReadFileBytes(report_named), text);
+    EXPECT_FALSE(fs::exists(root_ / "out" / "dam.report"));
+  }
+}
+
 TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
   struct Case {
     ManyOptions o;
@@ -253,10 +296,17 @@ TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
   ManyOptions bad_shard = both;
   bad_shard.list.clear();
   bad_shard.shard = "5/4";
+  ManyOptions negative_jobs = bad_shard;
+  negative_jobs.shard.clear();
+  negative_jobs.jobs = -1;
+  ManyOptions too_many_jobs = negative_jobs;
+  too_many_jobs.jobs = 99999;  // more than the parallel loop can be given
   const Case cases[] = {{none, "data sets or --list"},
                         {both, "data sets or --list"},
                         {no_out, "--out DIR"},
-                        {bad_shard, "--shard takes K/N"}};
+                        {bad_shard, "--shard takes K/N"},
+                        {negative_jobs, "--jobs must be 1 to 4096 (0 or none: all cores), not -1"},
+                        {too_many_jobs, "--jobs must be 1 to 4096"}};
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.o), 2) << c.says;
     EXPECT_NE(last_err_.find(c.says), std::string::npos) << last_err_;

@@ -5,7 +5,6 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <map>
 
 #include "app/batch_many.h"
 #include "app/batch_run.h"
@@ -40,9 +39,14 @@ CLI::App* AddBatchCommand(CLI::App& app, ManyOptions& o) {
   b->add_flag("--html", o.html, "Write each dam's flood report document as HTML");
   b->add_flag("--dynamic", o.dynamic,
               "Also route each dam's flood with the dynamic-wave equations");
-  b->add_option("--units", o.units, "Units of the JSON and CSV values: us (default) or si")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, ExportUnits>{{"us", ExportUnits::kUs}, {"si", ExportUnits::kSi}}));
+  // Read as a word: a mapping to the units would also take their numbers.
+  b->add_option_function<std::string>(
+       "--units",
+       [&o](const std::string& units) {
+         o.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
+       },
+       "Units of the JSON and CSV values: us (default) or si")
+      ->check(CLI::IsMember({"us", "si"}));
   b->add_flag("--plots", o.plots, "Write each dam's four plot screens as PNG");
   b->add_option("--ensemble", o.ensemble,
                 "Also run an uncertainty ensemble of MEMBERS members for each dam")

@@ -59,6 +59,7 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
        "flumex: ensemble: --json e.out and --csv ./e.out name the same file"},
       {{"ensemble", "dam.dat", "--members", "5", "--report", "e.out", "--html", "e.out"},
        "--report e.out and --html e.out name the same file"},
+      {{"batch", "dam.dat", "--out", "o", "--units", "0"}, "--units: 0 not in {us,si}"},
       {{"ensemble", "dam.dat", "--members", "5", "--html", "-"},
        "--html writes the document to a file"},
   };
