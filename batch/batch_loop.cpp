@@ -5,6 +5,7 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,14 +60,15 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
                                      const BatchLoopOptions& options, const DamRunner& runner,
                                      std::ostream& progress_out) {
   std::vector<SummaryRow> rows(share.size());
-  ProgressBar bar(progress_out, share.size(), "data sets", options.progress);
+  std::atomic<std::uint64_t> done{0};
+  ProgressBar bar(progress_out, done, share.size(), "data sets", options.progress);
 
   auto one = [&](std::size_t k) {
     const BatchEntry& entry = share[k];
     SummaryRow row;
     if (options.resume && CompletedRow(entry, options, row)) {
       rows[k] = std::move(row);
-      bar.Advance();
+      done.fetch_add(1, std::memory_order_relaxed);
       return;
     }
     row = runner(entry);
@@ -80,7 +82,7 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
       row.message = error;
     }
     rows[k] = std::move(row);
-    bar.Advance();
+    done.fetch_add(1, std::memory_order_relaxed);
   };
 
   if (options.jobs == 1) {
@@ -95,7 +97,7 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
                                 });
     });
   }
-  bar.Finish();
+  bar.Stop();
   return rows;
 }
 

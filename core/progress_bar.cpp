@@ -1,88 +1,72 @@
-// The progress line drawn on standard error while a long job runs.
+// The progress line and the thread that redraws it.
 #include "core/progress_bar.h"
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <ostream>
 
 namespace flumex {
 namespace {
 
-constexpr long long kRedrawNs = 200'000'000;  // at most five redraws a second
-constexpr int kBarWidth = 30;
-
-std::string Duration(double seconds) {
-  if (!std::isfinite(seconds) || seconds < 0) return "--:--";
-  long long s = std::llround(seconds);
-  char text[32];
-  if (s >= 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%02lld:%02lld", s / 60, s % 60);
-  }
-  return text;
-}
+constexpr int kBarWidth = 20;
+constexpr auto kRedraw = std::chrono::milliseconds(200);
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::ostream& out, std::size_t total, std::string unit, bool enabled)
+std::string ProgressLine(std::uint64_t done, std::uint64_t total, const std::string& unit,
+                         double elapsed_seconds) {
+  const double fraction = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
+  const int filled = static_cast<int>(std::floor(fraction * kBarWidth));
+  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                     std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "]  ";
+  line += std::to_string(done) + "/" + std::to_string(total) + " " + unit;
+  if (elapsed_seconds > 0 && done > 0) {
+    const double rate = static_cast<double>(done) / elapsed_seconds;
+    char text[64];
+    std::snprintf(text, sizeof text, "  %.0f/s", rate);
+    line += text;
+    if (done < total) {
+      const double left = static_cast<double>(total - done) / rate;
+      std::snprintf(text, sizeof text, "  %.0f s left", std::ceil(left));
+      line += text;
+    }
+  }
+  return line;
+}
+
+ProgressBar::ProgressBar(std::ostream& out, const std::atomic<std::uint64_t>& done,
+                         std::uint64_t total, std::string unit, bool active)
     : out_(out),
+      done_(done),
       total_(total),
       unit_(std::move(unit)),
-      enabled_(enabled),
-      start_(std::chrono::steady_clock::now()) {}
-
-ProgressBar::~ProgressBar() {
-  Finish();
+      active_(active),
+      start_(std::chrono::steady_clock::now()) {
+  if (!active_) return;
+  thread_ = std::thread([this] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, kRedraw, [this] { return stopping_; })) Draw();
+  });
 }
 
-std::string ProgressBar::Line(std::size_t done, std::size_t total, const std::string& unit,
-                              double elapsed_s) {
-  const double fraction = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
-  const int filled = static_cast<int>(fraction * kBarWidth);
-  std::string bar(static_cast<std::size_t>(filled), '#');
-  bar.resize(kBarWidth, '.');
-  const double rate = elapsed_s > 0 ? static_cast<double>(done) / elapsed_s : 0.0;
-  const double left = rate > 0 ? static_cast<double>(total - done) / rate : -1.0;
-  char text[160];
-  std::snprintf(text, sizeof text, "[%s] %zu/%zu %s  %.0f/s  %s left", bar.c_str(), done, total,
-                unit.c_str(), rate, Duration(left).c_str());
-  return text;
-}
-
-void ProgressBar::Draw(std::size_t done) {
+void ProgressBar::Draw() {
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  out_ << '\r' << Line(done, total_, unit_, elapsed) << "\x1b[K" << std::flush;
+  // Blanks after the line wipe the end of a longer line drawn before.
+  out_ << "\r" << ProgressLine(done_.load(std::memory_order_relaxed), total_, unit_, elapsed)
+       << "   " << std::flush;
 }
 
-void ProgressBar::Advance(std::size_t n) {
-  const std::size_t done = done_.fetch_add(n) + n;
-  if (!enabled_) return;
-  const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now() - start_)
-                            .count();
-  long long due = next_draw_ns_.load();
-  if (now < due) return;
-  std::unique_lock<std::mutex> lock(draw_, std::try_to_lock);
-  if (!lock.owns_lock() || finished_) return;
-  next_draw_ns_.store(now + kRedrawNs);
-  Draw(done);
-}
-
-void ProgressBar::Finish() {
-  if (!enabled_) return;
-  std::lock_guard<std::mutex> lock(draw_);
-  if (finished_) return;
-  finished_ = true;
-  Draw(done_.load());
-  out_ << '\n' << std::flush;
-}
-
-bool StderrIsTerminal() {
-  return ::isatty(STDERR_FILENO) != 0;
+void ProgressBar::Stop() {
+  if (!active_) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  Draw();
+  out_ << "\n" << std::flush;
+  active_ = false;
 }
 
 }  // namespace flumex

@@ -1,4 +1,4 @@
-// The progress line: bar, count, rate and time left; silent when disabled.
+// The progress line of a long job, and a bar that is not active writes nothing.
 #include "core/progress_bar.h"
 
 #include <gtest/gtest.h>
@@ -8,44 +8,39 @@
 namespace flumex {
 namespace {
 
-TEST(ProgressBar, LineShowsCountRateAndTimeLeft) {
-  struct Case {
-    std::size_t done, total;
-    double elapsed;
-    const char* line;
+TEST(ProgressLine, MembersRateAndTimeLeft) {
+  const std::pair<std::string, std::string> cases[] = {
+      {ProgressLine(0, 1000, "members", 0), "[....................]  0/1000 members"},
+      {ProgressLine(250, 1000, "members", 0.5),
+       "[#####...............]  250/1000 members  500/s  2 s left"},
+      {ProgressLine(999, 1000, "members", 10),
+       "[###################.]  999/1000 members  100/s  1 s left"},
+      {ProgressLine(1000, 1000, "members", 4), "[####################]  1000/1000 members  250/s"},
+      {ProgressLine(1, 10000, "data sets", 1),
+       "[....................]  1/10000 data sets  1/s  9999 s left"},
+      {ProgressLine(0, 0, "data sets", 0), "[####################]  0/0 data sets"},
   };
-  const Case cases[] = {
-      {0, 100, 0.0, "[..............................] 0/100 members  0/s  --:-- left"},
-      {50, 100, 10.0, "[###############...............] 50/100 members  5/s  00:10 left"},
-      {100, 100, 4.0, "[##############################] 100/100 members  25/s  00:00 left"},
-      {1, 10000, 1.0, "[..............................] 1/10000 members  1/s  2:46:39 left"},
-      {0, 0, 0.0, "[##############################] 0/0 members  0/s  --:-- left"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ProgressBar::Line(c.done, c.total, "members", c.elapsed), c.line);
-  }
+  for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
 }
 
-TEST(ProgressBar, DisabledBarWritesNothing) {
-  std::ostringstream out;
-  {
-    ProgressBar bar(out, 10, "members", false);
-    for (int k = 0; k < 10; ++k) bar.Advance();
-    bar.Finish();
-  }
-  EXPECT_EQ(out.str(), "");
+TEST(ProgressBar, InactiveWritesNothing) {
+  std::ostringstream err;
+  std::atomic<std::uint64_t> done{5};
+  { ProgressBar bar(err, done, 10, "members", false); }
+  EXPECT_EQ(err.str(), "");
 }
 
-TEST(ProgressBar, EnabledBarEndsWithTheFinalCountOnItsOwnLine) {
-  std::ostringstream out;
+TEST(ProgressBar, ActiveEndsWithTheFinalCountOnItsOwnLine) {
+  std::ostringstream err;
+  std::atomic<std::uint64_t> done{0};
   {
-    ProgressBar bar(out, 3, "data sets", true);
-    bar.Advance(3);
+    ProgressBar bar(err, done, 10, "members", true);
+    done = 10;
   }
-  const std::string text = out.str();
-  ASSERT_FALSE(text.empty());
+  const std::string text = err.str();
+  ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.back(), '\n');
-  EXPECT_NE(text.rfind("3/3 data sets"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r[####################]  10/10 members"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/progress_bar.h"
 #include "core/safe_write.h"
 #include "ensemble/ensemble_charts.h"
 #include "ensemble/ensemble_data_set.h"
@@ -22,7 +23,6 @@
 #include "ensemble/ensemble_run.h"
 #include "ensemble/members_file.h"
 #include "ensemble/percentiles.h"
-#include "ensemble/progress_bar.h"
 
 namespace flumex {
 namespace {
@@ -160,7 +160,7 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   std::atomic<std::uint64_t> done{0};
   EnsembleResult result;
   {
-    MemberProgressBar bar(err, done, M, err_is_terminal);
+    ProgressBar bar(err, done, M, "members", err_is_terminal);
     result = RunEnsemble(request, &done);
   }
   result.data_set = options.dataset;
