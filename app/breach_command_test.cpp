@@ -128,7 +128,7 @@ TEST(BreachCommand, UnusableOptionsAndOutputs) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err,
-            "flumex: breach: the dam height must be above 0 and at most 1e+06 ft, not -5\n");
+            "flumex: breach: the dam height must be at least 1 and at most 1e+06 ft, not -5\n");
 
   options.check.dam_height_ft.reset();
   options.report = "no-such-folder/check.txt";
@@ -259,7 +259,8 @@ TEST(BreachCommandLine, ValuesThatCannotBeUsedAreUsageErrors) {
       {{"breach", "dam.dat", "--failure-mode", "seepage"}, "--failure-mode"},
       {{"breach", "dam.dat", "--dam-material", "rockfill"}, "--dam-material"},
       {{"breach", "dam.dat", "--erodibility", "none"}, "--erodibility"},
-      {{"breach", "dam.dat", "--dam-height", "0"}, "must be above 0: 0"},
+      {{"breach", "dam.dat", "--dam-height", "0"}, "must be at least 1: 0"},
+      {{"breach", "dam.dat", "--embankment-width", "1e-300"}, "must be at least 1: 1e-300"},
       {{"breach", "dam.dat", "--embankment-width", "nan"}, "not a finite number: nan"},
       {{"breach", "dam.dat", "--mean-annual-flood", "-1"}, "must be 0 or more: -1"},
       {{"breach", "dam.dat", "--detection-delay-min", "inf"}, "not a finite number: inf"},

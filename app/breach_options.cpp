@@ -12,19 +12,27 @@
 namespace flumex {
 namespace {
 
-// A number above 0 (or, with zero_allowed, at least 0) and at most largest.
-CLI::Validator NumberWithin(bool zero_allowed, double largest) {
+// A number from least to largest.
+CLI::Validator NumberWithin(double least, double largest) {
   std::ostringstream name;
-  name << (zero_allowed ? "[0.." : "(0..") << largest << "]";
+  name << "[" << least << ".." << largest << "]";
   return CLI::Validator(
-      [zero_allowed, largest](std::string& text) -> std::string {
+      [least, largest](std::string& text) -> std::string {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
         if (text.empty() || end == nullptr || *end != '\0' || !std::isfinite(v)) {
           return "not a finite number: " + text;
         }
-        if (zero_allowed ? v < 0.0 : v <= 0.0) {
-          return (zero_allowed ? "must be 0 or more: " : "must be above 0: ") + text;
+        if (v < least) {
+          std::ostringstream fault;
+          fault << "must be ";
+          if (least == 0.0) {
+            fault << "0 or more";
+          } else {
+            fault << "at least " << least;
+          }
+          fault << ": " << text;
+          return fault.str();
         }
         if (v > largest) {
           std::ostringstream fault;
@@ -36,12 +44,12 @@ CLI::Validator NumberWithin(bool zero_allowed, double largest) {
       name.str());
 }
 
-void AddNumber(CLI::App* cmd, const std::string& name, std::optional<double>& target,
-               bool zero_allowed, double largest, const std::string& help, const char* type) {
+void AddNumber(CLI::App* cmd, const std::string& name, std::optional<double>& target, double least,
+               double largest, const std::string& help, const char* type) {
   cmd->add_option_function<double>(
          name, [&target](const double& v) { target = v; }, help)
       ->type_name(type)
-      ->check(NumberWithin(zero_allowed, largest));
+      ->check(NumberWithin(least, largest));
 }
 
 // An option taking one of the named values; the help lists the names.
@@ -85,16 +93,17 @@ CLI::App* AddBreachSubcommand(CLI::App& app, BreachCommandOptions& options) {
       cmd, "--erodibility", check.erodibility,
       {{"high", Erodibility::kHigh}, {"medium", Erodibility::kMedium}, {"low", Erodibility::kLow}},
       "Erodibility of the embankment (default medium)", "LEVEL");
-  AddNumber(cmd, "--dam-height", check.dam_height_ft, false, kMaxOptionLengthFt,
+  AddNumber(cmd, "--dam-height", check.dam_height_ft, kLeastOptionLengthFt, kMaxOptionLengthFt,
             "Dam height (default: HD)", "FT");
-  AddNumber(cmd, "--embankment-width", check.embankment_width_ft, false, kMaxOptionLengthFt,
+  AddNumber(cmd, "--embankment-width", check.embankment_width_ft, kLeastOptionLengthFt,
+            kMaxOptionLengthFt,
             "Average embankment width, (crest + base) / 2, for Froehlich (2016a)", "FT");
-  AddNumber(cmd, "--mean-annual-flood", check.mean_annual_flood_cfs, true, kMaxOptionFloodCfs,
+  AddNumber(cmd, "--mean-annual-flood", check.mean_annual_flood_cfs, 0.0, kMaxOptionFloodCfs,
             "Mean annual flood Q2.33 (default: QO)", "CFS");
   cmd->add_option("--detection-delay-min", check.detection_delay_min,
                   "Minutes from the start of the breach to its detection (default 0)")
       ->type_name("M")
-      ->check(NumberWithin(true, kMaxOptionDelayMin));
+      ->check(NumberWithin(0.0, kMaxOptionDelayMin));
   return cmd;
 }
 

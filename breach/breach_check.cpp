@@ -135,26 +135,33 @@ SectionConsequence Consequence(const SectionResult& s, double Q233_cfs, double d
 }  // namespace
 
 std::string BreachOptionsFault(const BreachCheckOptions& o) {
-  // The value's fault: above 0 (or at least 0) and at most the largest.
-  auto fault = [](const char* what, double v, bool zero_allowed, double largest,
+  // The value's fault: from the least to the largest.
+  auto fault = [](const char* what, double v, double least, double largest,
                   const char* unit) -> std::string {
-    const bool low_ok = zero_allowed ? v >= 0.0 : v > 0.0;
-    if (low_ok && v <= largest) return {};  // also false for a value that is not a number
+    if (v >= least && v <= largest) return {};  // also false for a value that is not a number
     std::ostringstream text;
-    text << "the " << what << " must be " << (zero_allowed ? "0 or more" : "above 0")
-         << " and at most " << largest << " " << unit << ", not " << std::setprecision(10) << v;
+    text << "the " << what << " must be ";
+    if (least == 0.0) {
+      text << "0 or more";
+    } else {
+      text << "at least " << least;
+    }
+    text << " and at most " << largest << " " << unit << ", not " << std::setprecision(10) << v;
     return text.str();
   };
   std::string f;
-  if (o.dam_height_ft) f = fault("dam height", *o.dam_height_ft, false, kMaxOptionLengthFt, "ft");
+  if (o.dam_height_ft) {
+    f = fault("dam height", *o.dam_height_ft, kLeastOptionLengthFt, kMaxOptionLengthFt, "ft");
+  }
   if (f.empty() && o.embankment_width_ft) {
-    f = fault("embankment width", *o.embankment_width_ft, false, kMaxOptionLengthFt, "ft");
+    f = fault("embankment width", *o.embankment_width_ft, kLeastOptionLengthFt, kMaxOptionLengthFt,
+              "ft");
   }
   if (f.empty() && o.mean_annual_flood_cfs) {
-    f = fault("mean annual flood", *o.mean_annual_flood_cfs, true, kMaxOptionFloodCfs, "cfs");
+    f = fault("mean annual flood", *o.mean_annual_flood_cfs, 0.0, kMaxOptionFloodCfs, "cfs");
   }
   if (f.empty()) {
-    f = fault("detection delay", o.detection_delay_min, true, kMaxOptionDelayMin, "minutes");
+    f = fault("detection delay", o.detection_delay_min, 0.0, kMaxOptionDelayMin, "minutes");
   }
   return f;
 }

@@ -31,7 +31,10 @@ struct BreachCheckOptions {
 
 // The largest option values taken: far beyond any dam and valley, and small
 // enough that every relation and range stays a finite number.
-constexpr double kMaxOptionLengthFt = 1e6;   // ft, dam height and embankment width
+constexpr double kMaxOptionLengthFt = 1e6;  // ft, dam height and embankment width
+// The least lengths taken: a thinner embankment would send the peak of
+// Froehlich (2016a), which grows as one over its root, beyond any number.
+constexpr double kLeastOptionLengthFt = 1.0;
 constexpr double kMaxOptionFloodCfs = 1e12;  // cfs, mean annual flood
 constexpr double kMaxOptionDelayMin = 1e9;   // minutes, detection delay
 
