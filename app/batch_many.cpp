@@ -272,8 +272,12 @@ int Merge(const ManyOptions& options, std::ostream& out, std::ostream& err) {
     err << "flumex: " << error << "\n";
     return 1;
   }
-  for (const SummaryRow& r : merged) {
-    if (r.status != "ok") return 1;
+  std::size_t not_run = 0;
+  for (const SummaryRow& r : merged) not_run += r.status != "ok" ? 1 : 0;
+  if (not_run != 0) {
+    err << "flumex: " << not_run << " of " << merged.size()
+        << " data sets did not run; the summary says which\n";
+    return 1;
   }
   return 0;
 }
@@ -331,7 +335,20 @@ std::string OutputOverAnInput(const std::vector<BatchEntry>& plan, const BatchLo
 }  // namespace
 
 int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream& err) {
-  if (!options.merge.empty()) return Merge(options, out, err);
+  if (!options.merge.empty()) {
+    // A merge runs nothing: an option of a run would be ignored without a word.
+    const bool run_option = !options.datasets.empty() || !options.list.empty() ||
+                            !options.out_dir.empty() || !options.shard.empty() ||
+                            options.jobs != 0 || options.resume || options.json || options.csv ||
+                            options.plots || options.html || options.dynamic ||
+                            options.ensemble > 0 || options.units != ExportUnits::kUs;
+    if (run_option) {
+      err << "flumex: --merge only joins summaries (--summary FILE); data sets, --list, --out "
+             "and the options of a run cannot go with it\n";
+      return 2;
+    }
+    return Merge(options, out, err);
+  }
 
   if (options.datasets.empty() == options.list.empty()) {
     err << "flumex: batch takes data sets or --list FILE (one of the two)\n";

@@ -107,6 +107,15 @@ TEST_F(BatchManyTest, ShardsTogetherGiveExactlyTheWholeBatch) {
   merge.merge = {(root_ / "sharded-4").string()};
   EXPECT_EQ(Run(merge), 1);
   EXPECT_NE(last_err_.find("3 of the 4 shard summaries"), std::string::npos) << last_err_;
+  // Nor is one missing from summaries named one by one.
+  merge.merge = {(root_ / "sharded-4" / "summary-1-of-4.csv").string(),
+                 (root_ / "sharded-4" / "summary-3-of-4.csv").string(),
+                 (root_ / "sharded-4" / "summary-4-of-4.csv").string()};
+  EXPECT_EQ(Run(merge), 1);
+  EXPECT_NE(last_err_.find("data set 2 of the batch is in none of the summaries"),
+            std::string::npos)
+      << last_err_;
+  EXPECT_EQ(last_out_, "");
 }
 
 TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
@@ -296,6 +305,9 @@ TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
   ManyOptions bad_shard = both;
   bad_shard.list.clear();
   bad_shard.shard = "5/4";
+  ManyOptions merge_and_run = both;
+  merge_and_run.list.clear();
+  merge_and_run.merge = {"summaries"};
   ManyOptions negative_jobs = bad_shard;
   negative_jobs.shard.clear();
   negative_jobs.jobs = -1;
@@ -306,7 +318,8 @@ TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
                         {no_out, "--out DIR"},
                         {bad_shard, "--shard takes K/N"},
                         {negative_jobs, "--jobs must be 1 to 4096 (0 or none: all cores), not -1"},
-                        {too_many_jobs, "--jobs must be 1 to 4096"}};
+                        {too_many_jobs, "--jobs must be 1 to 4096"},
+                        {merge_and_run, "--merge only joins summaries"}};
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.o), 2) << c.says;
     EXPECT_NE(last_err_.find(c.says), std::string::npos) << last_err_;

@@ -192,6 +192,19 @@ bool MergeSummaries(const std::vector<std::vector<SummaryRow>>& parts,
       }
     }
   }
+  // The shards of one batch hold every position of its list once: a
+  // position in none of them is a shard whose summary was not given.
+  std::size_t expected = 1;
+  for (const auto& [index, row] : by_index) {
+    if (index != expected) {
+      if (error) {
+        *error = "data set " + std::to_string(expected) + " of the batch is in none of the " +
+                 "summaries: the summary of a shard is missing";
+      }
+      return false;
+    }
+    ++expected;
+  }
   merged.clear();
   for (auto& [index, row] : by_index) merged.push_back(row);
   return true;

@@ -45,7 +45,8 @@ bool ParseSummary(const std::string& text, const std::string& name, std::vector<
 
 // Joins summaries: rows from every file, in list order; a data set found in
 // two summaries with different rows is an error (the shards do not belong
-// to one batch).
+// to one batch), and so is a position of the list in none of them (the
+// summary of a shard is missing).
 bool MergeSummaries(const std::vector<std::vector<SummaryRow>>& parts,
                     std::vector<SummaryRow>& merged, std::string* error);
 

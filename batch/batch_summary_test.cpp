@@ -89,5 +89,19 @@ TEST(BatchSummary, MergeJoinsShardsInListOrderAndRefusesConflicts) {
   EXPECT_NE(error.find("not shards of one batch"), std::string::npos) << error;
 }
 
+TEST(BatchSummary, MergeOfShardsWithOneMissingIsRefused) {
+  // Shards 1 and 3 of 3 of a batch of five: 2 and 5 are in shard 2.
+  const std::vector<SummaryRow> first = {Row(1, "a.dat"), Row(4, "d.dat")};
+  const std::vector<SummaryRow> third = {Row(3, "c.dat")};
+  std::vector<SummaryRow> merged;
+  std::string error;
+  EXPECT_FALSE(MergeSummaries({first, third}, merged, &error));
+  EXPECT_EQ(error,
+            "data set 2 of the batch is in none of the summaries: the summary of a shard is "
+            "missing");
+  EXPECT_FALSE(MergeSummaries({third}, merged, &error));
+  EXPECT_NE(error.find("data set 1 of the batch"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace flumex
