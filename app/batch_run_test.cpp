@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "app/batch_run_test_support.h"
 #include "app/command_line.h"
 #include "flumex_version.h"
 #include "run/flood_run_test_support.h"
@@ -14,21 +15,11 @@
 namespace flumex {
 namespace {
 
+using testing::Batch;
+using testing::BatchResult;
 using testing::ReadFileBytes;
 using testing::ScratchFolder;
 using testing::SourcePath;
-
-struct BatchResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-BatchResult Batch(const BatchOptions& options) {
-  std::ostringstream out, err;
-  int status = RunBatch(options, out, err);
-  return {status, out.str(), err.str()};
-}
 
 TEST(BatchRun, ReportOnStandardOutputIsTheReportFile) {
   ScratchFolder scratch;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/batch_run.h"
+#include "app/batch_run_test_support.h"
 #include "app/command_help.h"
 #include "core/golden.h"
 #include "run/flood_run_test_support.h"
@@ -15,21 +16,11 @@
 namespace flumex {
 namespace {
 
+using testing::Batch;
+using testing::BatchResult;
 using testing::ReadFileBytes;
 using testing::ScratchFolder;
 using testing::SourcePath;
-
-struct BatchResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-BatchResult Batch(const BatchOptions& options) {
-  std::ostringstream out, err;
-  const int status = RunBatch(options, out, err);
-  return {status, out.str(), err.str()};
-}
 
 BatchOptions Dynamic(const std::string& dataset) {
   BatchOptions o(SourcePath(dataset), "", "");
