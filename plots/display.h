@@ -75,6 +75,9 @@ class MemoryDisplay : public Display {
 // desktop (DISPLAY set and a window can be opened), else PNG files in dir.
 std::unique_ptr<Display> OpenPlotDisplay(const std::string& png_dir);
 
+// The frame as the bytes of an 8-bit indexed-colour PNG file; false, with
+// the reason, when the frame is empty or the encoder fails.
+bool EncodePng(const Frame& frame, std::string& bytes, std::string* error);
 // Writes an indexed-colour PNG of the frame, put in place whole as
 // WriteWholeFile does; false with a message naming the path on failure.
 bool WritePng(const std::string& path, const Frame& frame, std::string& error);

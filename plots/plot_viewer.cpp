@@ -98,10 +98,7 @@ void ShowPlotScreens(const RunResults& results, Console& console, const std::str
   PlotViewer(results, env);
 }
 
-bool WritePlotScreens(const RunResults& results, const std::string& dir, AdapterProfile adapter,
-                      std::string* error, FontPlaces fonts) {
-  Graphics g(adapter, std::move(fonts));
-  PngDisplay display(dir);
+bool DrawEveryScreen(const RunResults& results, Graphics& g, Display& display, std::string* error) {
   PlotSession session(results, g, display);
   try {
     session.Start();
@@ -119,6 +116,14 @@ bool WritePlotScreens(const RunResults& results, const std::string& dir, Adapter
     session.Present(ScreenName(screen, session.table_page()));
   }
   session.End();
+  return true;
+}
+
+bool WritePlotScreens(const RunResults& results, const std::string& dir, AdapterProfile adapter,
+                      std::string* error, FontPlaces fonts) {
+  Graphics g(adapter, std::move(fonts));
+  PngDisplay display(dir);
+  if (!DrawEveryScreen(results, g, display, error)) return false;
   if (!display.errors().empty()) {
     if (error != nullptr) {
       error->clear();

@@ -46,6 +46,13 @@ void ShowPlotScreens(const RunResults& results, Console& console, const std::str
 // arrow or Page Up back, any other key forward, both ways round the four.
 std::int32_t ReadScreenKey(KeySource& keys, std::int32_t& screen);
 
+// Draws the four screens (and the further pages of a long results table)
+// onto the display, each shown once under its name, in the order the screen
+// files are written. False, with the reason, when the plots cannot start (no
+// fonts, say).
+bool DrawEveryScreen(const RunResults& results, Graphics& g, Display& display,
+                     std::string* error = nullptr);
+
 // Writes the four screens (and the further pages of a long results table) as
 // DIR/flumex-screen0-poi.png ... DIR/flumex-screen3-table.png. False, with
 // the reason, when the plots cannot start or files cannot be written (every

@@ -39,7 +39,7 @@ class File {
 
 namespace {
 
-// libpng hands the encoded bytes here; the file is written whole afterwards.
+// libpng hands the encoded bytes here; a file is written whole afterwards.
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
   bytes->append(reinterpret_cast<const char*>(data), length);
@@ -47,20 +47,32 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
-}  // namespace
+enum class Encoding { kEncoded, kNoMemory, kEncoderFailed };
 
-bool WritePng(const std::string& path, const Frame& frame, std::string& error) {
-  if (frame.width <= 0 || frame.height <= 0 || frame.palette.empty() ||
-      frame.pixels.size() != static_cast<std::size_t>(frame.width * frame.height)) {
-    error = path + ": no picture to write";
-    return false;
-  }
+// libpng's long jump on an error leaves this frame; nothing here has a
+// destructor to run between the setjmp and the encoder calls.
+bool EncodeRows(png_structp png, png_infop info, const Frame& frame,
+                std::vector<png_color>& colours, std::vector<png_bytep>& rows, std::string& bytes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
+               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  return true;
+}
+
+// The bytes of an 8-bit indexed-colour PNG of a frame whose pixels fill its
+// width and height; encoded in memory, so a file that cannot be written never
+// leaves a partial or empty file behind.
+Encoding EncodeFrame(const Frame& frame, std::string& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
-    error = path + ": out of memory";
-    return false;
+    return Encoding::kNoMemory;
   }
   std::vector<png_color> colours;
   for (const Rgb6& c : frame.palette) colours.push_back({To8Bit(c.r), To8Bit(c.g), To8Bit(c.b)});
@@ -69,22 +81,47 @@ bool WritePng(const std::string& path, const Frame& frame, std::string& error) {
     rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
         frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width));
   }
-  // The picture is encoded in memory, so a file that cannot be written never
-  // leaves a partial or empty file behind.
-  std::string bytes;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    error = path + ": the picture could not be encoded";
+  const bool encoded = EncodeRows(png, info, frame, colours, rows, bytes);
+  png_destroy_write_struct(&png, &info);
+  return encoded ? Encoding::kEncoded : Encoding::kEncoderFailed;
+}
+
+}  // namespace
+
+bool EncodePng(const Frame& frame, std::string& bytes, std::string* error) {
+  bytes.clear();
+  if (frame.width <= 0 || frame.height <= 0 || frame.palette.empty() ||
+      frame.palette.size() > 256 ||
+      frame.pixels.size() !=
+          static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
+    if (error != nullptr) *error = "no picture to encode";
     return false;
   }
-  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
+  if (EncodeFrame(frame, bytes) != Encoding::kEncoded) {
+    bytes.clear();
+    if (error != nullptr) *error = "the PNG encoder failed";
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& path, const Frame& frame, std::string& error) {
+  if (frame.width <= 0 || frame.height <= 0 || frame.palette.empty() ||
+      frame.pixels.size() != static_cast<std::size_t>(frame.width * frame.height)) {
+    error = path + ": no picture to write";
+    return false;
+  }
+  std::string bytes;
+  switch (EncodeFrame(frame, bytes)) {
+    case Encoding::kNoMemory:
+      error = path + ": out of memory";
+      return false;
+    case Encoding::kEncoderFailed:
+      error = path + ": the picture could not be encoded";
+      return false;
+    case Encoding::kEncoded:
+      break;
+  }
   return WriteWholeFile(path, bytes, &error);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plots/display.h"
 #include "plots/display_modes.h"
 #include "plots/graphics.h"
 #include "run/run_results.h"
@@ -18,10 +19,6 @@ struct ScreenImage {
   std::int32_t height = 0;  // pixels
   std::string png;          // the PNG file's bytes
 };
-
-// The frame as the bytes of an 8-bit indexed-colour PNG file; false, with
-// the reason, when the frame is empty or the encoder fails.
-bool EncodePng(const Frame& frame, std::string& bytes, std::string* error);
 
 // The four screens (and the further pages of a long results table) in the
 // order the batch writer writes them as files. False, with the reason, when
