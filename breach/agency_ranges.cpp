@@ -86,4 +86,22 @@ bool WithinLimits(double value, std::optional<double> low, std::optional<double>
   return true;
 }
 
+std::string_view AgencyName(std::string_view id) {
+  if (id == "usace") return "USACE";
+  if (id == "ferc") return "FERC";
+  if (id == "ferc_wide") return "FERC (wider)";
+  if (id == "nws") return "NWS";
+  return id;
+}
+
+std::string LimitsText(std::optional<double> low, std::optional<double> high,
+                       const std::function<std::string(double)>& number) {
+  const std::string lo = low ? number(*low) : std::string();
+  const std::string hi = high ? number(*high) : std::string();
+  if (low && high) return lo + " to " + hi;
+  if (high) return "up to " + hi;
+  if (low) return "from " + lo;
+  return "any";
+}
+
 }  // namespace flumex

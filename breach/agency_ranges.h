@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace flumex {
@@ -43,5 +45,14 @@ AgencyRange AgencyEnvelopeOf(DamKind kind);
 // Whether a value lies within the limits (ends included); low and high are
 // in the value's unit.
 bool WithinLimits(double value, std::optional<double> low, std::optional<double> high);
+
+// The agency as the reports name it ("USACE", "FERC (wider)"); an unknown
+// identifier as it stands.
+std::string_view AgencyName(std::string_view id);
+
+// The limits in words, each number written by `number`: "50.0 to 500.0",
+// "up to 1000.0", "from 2.0" or "any".
+std::string LimitsText(std::optional<double> low, std::optional<double> high,
+                       const std::function<std::string(double)>& number);
 
 }  // namespace flumex

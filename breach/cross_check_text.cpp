@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "breach/agency_ranges.h"
 #include "core/printable.h"
 
 namespace flumex {
@@ -36,26 +37,13 @@ std::string Padded(std::string_view text) {
   return s;
 }
 
-std::string_view AgencyName(std::string_view id) {
-  if (id == "usace") return "USACE";
-  if (id == "ferc") return "FERC";
-  if (id == "ferc_wide") return "FERC (wider)";
-  if (id == "nws") return "NWS";
-  return id;
-}
-
 std::string_view KindName(const BreachCheck& c) {
   return c.kind ? DamKindId(*c.kind) : std::string_view("of no known type");
 }
 
-// "50.0 to 500.0", "up to 1000.0" or "any".
+// The limits with each number in the printf layout: "50.0 to 500.0".
 std::string Limits(std::optional<double> low, std::optional<double> high, const char* number) {
-  const std::string lo = low ? Format(number, *low) : std::string();
-  const std::string hi = high ? Format(number, *high) : std::string();
-  if (low && high) return lo + " to " + hi;
-  if (high) return "up to " + hi;
-  if (low) return "from " + lo;
-  return "any";
+  return LimitsText(low, high, [number](double v) { return Format(number, v); });
 }
 
 std::string_view Inside(bool inside) {

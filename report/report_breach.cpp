@@ -4,28 +4,16 @@
 // relations and the agency ranges.
 #include <optional>
 
+#include "breach/agency_ranges.h"
 #include "report/html_text.h"
 #include "report/report_sections.h"
 
 namespace flumex {
 namespace {
 
-std::string_view AgencyName(std::string_view id) {
-  if (id == "usace") return "USACE";
-  if (id == "ferc") return "FERC";
-  if (id == "ferc_wide") return "FERC (wider)";
-  if (id == "nws") return "NWS";
-  return id;
-}
-
-// "50.0 to 500.0", "up to 1000.0", "from 2.0" or "any".
+// The limits with each number to the decimals, thousands grouped.
 std::string Limits(std::optional<double> low, std::optional<double> high, int decimals) {
-  const std::string lo = low ? FixedText(*low, decimals, true) : std::string();
-  const std::string hi = high ? FixedText(*high, decimals, true) : std::string();
-  if (low && high) return lo + " to " + hi;
-  if (high) return "up to " + hi;
-  if (low) return "from " + lo;
-  return "any";
+  return LimitsText(low, high, [decimals](double v) { return FixedText(v, decimals, true); });
 }
 
 std::string InRangeCell(bool inside) {
