@@ -2,31 +2,20 @@
 #include "export/results_json.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
+#include "breach/agency_ranges.h"
+#include "breach/breach_check.h"
+#include "core/blank_padding.h"
 #include "export/number_text.h"
 
 namespace flumex {
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 Json DamType(std::int32_t IDAM) {
-  switch (IDAM) {
-    case 0:
-      return "earth";
-    case 1:
-      return "concrete gravity";
-    case 2:
-      return "concrete arch";
-    default:
-      return nullptr;
-  }
+  const std::optional<DamKind> kind = DamKindOf(IDAM);
+  return kind ? Json(std::string(DamKindId(*kind))) : Json(nullptr);
 }
 
 Json CellJson(const CellValue& value) {
@@ -38,9 +27,9 @@ Json CellJson(const CellValue& value) {
 
 Json DamJson(const DamDataSet& ds, ExportUnits u) {
   Json dam;
-  dam["name"] = Trimmed(ds.dam_name);
-  dam["river"] = Trimmed(ds.river_name);
-  dam["point_of_interest"] = Trimmed(ds.poi_name);
+  dam["name"] = WithoutFramingBlanks(ds.dam_name);
+  dam["river"] = WithoutFramingBlanks(ds.river_name);
+  dam["point_of_interest"] = WithoutFramingBlanks(ds.poi_name);
   dam["type"] = DamType(ds.IDAM);
   const std::string breach_width = FieldName("breach_width", Quantity::kLength, u);
   const std::string volume = FieldName("volume", Quantity::kVolume, u);
@@ -91,7 +80,7 @@ Json PointOfInterestJson(const FloodResult& r, ExportUnits u) {
   poi["section"] = placed ? Json(ds.NPOI) : Json(nullptr);
   poi[FieldName("river", Quantity::kRiverMile, u)] =
       placed ? JsonNumber(InUnits(ds.D(ds.NPOI), Quantity::kRiverMile, u)) : Json(nullptr);
-  poi["name"] = Trimmed(ds.poi_name);
+  poi["name"] = WithoutFramingBlanks(ds.poi_name);
   // What the catalog record receives; null when the point of interest is the
   // dam's own section (the record keeps its values).
   auto value = [&](float v, Quantity q) {

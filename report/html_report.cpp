@@ -2,6 +2,11 @@
 // sections share.
 #include "report/html_report.h"
 
+#include <optional>
+
+#include "breach/agency_ranges.h"
+#include "breach/breach_check.h"
+#include "core/blank_padding.h"
 #include "flumex_version.h"
 #include "report/html_text.h"
 #include "report/report_sections.h"
@@ -9,23 +14,13 @@
 namespace flumex {
 
 std::string TrimmedName(std::string_view padded, std::string_view if_blank) {
-  const std::size_t end = padded.find_last_not_of(' ');
-  if (end == std::string_view::npos) return std::string(if_blank);
-  const std::size_t begin = padded.find_first_not_of(' ');
-  return std::string(padded.substr(begin, end + 1 - begin));
+  std::string name = WithoutFramingBlanks(padded);
+  return name.empty() ? std::string(if_blank) : name;
 }
 
 std::string DamTypeName(int IDAM) {
-  switch (IDAM) {
-    case 0:
-      return "earth";
-    case 1:
-      return "concrete gravity";
-    case 2:
-      return "concrete arch";
-    default:
-      return "type " + std::to_string(IDAM);
-  }
+  if (const std::optional<DamKind> kind = DamKindOf(IDAM)) return std::string(DamKindId(*kind));
+  return "type " + std::to_string(IDAM);
 }
 
 std::string NumberCell(double value, int decimals, bool group) {
