@@ -18,6 +18,7 @@
 #include "batch/batch_loop.h"
 #include "batch/batch_summary.h"
 #include "breach/breach_check.h"
+#include "core/blank_padding.h"
 #include "core/safe_write.h"
 #include "ensemble/ensemble_command.h"
 #include "export/breach_results.h"
@@ -42,11 +43,6 @@ std::string Number(float v) {
   return text == "null" ? std::string() : text;
 }
 
-std::string Trimmed(const std::string& s) {
-  std::size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 // The console's messages as one line each, without carriage control blanks.
 std::string MessageText(const std::string& messages) {
   std::string text;
@@ -65,8 +61,8 @@ std::string MessageText(const std::string& messages) {
 
 void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& row) {
   const DamDataSet& ds = result.ds;
-  row.dam = Trimmed(ds.dam_name);
-  row.river = Trimmed(ds.river_name);
+  row.dam = WithoutTrailingBlanks(ds.dam_name);
+  row.river = WithoutTrailingBlanks(ds.river_name);
   row.qdm_cfs = Number(result.QDM);
   for (const PeakEstimate& p : check.peaks) {
     if (p.relation == PeakRelation::kFroehlich1995a && p.qdm_position) {
@@ -112,8 +108,8 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
   }
   if (!run.completed) {
     // The names, when the cards that hold them were read.
-    row.dam = Trimmed(run.run->ds.dam_name);
-    row.river = Trimmed(run.run->ds.river_name);
+    row.dam = WithoutTrailingBlanks(run.run->ds.dam_name);
+    row.river = WithoutTrailingBlanks(run.run->ds.river_name);
     row.status = "refused";
     row.message = MessageText(run.messages);
     if (row.message.empty()) row.message = "the data set was not run";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "breach/agency_ranges.h"
+#include "core/blank_padding.h"
 #include "core/printable.h"
 
 namespace flumex {
@@ -24,11 +25,6 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* layout, ...
   va_end(args);
   if (n < 0) return {};
   return std::string(buffer, static_cast<std::size_t>(std::min(n, int{sizeof buffer} - 1)));
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 std::string Padded(std::string_view text) {
@@ -65,8 +61,8 @@ void WriteDam(const BreachCheck& c, const FloodResult& run, std::string_view dat
   const auto star = [](bool defaulted) { return std::string(defaulted ? " *" : ""); };
   out << "BREACH CROSS-CHECK\n";
   out << "  data set  " << EscapeUnprintable(data_set) << "\n";
-  out << "  dam       " << EscapeUnprintable(Trimmed(run.ds.dam_name)) << ", "
-      << EscapeUnprintable(Trimmed(run.ds.river_name)) << "\n";
+  out << "  dam       " << EscapeUnprintable(WithoutTrailingBlanks(run.ds.dam_name)) << ", "
+      << EscapeUnprintable(WithoutTrailingBlanks(run.ds.river_name)) << "\n";
   out << "\nDAM VALUES USED\n";
   out << Format("  %-32s%s\n", Format("type of dam (IDAM %d)", c.IDAM).c_str(),
                 std::string(KindName(c)).c_str());
@@ -135,7 +131,7 @@ std::string WidthTimeLine(std::string_view name, double width_ft, bool width_in,
   std::string line = "  " + Padded(name) +
                      Format("%10.1f%s %8.2f%s", width_ft, std::string(Mark(width_in)).c_str(),
                             time_h, std::string(Mark(time_in)).c_str());
-  return Trimmed(line) + "\n";
+  return WithoutTrailingBlanks(line) + "\n";
 }
 
 void WriteWidthsTimes(const BreachCheck& c, std::ostream& out) {
