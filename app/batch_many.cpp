@@ -19,6 +19,7 @@
 #include "batch/batch_summary.h"
 #include "breach/breach_check.h"
 #include "core/blank_padding.h"
+#include "core/files.h"
 #include "core/safe_write.h"
 #include "ensemble/ensemble_command.h"
 #include "export/breach_results.h"
@@ -103,7 +104,7 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
   DataSetRun run = RunDataSetFile(entry.path, options.plots, addition);
   if (!run.opened) {
     row.status = "refused";
-    row.message = entry.path + ": cannot open the data set";
+    row.message = DataSetOpenFault(entry.path);
     return row;
   }
   if (!run.completed) {

@@ -121,7 +121,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
 
   if (NamesTheDataSet(options, err)) return 1;
   if (!session.files.ch5.Open(options.dataset) || std::filesystem::is_directory(options.dataset)) {
-    err << "flumex: " << options.dataset << ": cannot open the data set\n";
+    err << "flumex: " << DataSetOpenFault(options.dataset) << "\n";
     return 1;
   }
   // A report for standard output is kept in memory and written out once the

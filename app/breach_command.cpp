@@ -46,7 +46,7 @@ std::optional<DataSetRun> RunDataSet(const std::string& dataset, std::ostream& e
   console.set_batch(true);
   Session session(console);
   if (!session.files.ch5.Open(dataset) || std::filesystem::is_directory(dataset)) {
-    err << "flumex: " << dataset << ": cannot open the data set\n";
+    err << "flumex: " << DataSetOpenFault(dataset) << "\n";
     return std::nullopt;
   }
   TextRecordSink report_text;

@@ -1,6 +1,7 @@
 // Text files on the numbered channels.
 #include "core/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,23 @@
 #include <filesystem>
 
 namespace flumex {
+
+std::string DataSetOpenFault(const std::string& path) {
+  std::string cause;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    cause = SafeFileWriter::Cause(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    cause = "a folder, not a file";
+  } else if (!S_ISREG(info.st_mode)) {
+    cause = "not a regular file: a device, FIFO or socket is not read";
+  } else if (access(path.c_str(), R_OK) != 0) {
+    cause = SafeFileWriter::Cause(errno);
+  } else {
+    cause = "it cannot be read";
+  }
+  return path + ": cannot open the data set (" + cause + ")";
+}
 
 bool InputFile::Open(const std::string& path) {
   Close();

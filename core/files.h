@@ -12,6 +12,11 @@
 
 namespace flumex {
 
+// Why a data set named on the command line cannot be read, in the words of
+// "PATH: cannot open the data set (...)": no such file, a folder, a device or
+// FIFO (only a regular file is read), or the system's cause.
+std::string DataSetOpenFault(const std::string& path);
+
 class InputFile : public LineSource {
  public:
   // Opens an existing file for reading.

@@ -150,6 +150,33 @@ TEST_F(FilesTest, InputLinesLoseTheirLineEnds) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.dat"));  // reading never makes a file
 }
 
+TEST_F(FilesTest, ADataSetThatCannotBeOpenedIsToldWhy) {
+  const std::string folder = (dir_ / "dams").string();
+  const std::string fifo = (dir_ / "pipe.dat").string();
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path, cause;
+  } cases[] = {
+      {(dir_ / "none.dat").string(), "No such file or directory"},
+      {(dir_ / "none" / "dam.dat").string(), "No such file or directory"},
+      {folder, "a folder, not a file"},
+      {fifo, "not a regular file: a device, FIFO or socket is not read"},
+      {"/dev/null", "not a regular file: a device, FIFO or socket is not read"},
+  };
+  for (const auto& c : cases) {
+    InputFile in;
+    EXPECT_FALSE(in.Open(c.path)) << c.path;
+    EXPECT_EQ(DataSetOpenFault(c.path), c.path + ": cannot open the data set (" + c.cause + ")");
+  }
+  if (geteuid() != 0) {  // the superuser reads a file whatever its mode
+    const std::string locked = (dir_ / "locked.dat").string();
+    MakeFile(locked, "C1");
+    chmod(locked.c_str(), 0);
+    EXPECT_EQ(DataSetOpenFault(locked), locked + ": cannot open the data set (Permission denied)");
+  }
+}
+
 TEST(FileNameFromField, TrimsBlanks) {
   EXPECT_EQ(FileNameFromField("dam.dat       "), "dam.dat");
   EXPECT_EQ(FileNameFromField("              "), "");
