@@ -20,6 +20,7 @@
 #include "breach/breach_check.h"
 #include "core/blank_padding.h"
 #include "core/files.h"
+#include "core/printable.h"
 #include "core/safe_write.h"
 #include "ensemble/ensemble_command.h"
 #include "export/breach_results.h"
@@ -62,8 +63,8 @@ std::string MessageText(const std::string& messages) {
 
 void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& row) {
   const DamDataSet& ds = result.ds;
-  row.dam = WithoutTrailingBlanks(ds.dam_name);
-  row.river = WithoutTrailingBlanks(ds.river_name);
+  row.dam = EscapeUnprintable(WithoutTrailingBlanks(ds.dam_name));
+  row.river = EscapeUnprintable(WithoutTrailingBlanks(ds.river_name));
   row.qdm_cfs = Number(result.QDM);
   for (const PeakEstimate& p : check.peaks) {
     if (p.relation == PeakRelation::kFroehlich1995a && p.qdm_position) {
@@ -109,8 +110,8 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
   }
   if (!run.completed) {
     // The names, when the cards that hold them were read.
-    row.dam = WithoutTrailingBlanks(run.run->ds.dam_name);
-    row.river = WithoutTrailingBlanks(run.run->ds.river_name);
+    row.dam = EscapeUnprintable(WithoutTrailingBlanks(run.run->ds.dam_name));
+    row.river = EscapeUnprintable(WithoutTrailingBlanks(run.run->ds.river_name));
     row.status = "refused";
     row.message = MessageText(run.messages);
     if (row.message.empty()) row.message = "the data set was not run";

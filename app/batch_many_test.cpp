@@ -169,6 +169,30 @@ TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
   EXPECT_EQ(resumed, Outputs(root_ / "whole"));
 }
 
+// The names of cards C1 and C2 reach the summary as the report shows them:
+// a control byte or a byte of no UTF-8 character is written as \xNN, so
+// the summary holds no terminal sequence, NUL or lone carriage return.
+TEST_F(BatchManyTest, UnprintableBytesOfTheNamesAreEscapedInTheSummary) {
+  std::string text = GeneratedDataSet(3, 6);
+  const std::string name = "GENERATED DAM 3";
+  text.replace(text.find(name), name.size(), std::string("A\rB\x1b[2J\0S\xc9N\xc3\x89  ", 15));
+  const std::string good = GeneratedDataSet(4, 6);
+  std::string refused = text;  // breach bottom above the breach elevation
+  refused.replace(refused.find("C4") + 20, 10, std::string(10 - 7, ' ') + "9999.00");
+  ManyOptions o;
+  o.datasets = {Put("a/odd.dat", text), Put("a/odd-refused.dat", refused)};
+  o.out_dir = (root_ / "out").string();
+  o.summary = "-";
+  EXPECT_EQ(Run(o), 1);
+  const std::string escaped = "A\\x0dB\\x1b[2J\\x00S\\xc9N\xc3\x89";
+  EXPECT_NE(last_out_.find(",odd," + escaped + ",GENERATED RIVER,ok,"), std::string::npos)
+      << last_out_;
+  EXPECT_NE(last_out_.find(",odd-refused," + escaped + ",GENERATED RIVER,refused,"),
+            std::string::npos)
+      << last_out_;
+  for (char c : {'\r', '\x1b', '\0'}) EXPECT_EQ(last_out_.find(c), std::string::npos);
+}
+
 TEST_F(BatchManyTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
   const std::string good = GeneratedDataSet(1, 6);
   std::string low = good;  // breach bottom above the breach elevation
