@@ -30,12 +30,14 @@
 #include "plots/key_source.h"
 #include "plots/plot_viewer.h"
 #include "run/flood_run_test_support.h"
+#include "run/non_finite_test_support.h"
 
 namespace flumex {
 namespace {
 
 using testing::ReadFileBytes;
 using testing::ScratchFolder;
+using testing::ShowsNonFinite;
 using testing::SourcePath;
 
 // Cases per base data set, answer streams and damaged catalogs;
@@ -118,28 +120,6 @@ ChildResult InChild(const std::function<int(std::string&)>& body) {
   return r;
 }
 
-bool IsWordCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
-// "nan" or "inf" (also "infinity") as a word, in any case.
-bool ShowsNonFinite(const std::string& text) {
-  std::string lower(text.size(), ' ');
-  std::transform(text.begin(), text.end(), lower.begin(), [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  });
-  for (const std::string word : {"nan", "inf", "infinity"}) {
-    for (std::size_t at = lower.find(word); at != std::string::npos;
-         at = lower.find(word, at + 1)) {
-      const std::size_t end = at + word.size();
-      if ((at == 0 || !IsWordCharacter(lower[at - 1])) &&
-          (end == lower.size() || !IsWordCharacter(lower[end])))
-        return true;
-    }
-  }
-  return false;
-}
-
 // Lines of a report with a field filled with asterisks: a value too wide for
 // its layout. The rule under the results heading and the messages framed by
 // asterisks are not such fields.
@@ -160,31 +140,10 @@ std::vector<std::string> AsteriskLines(const std::string& text) {
 // finite numbers. A value the report shows as asterisks is one of these or
 // one too wide for its layout; only the first is a fault.
 std::string NonFiniteResults(const RunResults& r, const testing::CatalogFields& f) {
-  std::string found;
+  std::string found = testing::NonFiniteResults(r);
   auto check = [&](const char* name, float v, int index) {
-    if (std::isfinite(v)) return;
-    found += std::string(" ") + name;
-    if (index > 0) found += "(" + std::to_string(index) + ")";
+    testing::NoteNonFinite(found, name, v, index);
   };
-  const int ns = std::clamp<int>(r.NS, 0, 50);
-  for (int i = 1; i <= ns; ++i) {
-    check("D", r.D(i), i);
-    check("ELMX", r.ELMX(i), i);
-    check("HBOT", r.HBOT(i), i);
-    check("QMX", r.QMX(i), i);
-    check("FLD", r.FLD(i), i);
-    check("TFLD", r.TFLD(i), i);
-    check("TDFL", r.TDFL(i), i);
-    check("TMXD", r.TMXD(i), i);
-  }
-  const int ncs = std::clamp<int>(r.NCS, 0, 8);
-  for (int j = 1; j <= ncs; ++j) {
-    check("BS", r.BS(j), j);
-    check("HS", r.HS(j), j);
-  }
-  check("HDE", r.HDE, 0);
-  check("TWMXP", r.TWMXP, 0);
-  check("TWFLP", r.TWFLP, 0);
   check("CQDAM", f.CQDAM, 0);
   check("CYDAM", f.CYDAM, 0);
   check("CQPOI", f.CQPOI, 0);

@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "run/non_finite_test_support.h"
 #include "run/run_results.h"
 
 namespace flumex::fuzz {
 
-// "nan", "inf" or "infinity" as a word, in any case.
-bool ShowsNonFinite(std::string_view text);
+// "nan", "inf" or "infinity" as a word, in any case; and the names of the
+// results that are not finite numbers ("" when all are).
+using testing::NonFiniteResults;
+using testing::ShowsNonFinite;
 
 // The text holds "nan" or "inf" in any case, anywhere: an input that may name
 // a dam or a file so, which the program echoes as it is.
@@ -21,9 +24,6 @@ bool MentionsNonFinite(std::string_view text);
 // clear, DEL, a byte of no UTF-8 character) with the text around it; empty
 // when there is none.
 std::string NonPrintableByte(std::string_view text);
-
-// The names of the results that are not finite numbers ("" when all are).
-std::string NonFiniteResults(const RunResults& results);
 
 // Bytes as text; the fuzz targets read their inputs through files and
 // streams.
