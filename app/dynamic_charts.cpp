@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "plots/display.h"
+#include "plots/chart_files.h"
 #include "plots/profile_charts.h"
 
 namespace flumex {
@@ -17,7 +16,6 @@ constexpr std::int32_t kLightCyan = 11;
 constexpr std::int32_t kLightRed = 12;
 constexpr std::int32_t kWhite = 15;
 constexpr std::int32_t kTextEntry = 15;  // palette entry of titles and axes
-constexpr std::int32_t kEgaMode = 16;    // 640 x 350, 16 colours
 
 // ELEVATION, a blank, the code page 437 vertical bar, a blank, feet.
 constexpr const char* kElevationTitle = "ELEVATION \xB3 feet";
@@ -29,21 +27,6 @@ constexpr std::size_t kMaxPoints = 500;  // hydrograph points drawn at most
 constexpr double kShownFraction = 0.02;  // of the flood's rise: the hydrograph's tail not shown
 constexpr float kSqFtPerAcre = 43560.0f;
 
-void TitleColours(ChartEnv& env) {
-  env.main_title.color = kTextEntry;
-  env.sub_title.color = kTextEntry;
-  env.chart_window.border_color = kTextEntry;
-  env.data_window.border_color = kTextEntry;
-  env.x_axis.axis_title.color = kTextEntry;
-  env.y_axis.axis_title.color = kTextEntry;
-  env.x_axis.scale_title.color = kTextEntry;
-  env.y_axis.scale_title.color = kTextEntry;
-  env.x_axis.axis_color = kTextEntry;
-  env.y_axis.axis_color = kTextEntry;
-  env.legend.text_color = kTextEntry;
-  env.legend.window.border_color = kTextEntry;
-}
-
 void Prepare(ChartLibrary& charts, ChartEnv& env, const std::string& title,
              const std::string& sub_title, const char* x_title, const char* y_title) {
   charts.ChartPrepare(env, kChartTypeXY, kChartStyleLines);
@@ -51,7 +34,7 @@ void Prepare(ChartLibrary& charts, ChartEnv& env, const std::string& title,
   env.main_title.justify = 2;
   env.sub_title.title = sub_title.substr(0, 70);
   env.sub_title.justify = 2;
-  TitleColours(env);
+  ColourChartText(env, kTextEntry);
   env.x_axis.axis_title.title = x_title;
   env.y_axis.axis_title.title = y_title;
   env.legend.place = kLegendBelow;
@@ -208,41 +191,17 @@ bool DrawPoiHydrographChart(ChartLibrary& charts, const FloodResult& classic,
 bool WriteDynamicCharts(const FloodResult& classic, const dynamic::DynamicResult& d,
                         const std::string& dir, std::vector<std::string>& written,
                         std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) {
-    error = dir + ": cannot be created as a folder";
-    return false;
-  }
-  struct Chart {
-    const char* file;
-    bool (*draw)(ChartLibrary&, const FloodResult&, const dynamic::DynamicResult&);
+  auto of_run =
+      [&](bool (*draw)(ChartLibrary&, const FloodResult&, const dynamic::DynamicResult&)) {
+        return [&classic, &d, draw](ChartLibrary& charts) { return draw(charts, classic, d); };
+      };
+  const ChartFile charts[] = {
+      {"flumex-dynamic-water-surface.png", of_run(DrawBothWaterSurfaceChart)},
+      {"flumex-dynamic-peak-flow.png", of_run(DrawBothPeakFlowChart)},
+      {"flumex-dynamic-dam-hydrograph.png", of_run(DrawDamHydrographChart)},
+      {"flumex-dynamic-poi-hydrograph.png", of_run(DrawPoiHydrographChart)},
   };
-  const Chart charts[] = {
-      {"flumex-dynamic-water-surface.png", DrawBothWaterSurfaceChart},
-      {"flumex-dynamic-peak-flow.png", DrawBothPeakFlowChart},
-      {"flumex-dynamic-dam-hydrograph.png", DrawDamHydrographChart},
-      {"flumex-dynamic-poi-hydrograph.png", DrawPoiHydrographChart},
-  };
-  for (const Chart& chart : charts) {
-    Graphics g(AdapterProfile::kEgaColour);
-    if (g.SelectMode(kEgaMode) == 0) {
-      error = "the chart screen cannot be set up";
-      return false;
-    }
-    g.LoadPalette(kPlotPalette);
-    g.UseBackground(0);
-    g.ClearArea(ClearWhat::kScreen);
-    ChartLibrary library(g);
-    const std::string path = (std::filesystem::path(dir) / chart.file).string();
-    if (!chart.draw(library, classic, d)) {
-      error = path + ": the chart cannot be drawn from these results";
-      return false;
-    }
-    if (!WritePng(path, g.ShownFrame(), error)) return false;
-    written.push_back(path);
-  }
-  return true;
+  return WriteChartFiles(dir, charts, written, error);
 }
 
 }  // namespace flumex
