@@ -8,13 +8,18 @@
 namespace flumex {
 
 std::string SharedOutputFault(std::initializer_list<NamedOutput> outputs) {
+  // A device or FIFO is written in place, not replaced: two outputs may share
+  // one (/dev/null for both, say).
+  auto replaced = [](const std::string& path) {
+    return !path.empty() && path != "-" && !IsSpecialFile(path);
+  };
   const std::vector<NamedOutput> given(outputs);
   for (std::size_t a = 0; a < given.size(); ++a) {
     const std::string& first = *given[a].path;
-    if (first.empty() || first == "-") continue;
+    if (!replaced(first)) continue;
     for (std::size_t b = a + 1; b < given.size(); ++b) {
       const std::string& second = *given[b].path;
-      if (second.empty() || second == "-" || !IsSameFile(first, second)) continue;
+      if (!replaced(second) || !IsSameFile(first, second)) continue;
       return std::string(given[a].option) + " " + first + " and " + given[b].option + " " + second +
              " name the same file; give each output a file of its own";
     }

@@ -16,7 +16,7 @@ struct NamedOutput {
 // The message for the first two outputs that name the same file (also
 // through a link or another spelling of the path); empty when every output
 // asked for has a file of its own. Standard output is left to the callers'
-// own rule.
+// own rule, and a device or FIFO, written in place, may be shared.
 std::string SharedOutputFault(std::initializer_list<NamedOutput> outputs);
 
 // The message for a flood report document asked for on standard output,

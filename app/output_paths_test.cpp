@@ -27,8 +27,9 @@ TEST(OutputPaths, TwoOutputsNamingOneFileAreFound) {
       {"old.json", "link.json", true},       // a link to it
       {"charts", "charts/../charts", true},  // a folder
       {"r.txt", "s.txt", false},
-      {"-", "-", false},  // standard output has a rule of its own
-      {"", "", false},    // not asked for
+      {"-", "-", false},                  // standard output has a rule of its own
+      {"/dev/null", "/dev/null", false},  // a device is written in place, never replaced
+      {"", "", false},                    // not asked for
       {"r.txt", "", false},
   };
   for (const Case& c : cases) {
