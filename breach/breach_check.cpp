@@ -178,10 +178,10 @@ BreachCheck CheckBreach(const FloodResult& run, const BreachCheckOptions& option
   c.BW = ds.BW;
   c.TFM = ds.TFM;
   c.QO = ds.QO;
-  c.TFM_defaulted = ds.DEFMARK[0] == '*';
-  c.BW_defaulted = ds.DEFMARK[1] == '*';
-  c.VOL_defaulted = ds.DEFMARK[5] == '*';
-  c.SA_defaulted = ds.DEFMARK[6] == '*';
+  c.TFM_defaulted = IsDefaulted(ds, kDefMarkTFM);
+  c.BW_defaulted = IsDefaulted(ds, kDefMarkBW);
+  c.VOL_defaulted = IsDefaulted(ds, kDefMarkVOL);
+  c.SA_defaulted = IsDefaulted(ds, kDefMarkSA);
   c.dam_height_ft = options.dam_height_ft.value_or(ds.HD);
   if (ds.NCS >= 1 && ds.NCS <= kMaxLevels) {
     c.crest_length_ft = double{ds.BS(ds.NCS, 1)} + double{ds.BSS(ds.NCS, 1)};

@@ -54,10 +54,24 @@ struct DamDataSet {
   std::array<char, 8> DEFMARK{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // "*" where defaulted
 };
 
-// DEFMARK positions (1-based as in the report): 1 TFM, 2 BW, 5 Manning n,
-// 6 VOL, 7 SA, 8 CMS.
+// DEFMARK positions (1-based as in the report) of the values the input
+// checks may supply.
+enum DefaultMarkPosition : int {
+  kDefMarkTFM = 1,
+  kDefMarkBW = 2,
+  kDefMarkManningN = 5,
+  kDefMarkVOL = 6,
+  kDefMarkSA = 7,
+  kDefMarkCMS = 8,
+};
+
 inline char& DefMark(DamDataSet& ds, int position) {
   return ds.DEFMARK[static_cast<std::size_t>(position - 1)];
+}
+
+// Whether the input checks supplied the value at the DEFMARK position.
+inline bool IsDefaulted(const DamDataSet& ds, int position) {
+  return ds.DEFMARK[static_cast<std::size_t>(position - 1)] == '*';
 }
 
 }  // namespace flumex

@@ -31,13 +31,6 @@ constexpr float kDefaultManningN = 0.05f;
 constexpr float kManningNThreshold = 0.0001f;
 constexpr float kDistanceThreshold = 0.0001f;  // miles; a point of interest at the dam
 
-constexpr int kMarkTFM = 1;
-constexpr int kMarkBW = 2;
-constexpr int kMarkManningN = 5;
-constexpr int kMarkVOL = 6;
-constexpr int kMarkSA = 7;
-constexpr int kMarkCMS = 8;
-
 constexpr std::string_view kWidthWarning =
     "//25X,'******** W A R N I N G ********'//,2X,'ORIGINAL BREACH WIDTH (',F6.1,') WAS "
     "CHANGED TO(',F6.1,') BECAUSE IT WAS WIDER'/2X,'THAN 1.5*(THE 2ND CHANNEL WIDTH) OF THE 1ST "
@@ -125,9 +118,9 @@ void WriteSummaryPass(Session& session, const DamDataSet& ds, RecordSink& out, b
     default:
       break;
   }
-  out.Write(kSummaryDam, {ds.HDE, ds.BME, ds.VOL, Mark(ds, kMarkVOL), ds.SA, Mark(ds, kMarkSA),
-                          ds.BW, Mark(ds, kMarkBW), ds.TFM, Mark(ds, kMarkTFM), ds.QO, ds.DISTTN,
-                          ds.CMS, Mark(ds, kMarkCMS)});
+  out.Write(kSummaryDam, {ds.HDE, ds.BME, ds.VOL, Mark(ds, kDefMarkVOL), ds.SA,
+                          Mark(ds, kDefMarkSA), ds.BW, Mark(ds, kDefMarkBW), ds.TFM,
+                          Mark(ds, kDefMarkTFM), ds.QO, ds.DISTTN, ds.CMS, Mark(ds, kDefMarkCMS)});
   if (to_console) PauseForEnter(session.console);
 
   if (!to_console || session.report.IXSTERM != 0) {
@@ -140,7 +133,7 @@ void WriteSummaryPass(Session& session, const DamDataSet& ds, RecordSink& out, b
       out.Write(kElevations, Values().Add(ds.HS.Column(I), NCS));
       out.Write(kWidths, Values().Add(ds.BS.Column(I), NCS));
       out.Write(kInactiveWidths, Values().Add(ds.BSS.Column(I), NCS));
-      out.Write(kManningN, Values{Mark(ds, kMarkManningN)}.Add(ds.CM.Column(I), NCS));
+      out.Write(kManningN, Values{Mark(ds, kDefMarkManningN)}.Add(ds.CM.Column(I), NCS));
     }
   }
 
@@ -167,25 +160,25 @@ void ApplyDataSetDefaults(DamDataSet& ds) {
     if (ds.IDAM == 0) ds.TFM = ds.HD / kFailureDivisorEarth;
     if (ds.IDAM == 1) ds.TFM = ds.HD / kFailureDivisorGravity;
     if (ds.IDAM == 2) ds.TFM = ds.HD / kFailureDivisorArch;
-    DefMark(ds, kMarkTFM) = '*';
+    DefMark(ds, kDefMarkTFM) = '*';
   }
 
   // 3. Breach width by dam type; the arch dam gets its width in step 7.
   if (ds.BW == 0.0f) {
     if (ds.IDAM == 0) ds.BW = kWidthFactorEarth * ds.HD;
     if (ds.IDAM == 1) ds.BW = kWidthFactorGravity * ds.HD;
-    DefMark(ds, kMarkBW) = '*';
+    DefMark(ds, kDefMarkBW) = '*';
   }
 
   // 4. and 5. Volume from the area, area from the volume. Without a breach
   // height the area cannot be computed and is left at 0.
   if (ds.VOL <= 0.0f) {
     ds.VOL = ds.HD * ds.SA / 2.0f;
-    DefMark(ds, kMarkVOL) = '*';
+    DefMark(ds, kDefMarkVOL) = '*';
   }
   if (ds.SA <= 0.0f) {
     ds.SA = ds.HD != 0.0f ? 2.0f * ds.VOL / ds.HD : 0.0f;
-    DefMark(ds, kMarkSA) = '*';
+    DefMark(ds, kDefMarkSA) = '*';
   }
 
   // 6. Manning n: a missing level-1 value gets the default, a missing higher
@@ -205,7 +198,7 @@ void ApplyDataSetDefaults(DamDataSet& ds) {
       }
     }
   }
-  if (n_defaulted) DefMark(ds, kMarkManningN) = '*';
+  if (n_defaulted) DefMark(ds, kDefMarkManningN) = '*';
 
   // 7. Arch dam: nine tenths of the top width of section 1 at its highest level.
   if (ds.BW < kWidthThreshold && ds.IDAM == 2) {
@@ -217,7 +210,7 @@ void ApplyDataSetDefaults(DamDataSet& ds) {
   // 9. Dead-storage equivalent Manning n.
   if (ds.CMS <= kCmsThreshold) {
     ds.CMS = kDefaultCms;
-    DefMark(ds, kMarkCMS) = '*';
+    DefMark(ds, kDefMarkCMS) = '*';
   }
 
   // 10. The point of interest moves onto the nearest cross section.

@@ -51,12 +51,16 @@ Json DamJson(const DamDataSet& ds, ExportUnits u) {
   // them: the failure time, the breach width, Manning n, the volume, the
   // surface area and the dead-storage Manning n.
   const std::pair<int, std::string> marks[] = {
-      {1, "failure_time_min"},       {2, breach_width}, {5, "manning_n"}, {6, volume}, {7, area},
-      {8, "dead_storage_manning_n"},
+      {kDefMarkTFM, "failure_time_min"},
+      {kDefMarkBW, breach_width},
+      {kDefMarkManningN, "manning_n"},
+      {kDefMarkVOL, volume},
+      {kDefMarkSA, area},
+      {kDefMarkCMS, "dead_storage_manning_n"},
   };
   Json defaulted = Json::array();
   for (const auto& [position, name] : marks) {
-    if (ds.DEFMARK[static_cast<std::size_t>(position - 1)] == '*') defaulted.push_back(name);
+    if (IsDefaulted(ds, position)) defaulted.push_back(name);
   }
   dam["defaulted"] = defaulted;
   return dam;

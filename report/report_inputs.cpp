@@ -8,18 +8,6 @@
 namespace flumex {
 namespace {
 
-// Positions of the default marks the input checks set.
-constexpr int kMarkTFM = 1;
-constexpr int kMarkBW = 2;
-constexpr int kMarkManningN = 5;
-constexpr int kMarkVOL = 6;
-constexpr int kMarkSA = 7;
-constexpr int kMarkCMS = 8;
-
-bool Defaulted(const DamDataSet& ds, int position) {
-  return ds.DEFMARK[static_cast<std::size_t>(position - 1)] == '*';
-}
-
 constexpr std::string_view kDefaultBadge = "<span class=\"badge\">default</span>";
 
 void ValueRow(std::string& html, std::string_view quantity, std::string_view symbol,
@@ -44,18 +32,18 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
   ValueRow(html, "Final breach bottom elevation", "BME", FixedText(ds.BME, 2), "ft-msl", false);
   ValueRow(html, "Breach height", "HD", FixedText(ds.HD, 2), "ft", false);
   ValueRow(html, "Reservoir volume", "VOL", FixedText(ds.VOL, 0, true), "acre-ft",
-           Defaulted(ds, kMarkVOL));
+           IsDefaulted(ds, kDefMarkVOL));
   ValueRow(html, "Reservoir surface area", "SA", FixedText(ds.SA, 2, true), "acres",
-           Defaulted(ds, kMarkSA));
+           IsDefaulted(ds, kDefMarkSA));
   ValueRow(html, "Final breach width", "BW", FixedText(ds.BW, 2, true), "ft",
-           Defaulted(ds, kMarkBW));
+           IsDefaulted(ds, kDefMarkBW));
   ValueRow(html, "Time of dam failure", "TFM", FixedText(ds.TFM, 2), "minutes",
-           Defaulted(ds, kMarkTFM));
+           IsDefaulted(ds, kDefMarkTFM));
   ValueRow(html, "Non-breach flow", "QO", FixedText(ds.QO, 2, true), "cfs", false);
   ValueRow(html, "Distance to the point of interest", "DISTTN", FixedText(ds.DISTTN, 2), "mi",
            false);
   ValueRow(html, "Dead-storage equivalent Manning n", "CMS", FixedText(ds.CMS, 2), "",
-           Defaulted(ds, kMarkCMS));
+           IsDefaulted(ds, kDefMarkCMS));
   ValueRow(html, "Cross sections", "NS", std::to_string(ds.NS), "", false);
   ValueRow(html, "Levels of every cross section", "NCS", std::to_string(ds.NCS), "", false);
   html += "</tbody>\n</table>\n<p class=\"note\">" + std::string(kDefaultBadge) +
@@ -75,7 +63,7 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
   html +=
       "<table class=\"sections compact\">\n<caption>Cross sections: for each level its elevation "
       "(ft-msl), active + inactive top width (ft) and Manning n";
-  if (Defaulted(ds, kMarkManningN)) html += " (some n values defaulted)";
+  if (IsDefaulted(ds, kDefMarkManningN)) html += " (some n values defaulted)";
   html +=
       "</caption>\n<thead><tr><th scope=\"col\">Section</th><th scope=\"col\" "
       "class=\"num\">Mile</th><th scope=\"col\" class=\"num\">Flood depth (ft)</th>";
