@@ -374,8 +374,14 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
   }
   std::error_code ec;
   fs::create_directories(options.out_dir, ec);
-  if (!fs::is_directory(options.out_dir, ec)) {
-    err << "flumex: " << options.out_dir << ": cannot make the output folder\n";
+  std::error_code is_folder;
+  if (!fs::is_directory(options.out_dir, is_folder)) {
+    // The cause: a file of that name, or what the system said.
+    const std::string cause = fs::exists(options.out_dir, is_folder)
+                                  ? "a file of that name is there"
+                              : ec ? ec.message()
+                                   : "it is not a folder";
+    err << "flumex: " << options.out_dir << ": cannot make the output folder (" << cause << ")\n";
     return 1;
   }
 

@@ -348,6 +348,23 @@ TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
     EXPECT_EQ(Run(c.o), 2) << c.says;
     EXPECT_NE(last_err_.find(c.says), std::string::npos) << last_err_;
   }
+  // An output folder that cannot be made is named with the cause.
+  struct Folder {
+    std::string out;
+    std::string says;
+  };
+  const Folder folders[] = {
+      {Put("a/taken", "a file"),
+       "a/taken: cannot make the output folder (a file of that name is there)"},
+      {(root_ / "a" / "taken" / "out").string(), "cannot make the output folder (Not a directory)"},
+  };
+  for (const Folder& f : folders) {
+    ManyOptions o = negative_jobs;
+    o.jobs = 1;
+    o.out_dir = f.out;
+    EXPECT_EQ(Run(o), 1) << f.out;
+    EXPECT_NE(last_err_.find(f.says), std::string::npos) << last_err_;
+  }
 }
 
 }  // namespace
