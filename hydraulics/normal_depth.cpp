@@ -50,16 +50,10 @@ DepthResult NormalDepthPlain(Hydraulics& h, std::int32_t ISET, std::int32_t I, s
   }
 
   float TOL = kNewtonTol;
-  const float HH = h.depth.HDE - h.t.HBOT(1);
-  const int NL = N < 1 ? 1 : (N > kMaxLevels ? kMaxLevels : N);
-  float YMAX = h.ds.HS(NL, I);
-  if (YMAX < HH) YMAX = HH;
-  if (I > 1) {
-    YMAX = HH + YMAX;
-  } else {
-    YMAX = HH;
-  }
-  float YMIN = h.ds.HS(1, I);
+  const DepthBracket bracket = StartingBracket(h, I, N);
+  const int NL = bracket.NL;
+  float YMAX = bracket.YMAX;
+  float YMIN = bracket.YMIN;
   std::int32_t LC = 0;
   float Y = (YMAX + YMIN) * 0.5f;
 

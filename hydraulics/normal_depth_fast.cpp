@@ -145,16 +145,10 @@ bool FastNormalDepth(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int3
   if (!view.Load(h, ISET, I, N)) return false;
 
   float TOL = kNewtonTol;
-  const float HH = h.depth.HDE - h.t.HBOT(1);
-  const int NL = N < 1 ? 1 : (N > kMaxLevels ? kMaxLevels : N);
-  float YMAX = h.ds.HS(NL, I);
-  if (YMAX < HH) YMAX = HH;
-  if (I > 1) {
-    YMAX = HH + YMAX;
-  } else {
-    YMAX = HH;
-  }
-  float YMIN = h.ds.HS(1, I);
+  const DepthBracket bracket = StartingBracket(h, I, N);
+  const int NL = bracket.NL;
+  float YMAX = bracket.YMAX;
+  float YMIN = bracket.YMIN;
   const bool near_base_flow = std::fabs(Q - h.depth.QO) <= kNearBaseFlow;
   if (near_base_flow) YMAX = h.ds.HS(NL, I);
   if (!std::isfinite(YMAX) || !std::isfinite(YMIN)) return false;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dataset/dam_data_set.h"
+#include "hydraulics/section_tables.h"
+
 namespace flumex::normal_depth_rules {
 
 constexpr std::string_view kNewtonTrace =
@@ -23,5 +26,28 @@ constexpr std::int32_t kBisectLast = 30;  // halvings counted 0..30: 31 evaluati
 constexpr float kNearBaseFlow = 1.0f;     // cfs, closeness to QO for bisection alone
 constexpr float kBisectTolFine = 0.01f;   // percent of the flow, after Newton
 constexpr float kBisectTolCoarse = 1.0f;  // percent of the flow, near QO
+
+// Where the search for the normal depth of section I starts. YMIN is the
+// section's lowest level; YMAX is the head on the dam above the bottom of
+// section 1 (HH) at section 1, and further down HH added to the larger of HH
+// and the section's highest level used.
+struct DepthBracket {
+  float YMAX;  // ft
+  float YMIN;  // ft
+  int NL;      // the highest level used, N held to 1 .. kMaxLevels
+};
+
+inline DepthBracket StartingBracket(const Hydraulics& h, std::int32_t I, std::int32_t N) {
+  const float HH = h.depth.HDE - h.t.HBOT(1);
+  const int NL = N < 1 ? 1 : (N > kMaxLevels ? kMaxLevels : N);
+  float YMAX = h.ds.HS(NL, I);
+  if (YMAX < HH) YMAX = HH;
+  if (I > 1) {
+    YMAX = HH + YMAX;
+  } else {
+    YMAX = HH;
+  }
+  return {YMAX, h.ds.HS(1, I), NL};
+}
 
 }  // namespace flumex::normal_depth_rules
