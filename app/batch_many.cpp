@@ -330,6 +330,26 @@ std::string OutputOverAnInput(const std::vector<BatchEntry>& plan, const BatchLo
   return {};
 }
 
+// The data set one of whose files under the output folder the summary
+// would replace; empty when there is none.
+std::string SummaryOverADamsFile(const std::vector<BatchEntry>& plan, const BatchLoopOptions& loop,
+                                 const std::string& summary) {
+  if (summary == "-") return {};
+  const fs::path target(summary);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (!IsSameFile(folder.string(), loop.out_dir)) return {};
+  const std::string file = target.filename().string();
+  for (const BatchEntry& e : plan) {
+    std::vector<std::string> patterns = loop.outputs;
+    patterns.push_back("{}.row.csv");
+    for (std::string pattern : patterns) {
+      pattern.replace(pattern.find("{}"), 2, e.name);
+      if (pattern == file) return e.path;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream& err) {
@@ -411,6 +431,11 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
                                                 : "summary-" + std::to_string(shard.K) + "-of-" +
                                                       std::to_string(shard.N) + ".csv"))
                   .string();
+  }
+  if (const std::string dam = SummaryOverADamsFile(plan, loop, summary); !dam.empty()) {
+    err << "flumex: --summary " << summary << " is a file of the data set " << dam
+        << " under the output folder; choose another\n";
+    return 1;
   }
   // Nothing is written when an output would replace a data set or the list.
   if (const std::string fault = OutputOverAnInput(plan, loop, summary, options.list);

@@ -314,6 +314,25 @@ TEST_F(BatchManyTest, OutputsOverTheFilesBeingReadAreRefused) {
   }
 }
 
+// The summary never takes the place of a dam's file: a data set called
+// "summary" gets another name, and a --summary on a dam's file is refused.
+TEST_F(BatchManyTest, TheSummaryAndTheDamsFilesStayApart) {
+  ManyOptions o;
+  o.datasets = {Put("a/summary.dat", GeneratedDataSet(5, 6))};
+  o.out_dir = (root_ / "out").string();
+  o.csv = true;
+  ASSERT_EQ(Run(o), 0) << last_err_;
+  EXPECT_TRUE(fs::exists(root_ / "out" / "summary~2.csv"));
+  EXPECT_EQ(ReadFileBytes(root_ / "out" / "summary.csv").rfind("index,path,name,", 0), 0u);
+
+  o.summary = (root_ / "out" / "." / "summary~2.csv").string();
+  const std::string dam_csv = ReadFileBytes(root_ / "out" / "summary~2.csv");
+  EXPECT_EQ(Run(o), 1);
+  EXPECT_NE(last_err_.find("is a file of the data set " + o.datasets[0]), std::string::npos)
+      << last_err_;
+  EXPECT_EQ(ReadFileBytes(root_ / "out" / "summary~2.csv"), dam_csv);
+}
+
 TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
   struct Case {
     ManyOptions o;

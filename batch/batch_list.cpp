@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +24,17 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// A name whose files would be another file of the batch: the summary
+// ("summary.csv", "summary-K-of-N.csv"), or a row or an ensemble output of
+// the data set without the last part of the name ("x.row" writes x.row.csv,
+// the row of "x").
+bool IsReservedName(const std::string& name) {
+  if (name == "summary" || name.ends_with(".row") || name.ends_with(".ensemble")) return true;
+  int K = 0, N = 0, length = 0;
+  return std::sscanf(name.c_str(), "summary-%d-of-%d%n", &K, &N, &length) == 2 &&
+         static_cast<std::size_t>(length) == name.size();
+}
+
 }  // namespace
 
 std::vector<BatchEntry> PlanBatch(std::vector<std::string> paths) {
@@ -38,7 +50,9 @@ std::vector<BatchEntry> PlanBatch(std::vector<std::string> paths) {
     ++k;
     std::string name = k == 1 ? stem : stem + "~" + std::to_string(k);
     // A data set may itself be called "dam~2": count on until the name is free.
-    while (taken.count(name) != 0) name = stem + "~" + std::to_string(++k);
+    while (taken.count(name) != 0 || IsReservedName(name)) {
+      name = stem + "~" + std::to_string(++k);
+    }
     taken.insert(name);
     plan.push_back({std::move(path), name, plan.size() + 1});
   }
