@@ -8,6 +8,7 @@
 
 #include "hydraulics/hydraulics.h"
 #include "run/flood_run.h"
+#include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // Four sections a mile apart falling 5 ft per mile, two levels each; Manning
 // n is the same at every level of a section, so the section's n at any depth
 // is that n.
-struct SteadyValley {
+struct SteadyValley : testing::HandMadeRun {
   explicit SteadyValley(const float (&n)[4]) {
     DamDataSet& ds = run->ds;
     ds.NS = 4;
@@ -43,13 +44,6 @@ struct SteadyValley {
     BuildSectionTables(h);
     run->TMIN = ds.TFM;
   }
-
-  std::istringstream in;
-  std::ostringstream out;
-  Console console{in, out, /*echo_ends_line=*/false};
-  Session session{console};
-  std::unique_ptr<FloodRunState> run = std::make_unique<FloodRunState>();
-  Hydraulics h{run->ds, run->tables, run->slopes, run->depth, session.report, session.console};
 };
 
 TEST(CriticalSlopes, EachReachTakesTheNOfItsUpperSectionAtTheMeanDepth) {

@@ -16,6 +16,7 @@
 
 #include "core/golden.h"
 #include "core/program.h"
+#include "hydraulics/hydraulics.h"
 #include "run/file_data_set_source.h"
 #include "run/flood_run.h"
 
@@ -66,6 +67,18 @@ class RecordingPlots : public PlotHandler {
   }
   RunResults results;
   int calls = 0;
+};
+
+// A run state and its hydraulics, reporting to a session whose console is
+// kept in memory (out): for tests that lay out a valley by hand and drive
+// parts of the run on it.
+struct HandMadeRun {
+  std::istringstream in;
+  std::ostringstream out;
+  Console console{in, out, /*echo_ends_line=*/false};
+  Session session{console};
+  std::unique_ptr<FloodRunState> run = std::make_unique<FloodRunState>();
+  Hydraulics h{run->ds, run->tables, run->slopes, run->depth, session.report, session.console};
 };
 
 // One flood run with its console input given as text.

@@ -13,6 +13,7 @@
 #include "hydraulics/hydraulics.h"
 #include "run/captured_lines.h"
 #include "run/flood_run.h"
+#include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
@@ -22,7 +23,7 @@ constexpr float kHDE = 1050.0f;  // ft-msl, 50 ft above the invert of section 1
 // Up to three sections a mile apart, falling 10 ft per mile, each with two
 // levels 50 ft apart whose active width grows from 100 to 300 ft (no inactive
 // width); the report goes to the console only.
-struct ReportLoop {
+struct ReportLoop : testing::HandMadeRun {
   explicit ReportLoop(int NS) {
     DamDataSet& ds = run->ds;
     ds.NS = NS;
@@ -97,13 +98,6 @@ struct ReportLoop {
     }
     return rows;
   }
-
-  std::istringstream in;
-  std::ostringstream out;
-  Console console{in, out, /*echo_ends_line=*/false};
-  Session session{console};
-  std::unique_ptr<FloodRunState> run = std::make_unique<FloodRunState>();
-  Hydraulics h{run->ds, run->tables, run->slopes, run->depth, session.report, session.console};
 };
 
 // Normal depth of flow Q at section I on slope S in the section's own active

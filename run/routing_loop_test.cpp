@@ -10,6 +10,7 @@
 
 #include "hydraulics/hydraulics.h"
 #include "run/flood_run.h"
+#include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 // Sections at miles 0, 1 and 1.01: a wide, almost flat first reach (section 2
 // W2 ft wide at the bottom, invert B2, Manning n N2), then a drop to 948 ft-msl
 // within 53 ft of river into a 50 ft wide gorge. Debug level 1.
-struct GorgeValley {
+struct GorgeValley : testing::HandMadeRun {
   GorgeValley(float W2, float B2, float N2) {
     DamDataSet& ds = run->ds;
     ds.NS = 3;
@@ -61,13 +62,6 @@ struct GorgeValley {
     sections.pop_back();
     return sections;
   }
-
-  std::istringstream in;
-  std::ostringstream out;
-  Console console{in, out, /*echo_ends_line=*/false};
-  Session session{console};
-  std::unique_ptr<FloodRunState> run = std::make_unique<FloodRunState>();
-  Hydraulics h{run->ds, run->tables, run->slopes, run->depth, session.report, session.console};
 };
 
 struct GorgeCase {
