@@ -432,6 +432,17 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
                                                       std::to_string(shard.N) + ".csv"))
                   .string();
   }
+  // A summary that could not be put in place is found before the batch runs,
+  // not after it.
+  if (summary != "-") {
+    const fs::path folder =
+        fs::path(summary).has_parent_path() ? fs::path(summary).parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+      err << "flumex: --summary " << summary << ": the folder " << folder.string()
+          << " does not exist\n";
+      return 1;
+    }
+  }
   if (const std::string dam = SummaryOverADamsFile(plan, loop, summary); !dam.empty()) {
     err << "flumex: --summary " << summary << " is a file of the data set " << dam
         << " under the output folder; choose another\n";

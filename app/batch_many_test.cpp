@@ -331,6 +331,15 @@ TEST_F(BatchManyTest, TheSummaryAndTheDamsFilesStayApart) {
   EXPECT_NE(last_err_.find("is a file of the data set " + o.datasets[0]), std::string::npos)
       << last_err_;
   EXPECT_EQ(ReadFileBytes(root_ / "out" / "summary~2.csv"), dam_csv);
+
+  // A summary in a folder that is not there stops the batch before it runs.
+  o.summary = (root_ / "none" / "summary.csv").string();
+  o.out_dir = (root_ / "out2").string();
+  EXPECT_EQ(Run(o), 1);
+  EXPECT_NE(last_err_.find("the folder " + (root_ / "none").string() + " does not exist"),
+            std::string::npos)
+      << last_err_;
+  EXPECT_FALSE(fs::exists(root_ / "out2" / "summary~2.report"));
 }
 
 TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
