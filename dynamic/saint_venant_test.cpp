@@ -79,16 +79,26 @@ TEST(SaintVenant, StokerSolutionHasThePublishedFigures) {
 }
 
 // The implicit scheme with full inertia carries the dam break while the
-// plateau stays below critical flow; at a depth ratio of 0.1 the plateau is
-// supercritical (Fr 1.18), where no four-point scheme of this kind holds.
+// plateau stays below critical flow: at depth ratios of 1/3 and 1/2 with the
+// routing's time weight, at 0.2 (plateau Froude number 0.81) only with a time
+// weight of 1. Below a ratio of 0.138 the plateau is supercritical (Fr 1.18
+// at 0.1) and the rarefaction passes through critical flow at the gate for
+// all times; there the slow characteristic has no speed, the box of a reach
+// leaves its node-to-node mode free and the Newton system is singular.
 TEST(SaintVenant, StokerDamBreak) {
-  for (const double h0 : {3.0, 2.0}) {
-    SCOPED_TRACE(::testing::Message() << "h0 " << h0);
+  struct Case {
+    double h0, theta;
+  };
+  const Case cases[] = {{3.0, 0.6}, {2.0, 0.6}, {5.0, 1.0}};
+  for (const Case& c : cases) {
+    const double h0 = c.h0;
+    SCOPED_TRACE(::testing::Message() << "h0 " << h0 << " theta " << c.theta);
     const double h1 = 1, T = 100, dx = 10, dt = 0.5, x_dam = 4000;
     const int nodes = 801;
     const Channel ch = RectangularChannel(nodes, dx, 50, 0.0, 0.0, 0.0, 20);
     SchemeSettings s;
     s.partial_inertia = false;
+    s.theta = c.theta;
     FlowState state;
     for (const ChannelNode& node : ch.nodes) {
       // The gate's step spread over a few nodes, which the scheme can start from.
