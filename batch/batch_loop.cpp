@@ -41,6 +41,12 @@ bool CompletedRow(const BatchEntry& entry, const BatchLoopOptions& options, Summ
   // A refused data set is complete without outputs; one that failed (an
   // output that could not be written) is tried again.
   if (rows[0].status == "failed") return false;
+  // A data set changed since its row was written (mended after a refusal,
+  // say) is run again.
+  const auto row_time = std::filesystem::last_write_time(row_path, ec);
+  if (ec) return false;
+  const auto data_set_time = std::filesystem::last_write_time(entry.path, ec);
+  if (!ec && data_set_time > row_time) return false;
   if (rows[0].status == "ok") {
     for (const std::string& pattern : options.outputs) {
       if (!std::filesystem::exists(OutputPath(options.out_dir, pattern, entry), ec)) return false;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,7 +54,7 @@ class BatchLoopTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::vector<BatchEntry> plan_;
+  std::vector<BatchEntry> plan_;  // data sets that are not there: never changed
   BatchLoopOptions options_;
   std::atomic<int> calls_{0};
 };
@@ -98,6 +99,30 @@ TEST_F(BatchLoopTest, ResumeKeepsCompletedDataSetsAndRedoesTheRest) {
   calls_ = 0;
   EXPECT_EQ(SummaryCsv(RunBatchLoop(plan_, options_, Runner(), progress)), whole);
   EXPECT_EQ(calls_.load(), 0);
+}
+
+// A data set mended (or changed in any way) after its row was written is run
+// again by a resumed batch, whether it was refused or ran.
+TEST_F(BatchLoopTest, ResumeRunsAgainADataSetChangedSinceItsRow) {
+  fs::create_directories(dir_ / "in");
+  std::vector<std::string> paths;
+  for (int k = 1; k <= 8; ++k) {
+    paths.push_back((dir_ / "in" / ("dam" + std::to_string(k) + ".dat")).string());
+    std::ofstream(paths.back()) << "C1";
+  }
+  plan_ = PlanBatch(paths);
+  std::ostringstream progress;
+  RunBatchLoop(plan_, options_, Runner(), progress);
+  ASSERT_EQ(calls_.load(), 8);
+  // dam7 was refused (every seventh), dam2 ran; both are changed later.
+  for (std::size_t k : {1u, 6u}) {
+    fs::last_write_time(plan_[k].path, fs::last_write_time(RowFilePath(dir_.string(), plan_[k])) +
+                                           std::chrono::seconds(2));
+  }
+  calls_ = 0;
+  options_.resume = true;
+  RunBatchLoop(plan_, options_, Runner(), progress);
+  EXPECT_EQ(calls_.load(), 2);
 }
 
 TEST_F(BatchLoopTest, AnUnwritableRowIsAFailedDataSetNotAStop) {
