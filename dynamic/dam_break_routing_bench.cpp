@@ -12,7 +12,7 @@ namespace flumex::dynamic {
 namespace {
 
 void RouteValley(benchmark::State& state, const std::string& relative) {
-  const DamDataSet ds = testing::LoadCheckedDataSet(testing::SourcePath(relative));
+  const DamDataSet ds = testing::ReadCheckedDataSet(testing::SourcePath(relative));
   DynamicResult r;
   for (auto _ : state) {
     r = ComputeDynamicFlood(ds, {});

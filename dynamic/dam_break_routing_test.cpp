@@ -17,7 +17,7 @@ namespace flumex::dynamic {
 namespace {
 
 using testing::ExampleDataSets;
-using testing::LoadCheckedDataSet;
+using testing::ReadCheckedDataSet;
 using testing::SourcePath;
 
 constexpr double kSqFtPerAcre = 43560.0;
@@ -59,7 +59,7 @@ void ExpectPhysicalSense(const DynamicResult& r, bool routed_to_the_end = true) 
 class ExampleRouting : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleRouting, MakesPhysicalSense) {
-  ExpectPhysicalSense(ComputeDynamicFlood(LoadCheckedDataSet(SourcePath(GetParam())), {}));
+  ExpectPhysicalSense(ComputeDynamicFlood(ReadCheckedDataSet(SourcePath(GetParam())), {}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRouting, ::testing::ValuesIn(ExampleDataSets()));
@@ -69,7 +69,7 @@ class RefinedRouting : public ::testing::TestWithParam<std::string> {};
 TEST_P(RefinedRouting, HalvingSpaceAndTimeStepsChangesPeaksLittle) {
   {
     const std::string name = GetParam();
-    const DamDataSet ds = LoadCheckedDataSet(SourcePath(name));
+    const DamDataSet ds = ReadCheckedDataSet(SourcePath(name));
     const DynamicResult coarse = ComputeDynamicFlood(ds, {});
     DynamicOptions fine_options;
     fine_options.subreach_scale = 0.5;
@@ -160,7 +160,7 @@ TEST(DamBreakRouting, WideReservoirNarrowBreachMatchesTheLevelPoolOnItsOwn) {
 }
 
 TEST(DamBreakRouting, TriangularInflowIsTheClassicHydrographAtTheDam) {
-  const DamDataSet ds = LoadCheckedDataSet(SourcePath("examples/earthdam.dat"));
+  const DamDataSet ds = ReadCheckedDataSet(SourcePath("examples/earthdam.dat"));
   DynamicOptions o;
   o.inflow = InflowKind::kTriangular;
   o.classic_peak_cfs = 515312;  // the classic run's peak at the dam
@@ -256,7 +256,7 @@ TEST_P(RandomValleys, MakePhysicalSenseOrSayWhereTheyStopped) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomValleys, ::testing::Values(2026u, 1224u, 1953u, 1889u));
 
 TEST(DamBreakRouting, BadConditionEndsWithSectionAndTime) {
-  const DamDataSet ds = LoadCheckedDataSet(SourcePath("examples/earthdam.dat"));
+  const DamDataSet ds = ReadCheckedDataSet(SourcePath("examples/earthdam.dat"));
   DynamicOptions o;
   o.scheme.max_iterations = 1;
   const DynamicResult r = ComputeDynamicFlood(ds, o);

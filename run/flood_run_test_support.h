@@ -17,14 +17,11 @@
 #include "core/golden.h"
 #include "core/program.h"
 #include "hydraulics/hydraulics.h"
+#include "run/data_set_file_test_support.h"
 #include "run/file_data_set_source.h"
 #include "run/flood_run.h"
 
 namespace flumex::testing {
-
-inline std::string SourcePath(const std::string& relative) {
-  return (std::filesystem::path(FLUMEX_SOURCE_DIR) / relative).string();
-}
 
 // A fresh folder under the system's temporary folder, made the working
 // folder (file names typed in a dialog have at most 14 characters).
@@ -118,24 +115,6 @@ inline bool RunFileQuietly(CapturedRun& run, const std::string& dataset,
   if (!run.session.files.ch6.Open(report_path)) return false;
   FileDataSetSource source(force_plots);
   return run.Run(source);
-}
-
-// A data set file as the data set input leaves it: read, checked and
-// defaulted (what ComputeFlood takes). The report of the input is discarded.
-inline DamDataSet ReadCheckedDataSet(const std::string& dataset) {
-  std::istringstream no_answers;
-  std::ostringstream screen;
-  Console console(no_answers, screen, /*echo_ends_line=*/false);
-  console.set_batch(true);
-  Session session(console);
-  TextRecordSink report;
-  session.report.SendFileRecordsTo(report);
-  auto state = std::make_unique<FloodRunState>();
-  session.files.ch5.Open(dataset);
-  FileDataSetSource source;
-  source.Obtain(session, state->ds, state->input);
-  session.files.CloseAll();
-  return state->ds;
 }
 
 // Runs a data set held in memory without questions, the report kept in
