@@ -57,6 +57,22 @@ CLI::App* AddBatchCommand(CLI::App& app, ManyOptions& o) {
   return b;
 }
 
+// The first file or folder option of the parsed subcommand given an empty
+// name (an unset variable of a script, say), which would otherwise be taken
+// as an output not asked for; empty when there is none.
+std::string EmptyPathOption(const CLI::App& app) {
+  for (const CLI::App* sub : app.get_subcommands()) {
+    for (const CLI::Option* option : sub->get_options()) {
+      const std::string type = option->get_type_name();
+      if (type != "FILE" && type != "DIR" && type != "PATH..." && type != "DATASET...") continue;
+      for (const std::string& value : option->results()) {
+        if (value.empty()) return option->get_name();
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 // The command line without the guard against internal errors.
@@ -136,6 +152,10 @@ int CommandLineMain(int argc, char** argv) {
     // of our own status, whatever code the parser gives it.
     const int status = app.exit(e);
     return status == 0 ? kExitSuccess : kExitUsage;
+  }
+  if (const std::string option = EmptyPathOption(app); !option.empty()) {
+    std::cerr << "flumex: " << option << " needs a file or folder name, not an empty word\n";
+    return kExitUsage;
   }
   if (batch->parsed()) {
     many.progress = isatty(STDERR_FILENO) != 0;

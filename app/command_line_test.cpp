@@ -60,6 +60,12 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
       {{"ensemble", "dam.dat", "--members", "5", "--report", "e.out", "--html", "e.out"},
        "--report e.out and --html e.out name the same file"},
       {{"batch", "dam.dat", "--out", "o", "--units", "0"}, "--units: 0 not in {us,si}"},
+      {{"run", "dam.dat", "--json", ""}, "flumex: --json needs a file or folder name"},
+      {{"run", "dam.dat", "--plots", ""}, "--plots needs a file or folder name"},
+      {{"breach", "dam.dat", "--report", ""}, "--report needs a file or folder name"},
+      {{"ensemble", "dam.dat", "--members", "5", "--csv", ""}, "--csv needs a file"},
+      {{"batch", "a.dat", "", "--out", "o"}, "DATASET needs a file or folder name"},
+      {{"batch", "a.dat", "--out", ""}, "--out needs a file or folder name"},
       {{"ensemble", "dam.dat", "--members", "5", "--html", "-"},
        "--html writes the document to a file"},
   };
