@@ -39,7 +39,12 @@ bool IsReservedName(const std::string& name) {
 
 std::vector<BatchEntry> PlanBatch(std::vector<std::string> paths) {
   std::sort(paths.begin(), paths.end());
-  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  // A path given twice, also in another spelling of it ("./dam.dat" and
+  // "dam.dat"), is run once, under its first spelling in byte order.
+  std::set<std::string> spelled;
+  std::erase_if(paths, [&spelled](const std::string& path) {
+    return !spelled.insert(std::filesystem::path(path).lexically_normal().string()).second;
+  });
   std::vector<BatchEntry> plan;
   plan.reserve(paths.size());
   std::map<std::string, int> occurrences;

@@ -48,6 +48,17 @@ TEST(PlanBatch, NamesOfTheBatchsOwnFilesAreNotGiven) {
                                       "x", "summary-2", "summary-1-of-3x", "summary~3"}));
 }
 
+TEST(PlanBatch, APathSpelledTwoWaysIsRunOnce) {
+  const std::vector<BatchEntry> plan =
+      PlanBatch({"dams/dam.dat", "./dams/dam.dat", "dams//dam.dat", "dams/../dams/dam.dat",
+                 "dams/other/../dam.dat", "other/dam.dat"});
+  ASSERT_EQ(plan.size(), 2u);
+  EXPECT_EQ(plan[0].path, "./dams/dam.dat");
+  EXPECT_EQ(plan[0].name, "dam");
+  EXPECT_EQ(plan[1].path, "other/dam.dat");
+  EXPECT_EQ(plan[1].name, "dam~2");
+}
+
 TEST(PlanBatch, NamesDoNotDependOnTheOrderTheDataSetsWereGiven) {
   std::vector<std::string> paths = {"c/x.dat", "a/x.dat", "b/x.dat", "y.dat"};
   const std::vector<BatchEntry> one = PlanBatch(paths);
