@@ -83,7 +83,7 @@ TEST(EnsembleCommand, RefusedBeforeAnyWork) {
        "flumex: ensemble: " + one_section + ": an output may not replace the file " + one_section +
            " being read\n"},
       {"missing data set", [](EnsembleOptions& o) { o.dataset = "/nonexistent/dam.dat"; },
-       "/nonexistent/dam.dat: cannot open the data set\n"
+       "flumex: /nonexistent/dam.dat: cannot open the data set (No such file or directory)\n"
        "flumex: /nonexistent/dam.dat: the data set was not run\n"},
       {"members file error",
        [&](EnsembleOptions& o) {

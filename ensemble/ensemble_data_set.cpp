@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/files.h"
 #include "core/program.h"
 #include "dataset/data_input.h"
 #include "dataset/data_set_cards.h"
@@ -29,7 +30,7 @@ std::optional<DamDataSet> ReadEnsembleDataSet(const std::string& path, std::stri
   Session session(console);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec) || !session.files.ch5.Open(path)) {
-    messages = path + ": cannot open the data set\n";
+    messages = "flumex: " + DataSetOpenFault(path) + "\n";
     return std::nullopt;
   }
   // The echo of the cards goes to the report file, and there is none.
