@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 
 #include "ensemble/percentiles.h"
-#include "plots/display.h"
+#include "plots/chart_files.h"
 #include "plots/profile_charts.h"
 
 namespace flumex {
@@ -26,7 +25,6 @@ constexpr std::int32_t kWhite = 15;
 constexpr const char* kElevationTitle = "ELEVATION \xB3 feet";
 constexpr const char* kDischargeTitle = "PEAK FLOW \xB3 cfs";
 constexpr const char* kDistanceTitle = "DISTANCE - miles";
-constexpr std::int32_t kEgaMode = 16;  // 640 x 350, 16 colours
 
 // Which of the percentiles draw the line and the band's edges.
 struct Bands {
@@ -51,18 +49,7 @@ std::string Label(double p) {
 constexpr std::int32_t kTextEntry = 15;
 
 void TitleColours(ChartEnv& env) {
-  env.main_title.color = kTextEntry;
-  env.sub_title.color = kTextEntry;
-  env.chart_window.border_color = kTextEntry;
-  env.data_window.border_color = kTextEntry;
-  env.x_axis.axis_title.color = kTextEntry;
-  env.y_axis.axis_title.color = kTextEntry;
-  env.x_axis.scale_title.color = kTextEntry;
-  env.y_axis.scale_title.color = kTextEntry;
-  env.x_axis.axis_color = kTextEntry;
-  env.y_axis.axis_color = kTextEntry;
-  env.legend.text_color = kTextEntry;
-  env.legend.window.border_color = kTextEntry;
+  ColourChartText(env, kTextEntry);
 }
 
 // Series rows of 50 points: the percentile bands of one quantity of every
@@ -189,39 +176,13 @@ bool DrawEnsemblePeakFlowChart(ChartLibrary& charts, const EnsembleResult& r) {
 
 bool WriteEnsembleCharts(const EnsembleResult& r, const std::string& dir,
                          std::vector<std::string>& written, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) {
-    error = dir + ": cannot be created as a folder";
-    return false;
-  }
-  struct Chart {
-    const char* file;
-    bool (*draw)(ChartLibrary&, const EnsembleResult&);
+  const ChartFile charts[] = {
+      {"flumex-ensemble-elevation.png",
+       [&r](ChartLibrary& c) { return DrawEnsembleElevationChart(c, r); }},
+      {"flumex-ensemble-peak-flow.png",
+       [&r](ChartLibrary& c) { return DrawEnsemblePeakFlowChart(c, r); }},
   };
-  const Chart charts[] = {
-      {"flumex-ensemble-elevation.png", DrawEnsembleElevationChart},
-      {"flumex-ensemble-peak-flow.png", DrawEnsemblePeakFlowChart},
-  };
-  for (const Chart& chart : charts) {
-    Graphics g(AdapterProfile::kEgaColour);
-    if (g.SelectMode(kEgaMode) == 0) {
-      error = "the chart screen cannot be set up";
-      return false;
-    }
-    g.LoadPalette(kPlotPalette);
-    g.UseBackground(0);
-    g.ClearArea(ClearWhat::kScreen);
-    ChartLibrary library(g);
-    const std::string path = (std::filesystem::path(dir) / chart.file).string();
-    if (!chart.draw(library, r)) {
-      error = path + ": the chart cannot be drawn from these results";
-      return false;
-    }
-    if (!WritePng(path, g.ShownFrame(), error)) return false;
-    written.push_back(path);
-  }
-  return true;
+  return WriteChartFiles(dir, charts, written, error);
 }
 
 }  // namespace flumex
