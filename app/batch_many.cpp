@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <sstream>
 
 #include "app/dynamic_charts.h"
@@ -37,6 +39,17 @@ namespace fs = std::filesystem;
 
 constexpr int kMostJobs = 4096;           // data sets at once, as for the threads of an ensemble
 constexpr float kNoWarningHours = 0.25f;  // flooding within 15 minutes of the failure
+
+// A dam's outputs under the folder, "{}" standing for its name.
+constexpr const char* kReportFile = "{}.report";
+constexpr const char* kJsonFile = "{}.json";
+constexpr const char* kCsvFile = "{}.csv";
+constexpr const char* kHtmlFile = "{}.html";
+constexpr const char* kPlotsFolder = "{}-plots";
+constexpr const char* kEnsembleReportFile = "{}.ensemble.txt";
+constexpr const char* kEnsembleJsonFile = "{}.ensemble.json";
+constexpr const char* kEnsembleCsvFile = "{}.ensemble.csv";
+constexpr const char* kEnsemblePlotsFolder = "{}-ensemble-plots";
 
 // The shortest decimal that reads back to the same float; empty for a value
 // that is not a number.
@@ -91,14 +104,13 @@ void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& ro
 // Runs one data set and writes its outputs under the folder.
 SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
   SummaryRow row;
-  const fs::path out(options.out_dir);
   // The dynamic routing of the same checked data set, its part of the report
   // after the classic one, as a single run writes it.
   std::optional<dynamic::DynamicResult> routed;
   ReportAddition addition = nullptr;
   if (options.dynamic) {
     addition = [&](const FloodResult& result, RecordSink& report) {
-      routed = ComputeDynamicAnswer(result, options.inflow);
+      routed = ComputeDynamicAnswer(result, dynamic::InflowKind::kBreach);
       WriteDynamicReport(report, result, *routed);
     };
   }
@@ -124,35 +136,34 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
   FillRow(result, check, row);
   row.status = "ok";
   std::string error;
-  auto write = [&](const std::string& file, const std::string& contents) {
+  auto path = [&](const char* pattern) { return OutputPath(options.out_dir, pattern, entry); };
+  auto write = [&](const char* pattern, const std::string& contents) {
     if (!error.empty()) return;
-    WriteWholeFile((out / file).string(), contents, &error);
+    WriteWholeFile(path(pattern), contents, &error);
   };
   const dynamic::DynamicResult* answer = routed ? &*routed : nullptr;
-  write(entry.name + ".report", run.report);
+  write(kReportFile, run.report);
   if (options.json) {
     const ExportInfo info{kFlumexVersion, entry.path, options.units, run.warnings};
-    write(entry.name + ".json", RunJsonText(result, check, info, answer));
+    write(kJsonFile, RunJsonText(result, check, info, answer));
   }
-  if (options.csv) write(entry.name + ".csv", RunCsvText(result, check, options.units, answer));
+  if (options.csv) write(kCsvFile, RunCsvText(result, check, options.units, answer));
   if (options.html && error.empty()) {
     std::ostringstream html_err;
-    if (!WriteHtmlOutput(result, entry.path, run.warnings, (out / (entry.name + ".html")).string(),
-                         html_err)) {
+    if (!WriteHtmlOutput(result, entry.path, run.warnings, path(kHtmlFile), html_err)) {
       error = MessageText(html_err.str());
     }
   }
   if (options.plots && error.empty()) {
-    const fs::path dir = out / (entry.name + "-plots");
+    const std::string dir = path(kPlotsFolder);
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string plot_error;
     std::vector<std::string> written;
-    if (!WritePlotScreens(run.run->results, dir.string(), AdapterProfile::kEgaColour,
-                          &plot_error)) {
-      error = dir.string() + ": " + plot_error;
+    if (!WritePlotScreens(run.run->results, dir, AdapterProfile::kEgaColour, &plot_error)) {
+      error = dir + ": " + plot_error;
     } else if (answer != nullptr && answer->ok &&
-               !WriteDynamicCharts(result, *answer, dir.string(), written, plot_error)) {
+               !WriteDynamicCharts(result, *answer, dir, written, plot_error)) {
       error = plot_error;
     }
   }
@@ -162,10 +173,10 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
     EnsembleOptions e;
     e.dataset = entry.path;
     e.members = options.ensemble;
-    e.report = (out / (entry.name + ".ensemble.txt")).string();
-    if (options.json) e.json = (out / (entry.name + ".ensemble.json")).string();
-    if (options.csv) e.csv = (out / (entry.name + ".ensemble.csv")).string();
-    if (options.plots) e.plots_dir = (out / (entry.name + "-ensemble-plots")).string();
+    e.report = path(kEnsembleReportFile);
+    if (options.json) e.json = path(kEnsembleJsonFile);
+    if (options.csv) e.csv = path(kEnsembleCsvFile);
+    if (options.plots) e.plots_dir = path(kEnsemblePlotsFolder);
     std::ostringstream e_out, e_err;
     if (RunEnsembleCommand(e, e_out, e_err, false) != 0) error = MessageText(e_err.str());
   }
@@ -177,6 +188,22 @@ SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
     row.message = error;
   }
   return row;
+}
+
+// Puts the summary in place: a file, or standard output for "-". False
+// after saying why on err.
+bool WriteSummary(const std::string& summary, const std::string& csv, std::ostream& out,
+                  std::ostream& err) {
+  if (summary == "-") {
+    out << csv << std::flush;
+    if (out) return true;
+    err << "flumex: cannot write the summary to standard output\n";
+    return false;
+  }
+  std::string error;
+  if (WriteWholeFile(summary, csv, &error)) return true;
+  err << "flumex: " << error << "\n";
+  return false;
 }
 
 bool ReadText(const std::string& path, std::string& text, std::string* error) {
@@ -209,10 +236,13 @@ bool CollectSummaries(const std::vector<std::string>& names, std::vector<std::st
     std::vector<std::string> found;
     int of = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(name, ec)) {
+      static const std::regex kShardSummary("summary-[0-9]+-of-([0-9]+)\\.csv");
       const std::string file = e.path().filename().string();
-      int K = 0, N = 0;
-      char tail = 0;
-      if (std::sscanf(file.c_str(), "summary-%d-of-%d.cs%c", &K, &N, &tail) == 3 && tail == 'v') {
+      std::smatch match;
+      int N = 0;
+      if (std::regex_match(file, match, kShardSummary) &&
+          std::from_chars(&*match[1].first, &*match[1].first + match[1].length(), N).ec ==
+              std::errc()) {
         if (of != 0 && N != of) {
           *error = name + ": holds summaries of shards of " + std::to_string(of) + " and of " +
                    std::to_string(N);
@@ -259,15 +289,8 @@ int Merge(const ManyOptions& options, std::ostream& out, std::ostream& err) {
     err << "flumex: " << error << "\n";
     return 1;
   }
-  const std::string csv = SummaryCsv(merged);
-  if (options.summary.empty() || options.summary == "-") {
-    out << csv << std::flush;
-    if (!out) {
-      err << "flumex: cannot write the summary to standard output\n";
-      return 1;
-    }
-  } else if (!WriteWholeFile(options.summary, csv, &error)) {
-    err << "flumex: " << error << "\n";
+  if (!WriteSummary(options.summary.empty() ? "-" : options.summary, SummaryCsv(merged), out,
+                    err)) {
     return 1;
   }
   std::size_t not_run = 0;
@@ -319,9 +342,7 @@ std::string OutputOverAnInput(const std::vector<BatchEntry>& plan, const BatchLo
   }
   for (const BatchEntry& e : plan) {
     for (const std::string& pattern : loop.outputs) {
-      std::string file = pattern;
-      file.replace(file.find("{}"), 2, e.name);
-      if (std::string fault = check((fs::path(loop.out_dir) / file).string()); !fault.empty()) {
+      if (std::string fault = check(OutputPath(loop.out_dir, pattern, e)); !fault.empty()) {
         return fault;
       }
     }
@@ -340,11 +361,9 @@ std::string SummaryOverADamsFile(const std::vector<BatchEntry>& plan, const Batc
   if (!IsSameFile(folder.string(), loop.out_dir)) return {};
   const std::string file = target.filename().string();
   for (const BatchEntry& e : plan) {
-    std::vector<std::string> patterns = loop.outputs;
-    patterns.push_back("{}.row.csv");
-    for (std::string pattern : patterns) {
-      pattern.replace(pattern.find("{}"), 2, e.name);
-      if (pattern == file) return e.path;
+    if (fs::path(RowFilePath(loop.out_dir, e)).filename() == file) return e.path;
+    for (const std::string& pattern : loop.outputs) {
+      if (fs::path(OutputPath(loop.out_dir, pattern, e)).filename() == file) return e.path;
     }
   }
   return {};
@@ -413,16 +432,16 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
   loop.jobs = options.jobs;
   loop.resume = options.resume;
   loop.progress = options.progress;
-  loop.outputs = {"{}.report"};
-  if (options.json) loop.outputs.push_back("{}.json");
-  if (options.csv) loop.outputs.push_back("{}.csv");
-  if (options.html) loop.outputs.push_back("{}.html");
-  if (options.plots) loop.outputs.push_back("{}-plots");
+  loop.outputs = {kReportFile};
+  if (options.json) loop.outputs.push_back(kJsonFile);
+  if (options.csv) loop.outputs.push_back(kCsvFile);
+  if (options.html) loop.outputs.push_back(kHtmlFile);
+  if (options.plots) loop.outputs.push_back(kPlotsFolder);
   if (options.ensemble > 0) {
-    loop.outputs.push_back("{}.ensemble.txt");
-    if (options.json) loop.outputs.push_back("{}.ensemble.json");
-    if (options.csv) loop.outputs.push_back("{}.ensemble.csv");
-    if (options.plots) loop.outputs.push_back("{}-ensemble-plots");
+    loop.outputs.push_back(kEnsembleReportFile);
+    if (options.json) loop.outputs.push_back(kEnsembleJsonFile);
+    if (options.csv) loop.outputs.push_back(kEnsembleCsvFile);
+    if (options.plots) loop.outputs.push_back(kEnsemblePlotsFolder);
   }
   std::string summary = options.summary;
   if (summary.empty()) {
@@ -456,17 +475,7 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
   }
   const std::vector<SummaryRow> rows = RunBatchLoop(
       share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);
-  const std::string csv = SummaryCsv(rows);
-  if (summary == "-") {
-    out << csv << std::flush;
-    if (!out) {
-      err << "flumex: cannot write the summary to standard output\n";
-      return 1;
-    }
-  } else if (!WriteWholeFile(summary, csv, &error)) {
-    err << "flumex: " << error << "\n";
-    return 1;
-  }
+  if (!WriteSummary(summary, SummaryCsv(rows), out, err)) return 1;
 
   int failed = 0;
   for (const SummaryRow& r : rows) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "dynamic/dynamic_result.h"
 #include "export/export_units.h"
 
 namespace flumex {
@@ -25,9 +24,8 @@ struct ManyOptions {
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
   std::uint64_t ensemble = 0;            // members of an ensemble per dam; 0: none
   bool dynamic = false;                  // the dynamic-wave routing beside the classic run
-  dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;
-  std::vector<std::string> merge;  // summaries or folders of shard summaries to join
-  bool progress = false;           // progress line on standard error
+  std::vector<std::string> merge;        // summaries or folders of shard summaries to join
+  bool progress = false;                 // progress line on standard error
 };
 
 // Exit status: 0 when every data set ran and every output was written

@@ -16,14 +16,6 @@
 namespace flumex {
 namespace {
 
-std::string OutputPath(const std::string& out_dir, const std::string& pattern,
-                       const BatchEntry& entry) {
-  std::string file = pattern;
-  const std::size_t at = file.find("{}");
-  if (at != std::string::npos) file.replace(at, 2, entry.name);
-  return (std::filesystem::path(out_dir) / file).string();
-}
-
 // The row an earlier run left for this data set, when it and every output
 // are there.
 bool CompletedRow(const BatchEntry& entry, const BatchLoopOptions& options, SummaryRow& row) {
@@ -58,8 +50,16 @@ bool CompletedRow(const BatchEntry& entry, const BatchLoopOptions& options, Summ
 
 }  // namespace
 
+std::string OutputPath(const std::string& out_dir, const std::string& pattern,
+                       const BatchEntry& entry) {
+  std::string file = pattern;
+  const std::size_t at = file.find("{}");
+  if (at != std::string::npos) file.replace(at, 2, entry.name);
+  return (std::filesystem::path(out_dir) / file).string();
+}
+
 std::string RowFilePath(const std::string& out_dir, const BatchEntry& entry) {
-  return (std::filesystem::path(out_dir) / (entry.name + ".row.csv")).string();
+  return OutputPath(out_dir, "{}.row.csv", entry);
 }
 
 std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,

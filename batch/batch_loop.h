@@ -27,6 +27,11 @@ struct BatchLoopOptions {
   bool progress = false;             // progress line on standard error
 };
 
+// The path under out_dir of a data set's output named by pattern ("{}" for
+// the data set's name).
+std::string OutputPath(const std::string& out_dir, const std::string& pattern,
+                       const BatchEntry& entry);
+
 // The row file of a data set, written last: its presence (with every output)
 // marks the data set complete.
 std::string RowFilePath(const std::string& out_dir, const BatchEntry& entry);
