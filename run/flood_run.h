@@ -43,11 +43,10 @@ struct FloodRunState {
   DepthRecord depth;
 
   // Routing state carried from section to section.
-  float QDM = 0;            // cfs, peak outflow at the dam
-  float TRT = 0;            // hours, travel time of the peak from the dam
-  float TP = 0;             // hours, time of the peak at the section last routed
-  float TMIN = 0;           // minutes, the same time, the rise time for the dynamic slope
-  std::int32_t NPAGE = 20;  // row after which the console report pauses
+  float QDM = 0;   // cfs, peak outflow at the dam
+  float TRT = 0;   // hours, travel time of the peak from the dam
+  float TP = 0;    // hours, time of the peak at the section last routed
+  float TMIN = 0;  // minutes, the same time, the rise time for the dynamic slope
 
   // Non-breach flow in the active section of the last section routed (the
   // report loop uses these for every section).
