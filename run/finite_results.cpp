@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "run/flood_run.h"
+
 namespace flumex {
 namespace {
 
 constexpr std::string_view kNotNumbers =
     "/,' ***** THE RESULTS OF THIS DATA SET HOLD VALUES THAT ARE NOT NUMBERS:'/' ***** ',A";
-constexpr std::string_view kCannotRun =
-    "' ***** THIS DATA SET CANNOT BE ROUTED.  PROGRAM TERMINATED.'";
 
 class Names {
  public:
@@ -79,14 +79,8 @@ std::string NonFiniteResultNames(const FloodResult& r) {
 void RefuseNonFiniteResults(const FloodResult& result, Session& session) {
   const std::string names = NonFiniteResultNames(result);
   if (names.empty()) return;
-  Report& report = session.report;
-  auto write = [&](RecordSink& sink) {
-    sink.Write(kNotNumbers, {std::string_view(names)});
-    sink.Write(kCannotRun);
-  };
-  write(report.console());
-  if (report.FileIsDestination()) write(report.file());
-  StopProgram(session.console);
+  RefuseDataSet(session,
+                [&](RecordSink& sink) { sink.Write(kNotNumbers, {std::string_view(names)}); });
 }
 
 }  // namespace flumex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "catalog/catalog_record.h"
@@ -105,5 +106,10 @@ void PreparePlotResults(FloodRunState& run, Hydraulics& h);
 // writes every reason, naming the card or section and the value, then the
 // stop line, and stops the program.
 void RefuseUncomputableDataSet(const DamDataSet& ds, Session& session);
+
+// Refuses the data set: the reasons that write writes, then the stop line, to
+// the console and, when one is chosen, to the report file; then stops the
+// program.
+[[noreturn]] void RefuseDataSet(Session& session, const std::function<void(RecordSink&)>& write);
 
 }  // namespace flumex

@@ -230,17 +230,21 @@ std::vector<DataSetFault> FindUncomputableFaults(const DamDataSet& ds) {
 void RefuseUncomputableDataSet(const DamDataSet& ds, Session& session) {
   const std::vector<DataSetFault> faults = FindUncomputableFaults(ds);
   if (faults.empty()) return;
-  // Every reason to the console and, when one is chosen, to the report file,
-  // each followed by the stop line; then the program stops.
-  Report& report = session.report;
-  auto write = [&](RecordSink& sink) {
+  RefuseDataSet(session, [&](RecordSink& sink) {
     for (const DataSetFault& fault : faults) {
       for (const std::string& record : fault.records) sink.PutRecord(record, false);
     }
+  });
+}
+
+void RefuseDataSet(Session& session, const std::function<void(RecordSink&)>& write) {
+  Report& report = session.report;
+  auto refuse = [&](RecordSink& sink) {
+    write(sink);
     sink.Write(kCannotRun);
   };
-  write(report.console());
-  if (report.FileIsDestination()) write(report.file());
+  refuse(report.console());
+  if (report.FileIsDestination()) refuse(report.file());
   StopProgram(session.console);
 }
 
