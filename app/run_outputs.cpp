@@ -28,8 +28,7 @@ std::string RunCsvText(const FloodResult& result, const BreachCheck& check, Expo
                        const dynamic::DynamicResult* routed) {
   if (routed == nullptr) return BreachResultsCsv(result, check, units);
   // The dynamic routing's values as columns of their own in every row.
-  std::vector<SectionColumn> columns = FloodSectionColumns(result, units);
-  for (SectionColumn& c : ConsequenceColumns(check, units)) columns.push_back(std::move(c));
+  std::vector<SectionColumn> columns = BreachSectionColumns(result, check, units);
   for (SectionColumn& c : DynamicSectionColumns(*routed, units, "dynamic")) {
     columns.push_back(std::move(c));
   }

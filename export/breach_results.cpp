@@ -140,28 +140,25 @@ Json BreachCheckJson(const BreachCheck& c, ExportUnits u) {
   return j;
 }
 
-namespace {
-
-std::vector<SectionColumn> AllColumns(const FloodResult& result, const BreachCheck& check,
-                                      ExportUnits units) {
+std::vector<SectionColumn> BreachSectionColumns(const FloodResult& result, const BreachCheck& check,
+                                                ExportUnits units) {
   std::vector<SectionColumn> columns = FloodSectionColumns(result, units);
   for (SectionColumn& c : ConsequenceColumns(check, units)) columns.push_back(std::move(c));
   return columns;
 }
 
-}  // namespace
-
 Json BreachResultsJson(const FloodResult& result, const BreachCheck& check,
                        const ExportInfo& info) {
   Json doc = FloodResultJson(result, info);
-  doc["sections"] = SectionsJson(AllColumns(result, check, info.units), result.sections.size());
+  doc["sections"] =
+      SectionsJson(BreachSectionColumns(result, check, info.units), result.sections.size());
   doc["breach_check"] = BreachCheckJson(check, info.units);
   return doc;
 }
 
 std::string BreachResultsCsv(const FloodResult& result, const BreachCheck& check,
                              ExportUnits units) {
-  return CsvText(AllColumns(result, check, units), result.sections.size());
+  return CsvText(BreachSectionColumns(result, check, units), result.sections.size());
 }
 
 }  // namespace flumex

@@ -18,6 +18,10 @@ namespace flumex {
 // not flooded). The getters read check, which must outlive the columns.
 std::vector<SectionColumn> ConsequenceColumns(const BreachCheck& check, ExportUnits units);
 
+// The run's section columns followed by the cross-check's.
+std::vector<SectionColumn> BreachSectionColumns(const FloodResult& result, const BreachCheck& check,
+                                                ExportUnits units);
+
 // The "breach_check" object, in the units.
 Json BreachCheckJson(const BreachCheck& check, ExportUnits units);
 
