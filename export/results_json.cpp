@@ -1,6 +1,7 @@
 // Building and writing the JSON document of a run.
 #include "export/results_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -158,25 +159,23 @@ Json SectionsJson(const std::vector<SectionColumn>& columns, std::size_t rows) {
   Json sections = Json::array();
   for (std::size_t k = 0; k < rows; ++k) {
     Json section;
-    // Each group keeps all its names; one with no value at all is null.
-    std::vector<std::string> present_groups;
     for (const SectionColumn& column : columns) {
       Json value = CellJson(column.value(k));
       if (column.group.empty()) {
         section[column.name] = std::move(value);
         continue;
       }
-      const bool present = !value.is_null();
       Json& group = section[column.group];
       if (!group.is_object()) group = Json::object();
       group[column.name] = std::move(value);
-      if (present) present_groups.push_back(column.group);
     }
-    for (auto it = section.begin(); it != section.end(); ++it) {
-      if (!it.value().is_object()) continue;
-      bool present = false;
-      for (const std::string& name : present_groups) present = present || name == it.key();
-      if (!present) it.value() = nullptr;
+    // Each group keeps all its names; one with no value at all is null. A
+    // cell is never an object, so the objects here are the groups.
+    for (Json& member : section) {
+      if (!member.is_object()) continue;
+      const bool empty = std::all_of(member.begin(), member.end(),
+                                     [](const Json& value) { return value.is_null(); });
+      if (empty) member = nullptr;
     }
     sections.push_back(std::move(section));
   }
