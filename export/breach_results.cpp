@@ -149,9 +149,7 @@ std::vector<SectionColumn> BreachSectionColumns(const FloodResult& result, const
 
 Json BreachResultsJson(const FloodResult& result, const BreachCheck& check,
                        const ExportInfo& info) {
-  Json doc = FloodResultJson(result, info);
-  doc["sections"] =
-      SectionsJson(BreachSectionColumns(result, check, info.units), result.sections.size());
+  Json doc = FloodResultJson(result, info, BreachSectionColumns(result, check, info.units));
   doc["breach_check"] = BreachCheckJson(check, info.units);
   return doc;
 }

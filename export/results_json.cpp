@@ -183,6 +183,11 @@ Json SectionsJson(const std::vector<SectionColumn>& columns, std::size_t rows) {
 }
 
 Json FloodResultJson(const FloodResult& result, const ExportInfo& info) {
+  return FloodResultJson(result, info, FloodSectionColumns(result, info.units));
+}
+
+Json FloodResultJson(const FloodResult& result, const ExportInfo& info,
+                     const std::vector<SectionColumn>& columns) {
   const ExportUnits u = info.units;
   Json doc;
   doc["program"] = "FLUMEX";
@@ -191,7 +196,7 @@ Json FloodResultJson(const FloodResult& result, const ExportInfo& info) {
   doc["units"] = std::string(UnitsName(u));
   doc["dam"] = DamJson(result.ds, u);
   doc["breach"] = BreachJson(result, u);
-  doc["sections"] = SectionsJson(FloodSectionColumns(result, u), result.sections.size());
+  doc["sections"] = SectionsJson(columns, result.sections.size());
   doc["point_of_interest"] = PointOfInterestJson(result, u);
   Json warnings = Json::array();
   for (const std::string& text : info.warnings) warnings.push_back(text);

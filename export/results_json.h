@@ -29,6 +29,11 @@ using Json = nlohmann::ordered_json;
 // The document of a classic run, keys in the order they are written.
 Json FloodResultJson(const FloodResult& result, const ExportInfo& info);
 
+// The same document with the sections written from columns (the classic
+// run's with the columns of other results appended).
+Json FloodResultJson(const FloodResult& result, const ExportInfo& info,
+                     const std::vector<SectionColumn>& columns);
+
 // The section objects from a column table: one object per row, the columns
 // of a group gathered in an object of that name (null when all its values
 // are null).
