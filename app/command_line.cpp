@@ -13,7 +13,6 @@
 #include "app/ensemble_subcommand.h"
 #include "app/html_output.h"
 #include "app/internal_errors.h"
-#include "app/output_paths.h"
 #include "app/program_entry.h"
 #include "app/viewer_plots.h"
 #include "flumex_version.h"
@@ -164,21 +163,8 @@ int CommandLineMain(int argc, char** argv) {
   }
   if (breach->parsed()) return RunBreachCommand(breach_options, std::cout, std::cerr);
   if (ensemble->parsed()) {
-    for (const std::string& fault : {HtmlOnStandardOutputFault(ensemble_html),
-                                     SharedOutputFault({{"--report", &ensemble_options.report},
-                                                        {"--json", &ensemble_options.json},
-                                                        {"--csv", &ensemble_options.csv},
-                                                        {"--plots", &ensemble_options.plots_dir},
-                                                        {"--html", &ensemble_html}})}) {
-      if (fault.empty()) continue;
-      std::cerr << "flumex: ensemble: " << fault << "\n";
-      return kExitUsage;
-    }
-    const bool terminal = isatty(STDERR_FILENO) != 0;
-    if (!ensemble_html.empty()) {
-      return RunEnsembleWithHtml(ensemble_options, ensemble_html, std::cout, std::cerr, terminal);
-    }
-    return RunEnsembleCommand(ensemble_options, std::cout, std::cerr, terminal);
+    return RunEnsembleSubcommand(ensemble_options, ensemble_html, std::cout, std::cerr,
+                                 isatty(STDERR_FILENO) != 0);
   }
   options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
   options.inflow =

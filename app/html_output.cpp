@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/command_help.h"
+#include "app/output_paths.h"
 #include "core/safe_write.h"
 #include "report/report_file.h"
 #include "report/screen_images.h"
@@ -54,6 +56,22 @@ int RunEnsembleWithHtml(const EnsembleOptions& options, const std::string& html_
     return 1;
   }
   return status;
+}
+
+int RunEnsembleSubcommand(const EnsembleOptions& options, const std::string& html_path,
+                          std::ostream& out, std::ostream& err, bool err_is_terminal) {
+  for (const std::string& fault :
+       {HtmlOnStandardOutputFault(html_path), SharedOutputFault({{"--report", &options.report},
+                                                                 {"--json", &options.json},
+                                                                 {"--csv", &options.csv},
+                                                                 {"--plots", &options.plots_dir},
+                                                                 {"--html", &html_path}})}) {
+    if (fault.empty()) continue;
+    err << "flumex: ensemble: " << fault << "\n";
+    return kExitUsage;
+  }
+  if (!html_path.empty()) return RunEnsembleWithHtml(options, html_path, out, err, err_is_terminal);
+  return RunEnsembleCommand(options, out, err, err_is_terminal);
 }
 
 }  // namespace flumex

@@ -26,4 +26,10 @@ bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
 int RunEnsembleWithHtml(const EnsembleOptions& options, const std::string& html_path,
                         std::ostream& out, std::ostream& err, bool err_is_terminal);
 
+// "flumex ensemble": its outputs checked against each other, then the
+// ensemble command, with the document when html_path is not empty. 2 when
+// two outputs name one file or the document is asked for on standard output.
+int RunEnsembleSubcommand(const EnsembleOptions& options, const std::string& html_path,
+                          std::ostream& out, std::ostream& err, bool err_is_terminal);
+
 }  // namespace flumex
