@@ -1,11 +1,16 @@
-// Test helper for command-line runs: a run of the batch options with its exit
-// status and what it wrote on standard output and standard error.
+// Test helpers for command-line runs: a run of the batch options, or of the
+// whole command line, with its exit status and what it wrote on standard
+// output and standard error.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/batch_run.h"
+#include "app/command_line.h"
 
 namespace flumex::testing {
 
@@ -19,6 +24,20 @@ inline BatchResult Batch(const BatchOptions& options) {
   std::ostringstream out, err;
   const int status = RunBatch(options, out, err);
   return {status, out.str(), err.str()};
+}
+
+// flumex with the words after the program's name, standard output and
+// standard error captured.
+inline BatchResult RunFlumex(std::vector<std::string> words) {
+  words.insert(words.begin(), "flumex");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int status = FlumexMain(static_cast<int>(words.size()), argv.data());
+  std::string out = ::testing::internal::GetCapturedStdout();
+  return {status, std::move(out), ::testing::internal::GetCapturedStderr()};
 }
 
 }  // namespace flumex::testing

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/batch_run.h"
-#include "app/command_line.h"
+#include "app/batch_run_test_support.h"
 #include "core/golden.h"
 #include "run/flood_run_test_support.h"
 
@@ -236,16 +236,9 @@ TEST(BreachCommand, TheRunsDataCarryTheCrossCheckWithItsDefaults) {
 }
 
 int Main(std::vector<std::string> args, std::string* err) {
-  std::vector<char*> argv;
-  args.insert(args.begin(), "flumex");
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int status = FlumexMain(static_cast<int>(args.size()), argv.data());
-  ::testing::internal::GetCapturedStdout();
-  *err = ::testing::internal::GetCapturedStderr();
-  return status;
+  const testing::BatchResult r = testing::RunFlumex(std::move(args));
+  *err = r.err;
+  return r.status;
 }
 
 TEST(BreachCommandLine, ValuesThatCannotBeUsedAreUsageErrors) {

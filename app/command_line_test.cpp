@@ -7,29 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_run_test_support.h"
 #include "app/command_help.h"
 
 namespace flumex {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunFlumex(std::vector<std::string> words) {
-  words.insert(words.begin(), "flumex");
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int status = FlumexMain(static_cast<int>(words.size()), argv.data());
-  Outcome o{status, ::testing::internal::GetCapturedStdout(),
-            ::testing::internal::GetCapturedStderr()};
-  return o;
-}
+using Outcome = testing::BatchResult;
+using testing::RunFlumex;
 
 TEST(CommandLine, HelpSaysHowToStartTheConsoleProgramTheSubcommandsStatusesAndCards) {
   const Outcome o = RunFlumex({"--help"});

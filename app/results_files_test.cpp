@@ -8,7 +8,6 @@
 
 #include "app/batch_run.h"
 #include "app/batch_run_test_support.h"
-#include "app/command_line.h"
 #include "core/record_format.h"
 #include "run/flood_run_test_support.h"
 
@@ -162,16 +161,11 @@ TEST(CommandLine, UnitsChooseTheNamesOfTheCsvColumns) {
       {{"--csv", "-", "--units", "metric"}, false, ""},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> words = {"flumex", "run", SourcePath("examples/gravity.dat")};
+    std::vector<std::string> words = {"run", SourcePath("examples/gravity.dat")};
     words.insert(words.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int status = FlumexMain(static_cast<int>(words.size()), argv.data());
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    ::testing::internal::GetCapturedStderr();
+    const BatchResult run = testing::RunFlumex(words);
+    const int status = run.status;
+    const std::string& out = run.out;
     EXPECT_EQ(status == 0, c.ok);
     if (c.ok) {
       EXPECT_EQ(out.rfind(c.header, 0), 0u) << out.substr(0, 80);
