@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dynamic/reach_equations.h"
+
 namespace flumex::dynamic {
 namespace {
 
@@ -18,13 +20,8 @@ double SteadyMomentum(const SchemeSettings& s, const ChannelNode& a, const Chann
   const NodeProps pa = PropsAt(a, ha - a.invert_ft);
   const NodeProps pb = PropsAt(b, hb - b.invert_ft);
   const double dx = b.x_ft - a.x_ft;
-  double sigma = 1.0;
+  const double sigma = s.partial_inertia ? InertiaWeight(pa, pb, Q, Q, s.froude_exponent) : 1.0;
   const double A = 0.5 * (pa.A + pb.A);
-  const double B = 0.5 * (pa.B + pb.B);
-  if (s.partial_inertia) {
-    const double Fr = A > 0 && B > 0 ? std::fabs(Q) / A / std::sqrt(kGravity * A / B) : 1e9;
-    sigma = std::max(0.0, 1.0 - std::pow(Fr, s.froude_exponent));
-  }
   const double Aa = std::max(pa.A, 1e-9), Ab = std::max(pb.A, 1e-9);
   const double Sf = 0.5 * Q * std::fabs(Q) * (pa.rho * pa.rho + pb.rho * pb.rho);
   return sigma * (Q * Q / Ab - Q * Q / Aa) / dx + kGravity * A * ((hb - ha) / dx + Sf);
