@@ -77,13 +77,19 @@ struct SectionTrack {
   std::vector<double> Q, h;  // at every routing step
 };
 
+// Water held in the valley: the total areas of the nodes, trapezoidal
+// between them, each node's area taken once.
 double ValleyVolume(const Channel& ch, const FlowState& f) {
+  auto area = [&](std::size_t i) {
+    return PropsAt(ch.nodes[i], f.h[i] - ch.nodes[i].invert_ft).At;
+  };
   double V = 0;
+  double a = ch.nodes.empty() ? 0.0 : area(0);
   for (std::size_t i = 0; i + 1 < ch.nodes.size(); ++i) {
     const double dx = ch.nodes[i + 1].x_ft - ch.nodes[i].x_ft;
-    const double a = PropsAt(ch.nodes[i], f.h[i] - ch.nodes[i].invert_ft).At;
-    const double b = PropsAt(ch.nodes[i + 1], f.h[i + 1] - ch.nodes[i + 1].invert_ft).At;
+    const double b = area(i + 1);
     V += 0.5 * dx * (a + b);
+    a = b;
   }
   return V;
 }
@@ -127,10 +133,6 @@ std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_
                 dt_s);
   return text;
 }
-
-}  // namespace
-
-namespace {
 
 // The routing with a least base flow of this fraction of the expected peak.
 DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& options,
