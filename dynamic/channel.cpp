@@ -10,7 +10,6 @@ namespace flumex::dynamic {
 namespace {
 
 constexpr double kManningCoef = 1.486;  // ft^(1/3)/s, Manning's equation in US units
-constexpr double kFtPerMile = 5280.0;   // ft/mile
 constexpr double kLeastArea = 1.0e-6;   // ft2, floor of an area or width in the friction term
 
 }  // namespace

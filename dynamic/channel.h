@@ -10,6 +10,8 @@
 
 namespace flumex::dynamic {
 
+inline constexpr double kFtPerMile = 5280.0;  // ft/mile
+
 // One computational node: the level table of its cross section, depths above
 // its invert.
 struct ChannelNode {

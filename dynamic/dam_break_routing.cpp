@@ -16,8 +16,6 @@
 namespace flumex::dynamic {
 namespace {
 
-constexpr double kFtPerMile = 5280.0;        // ft/mile
-constexpr double kSqFtPerAcre = 43560.0;     // ft2/acre
 constexpr double kStepsPerRise = 40.0;       // routing steps over the failure time
 constexpr double kLeastStep = 30.0;          // s, shortest routing step
 constexpr double kLargestStep = 600.0;       // s, longest routing step
@@ -164,7 +162,7 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
   const Triangle triangle = ClassicTriangle(ds, options.classic_peak_cfs);
   const double expected_peak = options.inflow == InflowKind::kTriangular
                                    ? options.classic_peak_cfs
-                                   : 3.1 * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
+                                   : kWeirCoef * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
   const double QO = std::max(0.0, static_cast<double>(ds.QO));
   const double base = std::max({QO, base_fraction * expected_peak, kLeastBase});
   const double extra = base - QO;

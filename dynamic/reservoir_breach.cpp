@@ -8,9 +8,7 @@
 namespace flumex::dynamic {
 namespace {
 
-constexpr double kSqFtPerAcre = 43560.0;  // ft2/acre
-constexpr double kWeirCoef = 3.1;         // ft^(1/2)/s, broad-crested weir
-constexpr double kDrownedRatio = 0.67;    // tailwater ratio above which the weir is drowned
+constexpr double kDrownedRatio = 0.67;  // tailwater ratio above which the weir is drowned
 constexpr double kSubmergenceCoef = 27.8;
 
 }  // namespace

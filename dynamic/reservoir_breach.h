@@ -6,6 +6,9 @@
 
 namespace flumex::dynamic {
 
+inline constexpr double kSqFtPerAcre = 43560.0;  // ft2/acre
+inline constexpr double kWeirCoef = 3.1;         // ft^(1/2)/s, broad-crested weir
+
 struct BreachParameters {
   double HDE = 0;  // ft-msl, pool level and top of the breach when it starts
   double BME = 0;  // ft-msl, final elevation of the breach bottom
