@@ -1,10 +1,7 @@
 // Checks of the program's output for the fuzz targets.
 #include "fuzz/fuzz_checks.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 
 #include "core/printable.h"
 
