@@ -39,12 +39,6 @@ Bands ChooseBands(const std::vector<double>& ps) {
   return b;
 }
 
-std::string Label(double p) {
-  std::string name = PercentileName(p);
-  name[0] = 'P';
-  return name;
-}
-
 // Titles, axes and borders in white, from a palette entry no series uses.
 constexpr std::int32_t kTextEntry = 15;
 
@@ -130,10 +124,10 @@ bool DrawEnsembleElevationChart(ChartLibrary& charts, const EnsembleResult& r) {
   env.y_axis.scale_max = es.maximum;
   env.y_axis.tick_interval = es.tick_interval;
   env.y_axis.tick_decimals = 0;
-  std::vector<std::string> labels = {"Invert", Label(r.percentiles[b.line])};
+  std::vector<std::string> labels = {"Invert", PercentileLabel(r.percentiles[b.line])};
   if (band) {
-    labels.push_back(Label(r.percentiles[b.low]));
-    labels.push_back(Label(r.percentiles[b.high]));
+    labels.push_back(PercentileLabel(r.percentiles[b.low]));
+    labels.push_back(PercentileLabel(r.percentiles[b.high]));
   }
   return charts.ChartXYSeries(env, x.data(), y.data(), band ? 4 : 2, NS, kMaxSections, labels) ==
          kChartDrawn;
@@ -165,10 +159,10 @@ bool DrawEnsemblePeakFlowChart(ChartLibrary& charts, const EnsembleResult& r) {
   const bool band = b.low != b.high;
   if (band) env.band = {true, 1, 2, kGreen};
   env.y_axis.axis_title.title = kDischargeTitle;
-  std::vector<std::string> labels = {Label(r.percentiles[b.line])};
+  std::vector<std::string> labels = {PercentileLabel(r.percentiles[b.line])};
   if (band) {
-    labels.push_back(Label(r.percentiles[b.low]));
-    labels.push_back(Label(r.percentiles[b.high]));
+    labels.push_back(PercentileLabel(r.percentiles[b.low]));
+    labels.push_back(PercentileLabel(r.percentiles[b.high]));
   }
   return charts.ChartXYSeries(env, x.data(), y.data(), band ? 3 : 1, NS, kMaxSections, labels) ==
          kChartDrawn;

@@ -23,13 +23,6 @@ std::string Right(std::string_view text, std::size_t width) {
   return std::string(pad, ' ') + std::string(text);
 }
 
-// "P5", "P50", "P2.5".
-std::string ColumnName(double p) {
-  std::string name = PercentileName(p);
-  name[0] = 'P';
-  return name;
-}
-
 // The percentiles of one quantity in columns of ten, "-" for each when no
 // member has a value.
 std::string Columns(const PercentileValues& p, std::size_t count, const char* format) {
@@ -42,7 +35,7 @@ std::string Columns(const PercentileValues& p, std::size_t count, const char* fo
 
 std::string ColumnNames(const std::vector<double>& percentiles) {
   std::string out;
-  for (double p : percentiles) out += Right(ColumnName(p), kColumn);
+  for (double p : percentiles) out += Right(PercentileLabel(p), kColumn);
   return out;
 }
 
@@ -113,7 +106,7 @@ std::string EnsembleTable(const EnsembleResult& r) {
 
   out += "\nPEAK OUTFLOW OF THE BREACH (QDM, CFS)";
   for (std::size_t i = 0; i < r.percentiles.size(); ++i) {
-    out += "  " + ColumnName(r.percentiles[i]) + " " +
+    out += "  " + PercentileLabel(r.percentiles[i]) + " " +
            (r.qdm_cfs.empty() ? std::string("-") : Format("%.0f", r.qdm_cfs[i]));
   }
   out += "\n";

@@ -70,4 +70,10 @@ std::string PercentileName(double p) {
   return "p" + std::string(text, ec == std::errc() ? end : text);
 }
 
+std::string PercentileLabel(double p) {
+  std::string name = PercentileName(p);
+  name[0] = 'P';
+  return name;
+}
+
 }  // namespace flumex

@@ -28,4 +28,7 @@ std::optional<std::vector<double>> ParsePercentileList(std::string_view text, st
 // The name of a percentile in the outputs: "p5", "p50", "p2.5".
 std::string PercentileName(double p);
 
+// The same name as a column heading or a legend: "P5", "P50", "P2.5".
+std::string PercentileLabel(double p);
+
 }  // namespace flumex

@@ -81,6 +81,7 @@ TEST(PercentileList, ReadsSortsAndDropsRepeats) {
   EXPECT_EQ(PercentileName(5), "p5");
   EXPECT_EQ(PercentileName(2.5), "p2.5");
   EXPECT_EQ(PercentileName(100), "p100");
+  EXPECT_EQ(PercentileLabel(2.5), "P2.5");
 }
 
 TEST(PercentileList, RefusesWhatIsNotAPercentile) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ensemble/percentiles.h"
 #include "report/html_text.h"
 #include "report/report_sections.h"
 #include "report/svg_chart.h"

@@ -28,12 +28,6 @@ std::string Count(std::uint64_t n) {
 
 }  // namespace
 
-std::string PercentileLabel(double p) {
-  std::string name = PercentileName(p);
-  if (!name.empty()) name[0] = 'P';
-  return name;
-}
-
 EnsembleBandIndex BandIndexOf(const std::vector<double>& percentiles) {
   EnsembleBandIndex b;
   if (percentiles.empty()) return b;

@@ -44,7 +44,5 @@ struct EnsembleBandIndex {
   bool valid = false;  // any percentile at all
 };
 EnsembleBandIndex BandIndexOf(const std::vector<double>& percentiles);
-// "P5", "P50", "P2.5".
-std::string PercentileLabel(double p);
 
 }  // namespace flumex
