@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "ensemble/percentiles.h"
 #include "plots/chart_files.h"
@@ -25,19 +24,6 @@ constexpr std::int32_t kWhite = 15;
 constexpr const char* kElevationTitle = "ELEVATION \xB3 feet";
 constexpr const char* kDischargeTitle = "PEAK FLOW \xB3 cfs";
 constexpr const char* kDistanceTitle = "DISTANCE - miles";
-
-// Which of the percentiles draw the line and the band's edges.
-struct Bands {
-  std::size_t low = 0, line = 0, high = 0;
-};
-Bands ChooseBands(const std::vector<double>& ps) {
-  Bands b;
-  b.high = ps.empty() ? 0 : ps.size() - 1;
-  for (std::size_t i = 0; i < ps.size(); ++i) {
-    if (std::fabs(ps[i] - 50.0) < std::fabs(ps[b.line] - 50.0)) b.line = i;
-  }
-  return b;
-}
 
 // Titles, axes and borders in white, from a palette entry no series uses.
 constexpr std::int32_t kTextEntry = 15;
@@ -79,7 +65,7 @@ void PrepareChart(ChartLibrary& charts, ChartEnv& env, const char* title, const 
 bool DrawEnsembleElevationChart(ChartLibrary& charts, const EnsembleResult& r) {
   const std::int32_t NS = SectionCount(r);
   if (NS < 1 || r.percentiles.empty()) return false;
-  const Bands b = ChooseBands(r.percentiles);
+  const EnsembleBandIndex b = BandIndexOf(r.percentiles);
   std::array<float, 4 * kMaxSections> x{}, y{};  // invert, line, low, high
   for (std::int32_t i = 0; i < NS; ++i) {
     const auto s = static_cast<std::size_t>(i);
@@ -101,7 +87,7 @@ bool DrawEnsembleElevationChart(ChartLibrary& charts, const EnsembleResult& r) {
   charts.ChartPaletteSet(palette);
   ChartEnv env;
   PrepareChart(charts, env, "MAXIMUM WATER SURFACE PROFILE", r);
-  const bool band = b.low != b.high;
+  const bool band = b.band;
   if (band) env.band = {true, 2, 3, kBlue};
 
   // The scales of the water surface screen, from the highest band value and
@@ -136,7 +122,7 @@ bool DrawEnsembleElevationChart(ChartLibrary& charts, const EnsembleResult& r) {
 bool DrawEnsemblePeakFlowChart(ChartLibrary& charts, const EnsembleResult& r) {
   const std::int32_t NS = SectionCount(r);
   if (NS < 1 || r.percentiles.empty()) return false;
-  const Bands b = ChooseBands(r.percentiles);
+  const EnsembleBandIndex b = BandIndexOf(r.percentiles);
   std::array<float, 3 * kMaxSections> x{}, y{};  // line, low, high
   for (std::int32_t i = 0; i < NS; ++i) {
     const auto s = static_cast<std::size_t>(i);
@@ -156,7 +142,7 @@ bool DrawEnsemblePeakFlowChart(ChartLibrary& charts, const EnsembleResult& r) {
   charts.ChartPaletteSet(palette);
   ChartEnv env;
   PrepareChart(charts, env, "PEAK FLOW PROFILE", r);
-  const bool band = b.low != b.high;
+  const bool band = b.band;
   if (band) env.band = {true, 1, 2, kGreen};
   env.y_axis.axis_title.title = kDischargeTitle;
   std::vector<std::string> labels = {PercentileLabel(r.percentiles[b.line])};

@@ -70,6 +70,19 @@ std::string PercentileName(double p) {
   return "p" + std::string(text, ec == std::errc() ? end : text);
 }
 
+EnsembleBandIndex BandIndexOf(const std::vector<double>& percentiles) {
+  EnsembleBandIndex b;
+  if (percentiles.empty()) return b;
+  b.low = 0;
+  b.high = percentiles.size() - 1;
+  for (std::size_t i = 0; i < percentiles.size(); ++i) {
+    if (std::fabs(percentiles[i] - 50.0) < std::fabs(percentiles[b.line] - 50.0)) b.line = i;
+  }
+  b.band = percentiles.size() > 1;
+  b.valid = true;
+  return b;
+}
+
 std::string PercentileLabel(double p) {
   std::string name = PercentileName(p);
   name[0] = 'P';

@@ -31,4 +31,15 @@ std::string PercentileName(double p);
 // The same name as a column heading or a legend: "P5", "P50", "P2.5".
 std::string PercentileLabel(double p);
 
+// The percentiles of an ensemble that its charts draw: the band from the
+// lowest to the highest, the line at the one nearest 50.
+struct EnsembleBandIndex {
+  std::size_t low = 0;
+  std::size_t line = 0;
+  std::size_t high = 0;
+  bool band = false;   // more than one percentile
+  bool valid = false;  // any percentile at all
+};
+EnsembleBandIndex BandIndexOf(const std::vector<double>& percentiles);
+
 }  // namespace flumex

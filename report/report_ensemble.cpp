@@ -1,7 +1,6 @@
 // The ensemble part of the flood report: what was sampled, the members
 // computed and refused, and the percentiles of the breach peak and of every
 // section's peak flow, maximum water surface and time of flooding.
-#include <cmath>
 
 #include "ensemble/percentiles.h"
 #include "report/html_text.h"
@@ -27,19 +26,6 @@ std::string Count(std::uint64_t n) {
 }
 
 }  // namespace
-
-EnsembleBandIndex BandIndexOf(const std::vector<double>& percentiles) {
-  EnsembleBandIndex b;
-  if (percentiles.empty()) return b;
-  b.low = 0;
-  b.high = percentiles.size() - 1;
-  for (std::size_t i = 0; i < percentiles.size(); ++i) {
-    if (std::fabs(percentiles[i] - 50.0) < std::fabs(percentiles[b.line] - 50.0)) b.line = i;
-  }
-  b.band = percentiles.size() > 1;
-  b.valid = true;
-  return b;
-}
 
 void WriteEnsembleSection(const HtmlReportInputs& in, std::string& html) {
   const EnsembleResult* e = in.extras.ensemble;

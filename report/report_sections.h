@@ -34,15 +34,4 @@ std::string NumberCell(double value, int decimals, bool group = false);
 // A table cell with text.
 std::string TextCell(std::string_view text);
 
-// The percentiles of an ensemble that its charts draw: the band from the
-// lowest to the highest, the line at the one nearest 50.
-struct EnsembleBandIndex {
-  std::size_t low = 0;
-  std::size_t line = 0;
-  std::size_t high = 0;
-  bool band = false;   // more than one percentile
-  bool valid = false;  // any percentile at all
-};
-EnsembleBandIndex BandIndexOf(const std::vector<double>& percentiles);
-
 }  // namespace flumex
