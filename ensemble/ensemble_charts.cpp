@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "ensemble/percentiles.h"
 #include "plots/chart_files.h"
@@ -28,10 +29,6 @@ constexpr const char* kDistanceTitle = "DISTANCE - miles";
 // Titles, axes and borders in white, from a palette entry no series uses.
 constexpr std::int32_t kTextEntry = 15;
 
-void TitleColours(ChartEnv& env) {
-  ColourChartText(env, kTextEntry);
-}
-
 // Series rows of 50 points: the percentile bands of one quantity of every
 // section; false when a section has no value.
 bool FillRow(const EnsembleResult& r, const PercentileValues SectionBand::*values,
@@ -44,6 +41,33 @@ bool FillRow(const EnsembleResult& r, const PercentileValues SectionBand::*value
   return true;
 }
 
+// Three series rows from `rows` on: the line, the band's low edge and its
+// high edge of one quantity; false when a section has no value.
+bool FillBandRows(const EnsembleResult& r, const PercentileValues SectionBand::*values,
+                  const EnsembleBandIndex& b, float* rows) {
+  return FillRow(r, values, b.line, rows) && FillRow(r, values, b.low, rows + kMaxSections) &&
+         FillRow(r, values, b.high, rows + 2 * kMaxSections);
+}
+
+// Every row of x holds the sections' river miles.
+void FillDistances(const EnsembleResult& r, std::int32_t NS, std::span<float> x) {
+  for (std::size_t row = 0; row < x.size() / kMaxSections; ++row) {
+    for (std::size_t s = 0; s < static_cast<std::size_t>(NS); ++s) {
+      x[row * kMaxSections + s] = r.sections[s].river_mile;
+    }
+  }
+}
+
+// The legend of the line and, when there is a band, of its edges.
+void AddBandLabels(const EnsembleResult& r, const EnsembleBandIndex& b,
+                   std::vector<std::string>& labels) {
+  labels.push_back(PercentileLabel(r.percentiles[b.line]));
+  if (b.band) {
+    labels.push_back(PercentileLabel(r.percentiles[b.low]));
+    labels.push_back(PercentileLabel(r.percentiles[b.high]));
+  }
+}
+
 std::int32_t SectionCount(const EnsembleResult& r) {
   return static_cast<std::int32_t>(std::min<std::size_t>(r.sections.size(), kMaxSections));
 }
@@ -54,7 +78,7 @@ void PrepareChart(ChartLibrary& charts, ChartEnv& env, const char* title, const 
   env.main_title.justify = 2;
   env.sub_title.title = r.river_name.substr(0, 70);
   env.sub_title.justify = 2;
-  TitleColours(env);
+  ColourChartText(env, kTextEntry);
   env.x_axis.axis_title.title = kDistanceTitle;
   env.legend.place = kLegendBelow;
   env.legend.autosize = true;
@@ -67,16 +91,9 @@ bool DrawEnsembleElevationChart(ChartLibrary& charts, const EnsembleResult& r) {
   if (NS < 1 || r.percentiles.empty()) return false;
   const EnsembleBandIndex b = BandIndexOf(r.percentiles);
   std::array<float, 4 * kMaxSections> x{}, y{};  // invert, line, low, high
-  for (std::int32_t i = 0; i < NS; ++i) {
-    const auto s = static_cast<std::size_t>(i);
-    for (std::size_t row = 0; row < 4; ++row) x[row * kMaxSections + s] = r.sections[s].river_mile;
-    y[s] = r.sections[s].invert_ft;
-  }
-  if (!FillRow(r, &SectionBand::max_elevation_ft, b.line, &y[kMaxSections]) ||
-      !FillRow(r, &SectionBand::max_elevation_ft, b.low, &y[2 * kMaxSections]) ||
-      !FillRow(r, &SectionBand::max_elevation_ft, b.high, &y[3 * kMaxSections])) {
-    return false;
-  }
+  FillDistances(r, NS, x);
+  for (std::size_t s = 0; s < static_cast<std::size_t>(NS); ++s) y[s] = r.sections[s].invert_ft;
+  if (!FillBandRows(r, &SectionBand::max_elevation_ft, b, &y[kMaxSections])) return false;
   charts.ChartReset();
   ChartPalette palette = charts.ChartPaletteGet();
   palette[1].color = kYellow;
@@ -87,8 +104,7 @@ bool DrawEnsembleElevationChart(ChartLibrary& charts, const EnsembleResult& r) {
   charts.ChartPaletteSet(palette);
   ChartEnv env;
   PrepareChart(charts, env, "MAXIMUM WATER SURFACE PROFILE", r);
-  const bool band = b.band;
-  if (band) env.band = {true, 2, 3, kBlue};
+  if (b.band) env.band = {true, 2, 3, kBlue};
 
   // The scales of the water surface screen, from the highest band value and
   // the lowest invert.
@@ -110,12 +126,9 @@ bool DrawEnsembleElevationChart(ChartLibrary& charts, const EnsembleResult& r) {
   env.y_axis.scale_max = es.maximum;
   env.y_axis.tick_interval = es.tick_interval;
   env.y_axis.tick_decimals = 0;
-  std::vector<std::string> labels = {"Invert", PercentileLabel(r.percentiles[b.line])};
-  if (band) {
-    labels.push_back(PercentileLabel(r.percentiles[b.low]));
-    labels.push_back(PercentileLabel(r.percentiles[b.high]));
-  }
-  return charts.ChartXYSeries(env, x.data(), y.data(), band ? 4 : 2, NS, kMaxSections, labels) ==
+  std::vector<std::string> labels = {"Invert"};
+  AddBandLabels(r, b, labels);
+  return charts.ChartXYSeries(env, x.data(), y.data(), b.band ? 4 : 2, NS, kMaxSections, labels) ==
          kChartDrawn;
 }
 
@@ -124,15 +137,8 @@ bool DrawEnsemblePeakFlowChart(ChartLibrary& charts, const EnsembleResult& r) {
   if (NS < 1 || r.percentiles.empty()) return false;
   const EnsembleBandIndex b = BandIndexOf(r.percentiles);
   std::array<float, 3 * kMaxSections> x{}, y{};  // line, low, high
-  for (std::int32_t i = 0; i < NS; ++i) {
-    const auto s = static_cast<std::size_t>(i);
-    for (std::size_t row = 0; row < 3; ++row) x[row * kMaxSections + s] = r.sections[s].river_mile;
-  }
-  if (!FillRow(r, &SectionBand::max_flow_cfs, b.line, &y[0]) ||
-      !FillRow(r, &SectionBand::max_flow_cfs, b.low, &y[kMaxSections]) ||
-      !FillRow(r, &SectionBand::max_flow_cfs, b.high, &y[2 * kMaxSections])) {
-    return false;
-  }
+  FillDistances(r, NS, x);
+  if (!FillBandRows(r, &SectionBand::max_flow_cfs, b, &y[0])) return false;
   charts.ChartReset();
   ChartPalette palette = charts.ChartPaletteGet();
   palette[1].color = kWhite;
@@ -142,15 +148,11 @@ bool DrawEnsemblePeakFlowChart(ChartLibrary& charts, const EnsembleResult& r) {
   charts.ChartPaletteSet(palette);
   ChartEnv env;
   PrepareChart(charts, env, "PEAK FLOW PROFILE", r);
-  const bool band = b.band;
-  if (band) env.band = {true, 1, 2, kGreen};
+  if (b.band) env.band = {true, 1, 2, kGreen};
   env.y_axis.axis_title.title = kDischargeTitle;
-  std::vector<std::string> labels = {PercentileLabel(r.percentiles[b.line])};
-  if (band) {
-    labels.push_back(PercentileLabel(r.percentiles[b.low]));
-    labels.push_back(PercentileLabel(r.percentiles[b.high]));
-  }
-  return charts.ChartXYSeries(env, x.data(), y.data(), band ? 3 : 1, NS, kMaxSections, labels) ==
+  std::vector<std::string> labels;
+  AddBandLabels(r, b, labels);
+  return charts.ChartXYSeries(env, x.data(), y.data(), b.band ? 3 : 1, NS, kMaxSections, labels) ==
          kChartDrawn;
 }
 
