@@ -6,11 +6,10 @@
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 #include "ensemble/ensemble_result.h"
