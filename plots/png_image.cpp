@@ -35,10 +35,6 @@ class File {
   std::FILE* f_;
 };
 
-}  // namespace
-
-namespace {
-
 // libpng hands the encoded bytes here; a file is written whole afterwards.
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
