@@ -1,6 +1,7 @@
 // Drawing a member's values and turning them into the member's data set.
 #include "ensemble/member_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dataset/data_set_checks.h"
@@ -45,8 +46,8 @@ MemberDataSet MakeMemberDataSet(const DamDataSet& defaulted, const MemberValues&
   // The area the checks computed from the volume follows the member's volume.
   if (DefMark(ds, kMarkSA) == '*') ds.SA = ds.HD != 0.0f ? 2.0f * ds.VOL / ds.HD : 0.0f;
   if (values.n_factor != 1.0f) {
-    const int NS = ds.NS < 0 ? 0 : (ds.NS > kMaxSections ? kMaxSections : ds.NS);
-    const int NCS = ds.NCS < 0 ? 0 : (ds.NCS > kMaxLevels ? kMaxLevels : ds.NCS);
+    const int NS = std::clamp(ds.NS, 0, kMaxSections);
+    const int NCS = std::clamp(ds.NCS, 0, kMaxLevels);
     for (int I = 1; I <= NS; ++I) {
       for (int J = 1; J <= NCS; ++J) ds.CM(J, I) *= values.n_factor;
     }
