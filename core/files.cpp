@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/blank_padding.h"
+
 namespace flumex {
 
 std::string DataSetOpenFault(const std::string& path) {
@@ -134,10 +136,7 @@ void OutputFile::Abandon() {
 }
 
 std::string FileNameFromField(std::string_view field) {
-  std::size_t first = field.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  std::size_t last = field.find_last_not_of(' ');
-  return std::string(field.substr(first, last - first + 1));
+  return WithoutFramingBlanks(field);
 }
 
 bool FileChannels::CloseAll() {

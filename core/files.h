@@ -75,7 +75,7 @@ class OutputFile : public RecordSink {
   std::string cause_;
 };
 
-// A file name typed by the operator (A14), trailing blanks removed.
+// A file name typed by the operator (A14), leading and trailing blanks removed.
 std::string FileNameFromField(std::string_view field);
 
 // The numbered file channels of one program run.
