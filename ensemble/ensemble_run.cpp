@@ -30,6 +30,12 @@ enum Quantity : std::size_t {
   kQuantities,
 };
 
+// The field of a section's bands that holds each quantity's percentiles.
+constexpr PercentileValues SectionBand::*kBandOf[kQuantities] = {
+    &SectionBand::max_flow_cfs,     &SectionBand::max_elevation_ft, &SectionBand::max_depth_ft,
+    &SectionBand::time_max_depth_h, &SectionBand::time_flooding_h,
+};
+
 // Reasons of members refused before the flood computation looks at them.
 constexpr const char* kValueOutOfRange = "member_value_not_finite";
 constexpr const char* kResultNotFinite = "result_not_finite";
@@ -198,25 +204,7 @@ EnsembleResult RunEnsemble(const EnsembleRequest& request, std::atomic<std::uint
   tbb::parallel_for(std::size_t{0}, sections * kQuantities, [&](std::size_t task) {
     const std::size_t s = task / kQuantities;
     const auto q = static_cast<Quantity>(task % kQuantities);
-    SectionBand& band = result.sections[s];
-    PercentileValues values = Take(store.Column(q, s), request.percentiles);
-    switch (q) {
-      case kFlow:
-        band.max_flow_cfs = std::move(values);
-        break;
-      case kElevation:
-        band.max_elevation_ft = std::move(values);
-        break;
-      case kDepth:
-        band.max_depth_ft = std::move(values);
-        break;
-      case kTimeMaxDepth:
-        band.time_max_depth_h = std::move(values);
-        break;
-      default:
-        band.time_flooding_h = std::move(values);
-        break;
-    }
+    result.sections[s].*kBandOf[q] = Take(store.Column(q, s), request.percentiles);
   });
   const DamDataSet& ds = request.defaulted;
   for (std::size_t s = 0; s < sections; ++s) {
