@@ -5,6 +5,8 @@
 #include <charconv>
 #include <map>
 
+#include "core/csv_text.h"
+
 namespace flumex {
 namespace {
 
@@ -24,16 +26,6 @@ constexpr const char* kColumns[] = {"index",
                                     "no_warning_section",
                                     "no_warning_river_mile"};
 constexpr std::size_t kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
-
-std::string Quote(const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-  std::string q = "\"";
-  for (char c : field) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + "\"";
-}
 
 std::vector<std::string> Fields(const SummaryRow& r) {
   return {std::to_string(r.index),
@@ -122,7 +114,7 @@ std::string SummaryLine(const SummaryRow& row) {
   std::vector<std::string> fields = Fields(row);
   for (std::size_t k = 0; k < fields.size(); ++k) {
     if (k) line += ',';
-    line += Quote(fields[k]);
+    line += CsvQuoted(fields[k]);
   }
   return line;
 }

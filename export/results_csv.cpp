@@ -1,21 +1,11 @@
 // Writing the section table as CSV.
 #include "export/results_csv.h"
 
+#include "core/csv_text.h"
 #include "export/number_text.h"
 
 namespace flumex {
 namespace {
-
-std::string QuotedIfNeeded(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
-}
 
 std::string CsvField(const CellValue& value) {
   if (const auto* count = std::get_if<std::int64_t>(&value)) return std::to_string(*count);
@@ -23,7 +13,7 @@ std::string CsvField(const CellValue& value) {
     std::string text = FloatText(*number);
     return text == "null" ? std::string() : text;
   }
-  if (const auto* text = std::get_if<std::string>(&value)) return QuotedIfNeeded(*text);
+  if (const auto* text = std::get_if<std::string>(&value)) return CsvQuoted(*text);
   return "";
 }
 
@@ -33,7 +23,7 @@ std::string CsvText(const std::vector<SectionColumn>& columns, std::size_t rows)
   std::string out;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (c > 0) out += ',';
-    out += QuotedIfNeeded(columns[c].CsvName());
+    out += CsvQuoted(columns[c].CsvName());
   }
   out += '\n';
   for (std::size_t k = 0; k < rows; ++k) {
