@@ -287,14 +287,14 @@ void OpenSaveFile(Session& session, DataInput& input) {
 }
 
 void SaveDataSet(Session& session, const DamDataSet& ds, DataInput& input) {
-  WriteDataSet(session, ds, input);
-  while (!session.files.ch7.Close()) {
+  for (;;) {
+    WriteDataSet(session, ds, input);
+    if (session.files.ch7.Close()) return;
     const std::string shown = FileNameFromField(input.FILIN);
     const std::string cause = UpperCase(session.files.ch7.cause());
     session.console.Write(kSaveFailed, {std::string_view(shown), std::string_view(cause)});
     input.FILIN = AskFileName(session.console, kAskSaveName);
     OpenSaveFile(session, input);
-    WriteDataSet(session, ds, input);
   }
 }
 
