@@ -43,24 +43,6 @@ bool CollectFields(const std::vector<Descriptor>& items, std::vector<Descriptor:
   return true;
 }
 
-class TextLines : public LineSource {
- public:
-  explicit TextLines(std::string_view text) : text_(text) {}
-  bool ReadLine(std::string& line) override {
-    if (at_ >= text_.size()) return false;
-    std::size_t end = text_.find('\n', at_);
-    if (end == std::string_view::npos) end = text_.size();
-    line.assign(text_.substr(at_, end - at_));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    at_ = end + 1;
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
-
 }  // namespace
 
 std::string FuzzRecords(Bytes bytes) {
@@ -90,7 +72,7 @@ std::string FuzzRecords(Bytes bytes) {
     if (kinds[k] == Descriptor::Kind::kText)
       targets.emplace_back(TextTarget{&texts[k], kFreeTextLength});
   }
-  TextLines source(std::string_view(text).substr(newline + 1));
+  TextLineSource source(text.substr(newline + 1));
   ReadRecords(source, *format, targets);
 
   Values values;
