@@ -4,6 +4,7 @@
 // GeoPackage beside the data set; the flood maps read it back.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
