@@ -1,0 +1,26 @@
+// A warning or notice of a study as a value: a stable code a program can
+// match, the values it speaks of as fields, and a sentence a person reads,
+// beside the classic all-capitals text where the classic report prints one.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace flumex {
+
+enum class WarningLevel : int {
+  kNotice,     // something the user should know; the answer stands
+  kWarning,    // the answer stands but is doubtful at the place named
+  kUntrusted,  // the answer cannot be trusted (exit status 4 where documented)
+};
+
+struct Warning {
+  std::string code;  // stable, lower_snake, e.g. "breach_peak_submerged"
+  WarningLevel level = WarningLevel::kWarning;
+  std::vector<std::pair<std::string, double>> values;  // named figures, units in the names
+  std::string sentence;  // one plain sentence, ending with a full stop
+  std::string classic;   // the classic report's text, empty for a notice it never printed
+};
+
+}  // namespace flumex
