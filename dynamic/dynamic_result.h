@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/warning.h"
+
 namespace flumex::dynamic {
 
 // Where the flood entering the valley comes from.
@@ -39,6 +41,20 @@ struct SectionHydrograph {
   std::vector<double> elevation_ft;
 };
 
+// Where the water of a routing was, in acre-ft: in the reservoir and in the
+// valley at the start and at the end, what came in from outside and what left
+// through the last section. With the triangular inflow the reservoir is the
+// hydrograph's own volume above the base flow, still to come (its integral
+// taken on its own, not as the routing summed it).
+struct VolumeAccount {
+  double reservoir_start_acre_ft = 0;  // in the pool above the breach bottom at the start
+  double reservoir_end_acre_ft = 0;    // still in the pool at the end
+  double valley_start_acre_ft = 0;     // held in the valley at the start (dead storage too)
+  double valley_end_acre_ft = 0;       // held in the valley at the end
+  double entered_acre_ft = 0;          // entered from outside: the base flow passing the dam
+  double left_acre_ft = 0;             // left the valley through the last section
+};
+
 struct DynamicResult {
   bool ok = false;      // false: the routing stopped on a bad condition
   std::string failure;  // what stopped it, naming the section and the time
@@ -59,6 +75,26 @@ struct DynamicResult {
 
   std::vector<DynamicSection> sections;        // one per cross section
   std::vector<SectionHydrograph> hydrographs;  // one per cross section
+
+  // The figures the physical checks judge; every scheme fills them.
+  VolumeAccount volumes;              // volume_balance_percent is its error over released_acre_ft
+  double start_pool_ft = 0;           // ft-msl, the reservoir's level at the start (HDE)
+  double highest_surface_ft = 0;      // ft-msl, highest water surface at any node, any time
+  double highest_surface_mile = 0;    // miles from the dam, where it was
+  double highest_surface_time_h = 0;  // hours, when
+  double negative_flow_acre_ft = 0;   // acre-ft, most water that flowed back up past one node
+  double negative_flow_mile = 0;      // miles from the dam, at that node
+  double max_courant = 0;             // largest (|u| + c) dt / dx of any cell at any step
+  double courant_limit = 0;           // the scheme's stable Courant number; 0: it has none
+  std::vector<double> front_mile;     // miles from the dam the flood front had reached at each
+                                      // time of the hydrographs (the time_h of any section)
+  bool step_limit_reached = false;    // the routing ended on its own step or time limit (not at
+                                      // the routed time asked for) before the flood had passed
+  double added_base_flow_cfs = 0;     // cfs, base flow added over QO so that no node runs dry;
+                                      // depths and stages include it, flows have it taken off
+  std::string raised_because;         // with base_flow_raised: what stopped the routing on the
+                                      // lower base flow (its failure text)
+  std::vector<flumex::Warning> warnings;  // the physical checks of the answer (CheckDynamicResult)
 };
 
 }  // namespace flumex::dynamic
