@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libtbb-dev libpcg-cpp-dev
   clang libclang-rt-14-dev
   chromium parallel dpkg-dev
+  libgdal-dev
 )
 missing=()
 for p in "${packages[@]}"; do
