@@ -172,10 +172,10 @@ bool WriteLayers(GDALDataset& file, const ValleyGeometry& g, std::string* failur
       {"vertical_unit_m", Exact(g.vertical_unit_m)},
       {"pool_elevation_ft", Exact(g.pool_elevation_ft)}};
   for (const auto& [name, value] : g.options) rows.emplace_back("option:" + name, value);
-  for (const auto& [name, value] : rows) {
+  for (const auto& row : rows) {
     if (!add(settings, [&](OGRFeature& f) {
-          f.SetField("name", name.c_str());
-          f.SetField("value", value.c_str());
+          f.SetField("name", row.first.c_str());
+          f.SetField("value", row.second.c_str());
         })) {
       return *failure = "layer settings", false;
     }
