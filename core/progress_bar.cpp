@@ -3,12 +3,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace flumex {
 namespace {
 
 constexpr int kBarWidth = 20;
 constexpr auto kRedraw = std::chrono::milliseconds(200);
+// The terminal control that clears from the cursor to the end of the line.
+constexpr std::string_view kEraseToLineEnd = "\x1b[K";
 
 }  // namespace
 
@@ -51,9 +54,10 @@ ProgressBar::ProgressBar(std::ostream& out, const std::atomic<std::uint64_t>& do
 void ProgressBar::Draw() {
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  // Blanks after the line wipe the end of a longer line drawn before.
+  // The erase-to-end-of-line control after the line wipes whatever a longer
+  // line drawn before left there, however much longer it was.
   out_ << "\r" << ProgressLine(done_.load(std::memory_order_relaxed), total_, unit_, elapsed)
-       << "   " << std::flush;
+       << kEraseToLineEnd << std::flush;
 }
 
 void ProgressBar::Stop() {
