@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "report/html_text.h"
 #include "report/report_sections.h"
@@ -18,8 +20,56 @@ constexpr double kTop = 56;
 constexpr double kRow = 28;
 constexpr double kCharWidth = 6.8;
 
+// A tick label's width: 12 px sans-serif figures and group commas are at
+// most 0.6 em wide each; labels keep a gap of at least kTickGap between them.
+constexpr double kTickCharWidth = 7.2;
+constexpr double kTickGap = 8;
+
 bool Usable(double cfs) {
   return std::isfinite(cfs) && cfs > 0;
+}
+
+bool IsDecade(double v) {
+  const double d = std::log10(v);
+  return std::abs(d - std::round(d)) < 1e-9;
+}
+
+std::string TickText(double v) {
+  return FixedText(v, 0, true);
+}
+
+// Whether labels centred on the marked ticks stay apart by the gap and
+// inside the chart.
+bool LabelsFit(const std::vector<double>& ticks, const std::vector<double>& px,
+               const std::vector<bool>& marked) {
+  double right = -std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < ticks.size(); ++k) {
+    if (!marked[k]) continue;
+    const double half = static_cast<double>(TickText(ticks[k]).size()) * kTickCharWidth / 2;
+    if (px[k] - half < right + kTickGap || px[k] + half > kWidth) return false;
+    right = px[k] + half;
+  }
+  return true;
+}
+
+// The densest labelling that fits: every tick (1, 2 and 5 of each decade),
+// else the decades, else every second, third, ... decade, counted from the
+// first; at worst the first decade alone.
+std::vector<bool> FittingTickLabels(const std::vector<double>& ticks,
+                                    const std::vector<double>& px) {
+  std::vector<bool> marked(ticks.size(), true);
+  if (LabelsFit(ticks, px, marked)) return marked;
+  for (std::size_t every = 1; every <= ticks.size(); ++every) {
+    std::size_t decade = 0;
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+      marked[k] = false;
+      if (!IsDecade(ticks[k])) continue;
+      marked[k] = decade % every == 0;
+      ++decade;
+    }
+    if (LabelsFit(ticks, px, marked)) return marked;
+  }
+  return marked;
 }
 
 }  // namespace
@@ -55,20 +105,25 @@ std::string PeakBandChart(const BreachCheck& c) {
   svg.Label(12, 24, "Breach peak against the published relations (95 % bands)", "chart-title");
   svg.Close("g");
 
-  // Grid and ticks at 1, 2 and 5 of every decade; labels at the decades
-  // and, when there are few decades, at 2 and 5 too.
-  const bool few = last - first <= 3;
-  svg.Open("g", {{"class", "ticks"}, {"style", "font-size:12px;fill:#222"}});
+  // Grid and ticks at 1, 2 and 5 of every decade; labels on those that fit.
+  std::vector<double> ticks;
   for (double d = first; d <= last; d += 1) {
     for (double m : {1.0, 2.0, 5.0}) {
       const double v = m * std::pow(10.0, d);
       if (std::log10(v) > last + 1e-9) break;
-      const double px = x(v);
-      svg.Empty("path",
-                {{"d", "M" + SvgNumber(px) + " " + SvgNumber(kTop - 6) + " V" + SvgNumber(bottom)},
-                 {"style", m == 1 ? "stroke:#c8c8c8" : "stroke:#e6e6e6"}});
-      if (m == 1 || few) svg.Label(px, bottom + 17, FixedText(v, 0, true), "tick", "middle");
+      ticks.push_back(v);
     }
+  }
+  std::vector<double> px(ticks.size());
+  std::transform(ticks.begin(), ticks.end(), px.begin(), x);
+  const std::vector<bool> labelled = FittingTickLabels(ticks, px);
+  svg.Open("g", {{"class", "ticks"}, {"style", "font-size:12px;fill:#222"}});
+  for (std::size_t k = 0; k < ticks.size(); ++k) {
+    const bool decade = IsDecade(ticks[k]);
+    svg.Empty("path",
+              {{"d", "M" + SvgNumber(px[k]) + " " + SvgNumber(kTop - 6) + " V" + SvgNumber(bottom)},
+               {"style", decade ? "stroke:#c8c8c8" : "stroke:#e6e6e6"}});
+    if (labelled[k]) svg.Label(px[k], bottom + 17, TickText(ticks[k]), "tick", "middle");
   }
   svg.Close("g");
   svg.Open("g", {{"style", "font-size:13px;fill:#222"}});
