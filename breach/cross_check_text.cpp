@@ -145,7 +145,12 @@ void WriteWidthsTimes(const BreachCheck& c, std::ostream& out) {
     out << WidthTimeLine(RelationName(e.relation), e.width_ft, e.width_in_range, e.time_h,
                          e.time_in_range);
   }
-  if (ranged) {
+  bool any_outside = !bw_in || !tfm_in;
+  for (const WidthTimeEstimate& e : c.widths_times) {
+    any_outside = any_outside || !e.width_in_range || !e.time_in_range;
+  }
+  // The range line explains the marks, so it stands only under a mark.
+  if (ranged && any_outside) {
     const RangeCheck& env = c.agency->envelope;
     out << "  ! outside every agency range for " << KindName(c) << " dams:\n    width "
         << Limits(env.width_low_ft, env.width_high_ft, "%.1f") << " ft, time "

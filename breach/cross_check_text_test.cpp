@@ -58,6 +58,43 @@ TEST(CrossCheckText, DamOfNoKnownType) {
   testing::ExpectMatchesGolden(Text(run, {}), "breach/testdata/unknown_dam_type.txt");
 }
 
+// The range line under the width and time table explains its ! marks: it
+// stands when some value of the table is marked and never when all are inside.
+TEST(CrossCheckText, AgencyRangeLineOnlyUnderAMark) {
+  struct Case {
+    int IDAM;
+    float BW;
+    float TFM;
+    bool outside;
+  };
+  const Case cases[] = {
+      {0, 250.0f, 30.0f, false},  // earth, 250 ft and 0.5 h: inside every range
+      {0, 250.0f, 300.0f, true},  // 5 h, beyond every agency's failure time
+      {0, 5000.0f, 30.0f, true},  // wider than any agency allows
+      {1, 500.0f, 10.0f, false},  // concrete gravity, inside
+      {1, 500.0f, 120.0f, true},  // 2 h
+      {2, 1800.0f, 5.0f, false},  // concrete arch, inside
+      {2, 1800.0f, 60.0f, true},  // 1 h
+  };
+  for (const Case& c : cases) {
+    FloodResult run = EarthRun();
+    run.ds.IDAM = c.IDAM;
+    run.ds.BW = c.BW;
+    run.ds.TFM = c.TFM;
+    const std::string text = Text(run, {});
+    const std::size_t begin = text.find("BREACH WIDTH AND FAILURE TIME");
+    ASSERT_NE(begin, std::string::npos) << text;
+    const std::size_t end = text.find("\n\n", begin);
+    std::string block = text.substr(begin, end - begin);
+    const std::size_t line = block.find("  ! outside every agency range");
+    const bool has_line = line != std::string::npos;
+    if (has_line) block.erase(line);
+    const bool marked = block.find('!') != std::string::npos;
+    EXPECT_EQ(has_line, marked) << text;
+    EXPECT_EQ(marked, c.outside) << text;
+  }
+}
+
 TEST(CrossCheckText, NamesAreShownWithUnprintableBytesEscaped) {
   FloodResult run = EarthRun();
   run.ds.dam_name.replace(0, 5, "BIR\x1b[");
