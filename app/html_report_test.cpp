@@ -128,7 +128,10 @@ TEST(HtmlReport, TheBreachCommandAddsItsCrossCheck) {
   ScratchFolder scratch;
   FixedReportTime fixed;
   BreachCommandOptions options;
-  options.dataset = SourcePath("examples/earthdam.dat");
+  // A scratch copy: the refusal below must not write over a bundled example
+  // even when it fails.
+  scratch.Write("earthdam.dat", ReadFileBytes(SourcePath("examples/earthdam.dat")));
+  options.dataset = scratch.Path("earthdam.dat");
   options.report = scratch.Path("check.txt");
   options.html = scratch.Path("report.html");
   std::ostringstream out, err;
@@ -144,6 +147,7 @@ TEST(HtmlReport, TheBreachCommandAddsItsCrossCheck) {
   std::ostringstream refused_out, refused_err;
   EXPECT_EQ(RunBreachCommand(options, refused_out, refused_err), 1);
   EXPECT_NE(refused_err.str().find("this is the data set being read"), std::string::npos);
+  EXPECT_EQ(scratch.Read("earthdam.dat"), ReadFileBytes(SourcePath("examples/earthdam.dat")));
 }
 
 TEST(HtmlReport, TheDynamicRoutingJoinsTheRunsDocument) {
@@ -166,7 +170,10 @@ TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
   ScratchFolder scratch;
   FixedReportTime fixed;
   EnsembleOptions options;
-  options.dataset = SourcePath("examples/gravity.dat");
+  // A scratch copy: the refusal below must not write over a bundled example
+  // even when it fails.
+  scratch.Write("gravity.dat", ReadFileBytes(SourcePath("examples/gravity.dat")));
+  options.dataset = scratch.Path("gravity.dat");
   options.members = 200;
   options.threads = 2;
   options.report = scratch.Path("table.txt");
@@ -185,6 +192,7 @@ TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
   EXPECT_EQ(
       RunEnsembleWithHtml(options, scratch.Path("none.html"), refused_out, refused_err, false), 1);
   EXPECT_FALSE(fs::exists(scratch.Path("none.html")));
+  EXPECT_EQ(scratch.Read("gravity.dat"), ReadFileBytes(SourcePath("examples/gravity.dat")));
 }
 
 // The browser's reading of the document: the results table with one row per
