@@ -1,21 +1,25 @@
 # Installation and the Debian package: the program in bin/, its manual page
-# in share/man/man1/, and the README, the documentation of the results files
-# and the example data sets in share/doc/flumex/.
+# in share/man/man1/, and in share/doc/flumex/ the README with the documents
+# of docs/ beside it in docs/ (so the README's links hold), the licence and
+# the example data sets.
 include(GNUInstallDirs)
 
-configure_file(${PROJECT_SOURCE_DIR}/docs/flumex.1.in ${PROJECT_BINARY_DIR}/man/flumex.1 @ONLY)
-find_program(GZIP_PROGRAM gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${PROJECT_BINARY_DIR}/man/flumex.1.gz
-  COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_BINARY_DIR}/man/flumex.1 > ${PROJECT_BINARY_DIR}/man/flumex.1.gz
-  DEPENDS ${PROJECT_BINARY_DIR}/man/flumex.1
-  COMMENT "Compressing the manual page")
-add_custom_target(flumex_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/man/flumex.1.gz)
-
 install(TARGETS flumex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_BINARY_DIR}/man/flumex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
+# The manual page names the documentation folder under the prefix installed
+# to; it is written by the install step itself (cmake/InstallManual.cmake).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+install(CODE "
+  set(FLUMEX_MANUAL_SOURCE \"${PROJECT_SOURCE_DIR}/docs/flumex.1.in\")
+  set(FLUMEX_MANUAL_WORK \"${PROJECT_BINARY_DIR}/man\")
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(FLUMEX_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+  set(FLUMEX_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+  set(GZIP_PROGRAM \"${GZIP_PROGRAM}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallManual.cmake)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
   FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.sh" PATTERN "*.sbatch")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
@@ -44,4 +48,12 @@ if(BUILD_TESTING AND NOT FLUMEX_SANITIZE)
   add_test(NAME DebianPackage.ContentsAndDependencies
     COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-package.sh ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
   set_tests_properties(DebianPackage.ContentsAndDependencies PROPERTIES TIMEOUT 240 RUN_SERIAL FALSE)
+  add_test(NAME Install.ManualPageAndLinksUnderTheConfiguredPrefix
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-install.sh ${PROJECT_BINARY_DIR}
+      ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_DOCDIR})
+  set_tests_properties(Install.ManualPageAndLinksUnderTheConfiguredPrefix PROPERTIES TIMEOUT 120)
+endif()
+if(BUILD_TESTING)
+  add_test(NAME Scripts.JobsPackagesAndTheExampleLog
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-scripts.sh ${PROJECT_SOURCE_DIR})
 endif()

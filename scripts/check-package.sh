@@ -34,7 +34,8 @@ done
 
 contents="$(dpkg-deb -c "$deb")"
 for f in ./usr/bin/flumex ./usr/share/man/man1/flumex.1.gz ./usr/share/doc/flumex/README.md \
-  ./usr/share/doc/flumex/examples/earthdam.dat; do
+  ./usr/share/doc/flumex/copyright ./usr/share/doc/flumex/LICENSE \
+  ./usr/share/doc/flumex/docs/cards.md ./usr/share/doc/flumex/examples/earthdam.dat; do
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
 
@@ -43,4 +44,6 @@ dpkg-deb -x "$deb" "$work/root"
 got="$("$work/root/usr/bin/flumex" --version)"
 [[ "$got" == *"$version"* ]] || fail "flumex --version says '$got', not $version"
 zcat "$work/root/usr/share/man/man1/flumex.1.gz" | grep -q "$version" || fail "manual page lacks the version"
+zcat "$work/root/usr/share/man/man1/flumex.1.gz" | grep -q "/usr/share/doc/flumex/README.md" ||
+  fail "the packaged manual page does not name /usr/share/doc/flumex/README.md"
 echo "check-package: $(basename "$deb"): contents and dependencies as expected"
