@@ -16,7 +16,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 cmake --preset fuzz -G Ninja >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" >/dev/null
 
 # Absolute: each fuzz program works in a scratch folder of its own.
 corpus="$PWD/build/fuzz/corpus"
