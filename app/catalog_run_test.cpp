@@ -185,7 +185,7 @@ TEST_F(CatalogRunTest, UpdatedDamIsForecastAndItsRecordRewritten) {
 TEST_F(CatalogRunTest, InvalidSourceRecordNumberEndsTheProgramAtOnce) {
   services_.ChooseForReading(9, "SOURCE.CAT");
   std::string out = Run(Lines({"", "Y", "Y", "N"}), services_);
-  EXPECT_EQ(status_, 0);
+  EXPECT_EQ(status_, 1);
   const std::string tail =
       "IS THIS A KESTRA OFFICE (E.G., DX, TRV, MOLK)? \n\n\n"
       "**** INVALID REC NO. =     9.  PROGRAM TERMINATED.\n"

@@ -53,6 +53,19 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
       {{"batch", "a.dat", "--out", ""}, "--out needs a file or folder name"},
       {{"ensemble", "dam.dat", "--members", "5", "--html", "-"},
        "--html writes the document to a file"},
+      // Every option out of its range, with the range it has.
+      {{"ensemble", "dam.dat", "--members", "-5"}, "'-5' is not a whole number from 1 to 10000000"},
+      {{"ensemble", "dam.dat", "--members", "0"}, "'0' is not a whole number from 1 to 10000000"},
+      {{"ensemble", "dam.dat", "--members", "10000001"}, "from 1 to 10000000"},
+      {{"ensemble", "dam.dat", "--members", "5", "--threads", "0"}, "from 1 to 4096"},
+      {{"ensemble", "dam.dat", "--members", "5", "--threads", "-5"}, "from 1 to 4096"},
+      {{"ensemble", "dam.dat", "--members", "5", "--seed", "-1"}, "from 0 to 18446744073709551615"},
+      {{"ensemble", "dam.dat", "--members", "5", "--bw-sigma", "3"},
+       "'3' is not a number from 0 to 2 (log10 units)"},
+      {{"ensemble", "dam.dat", "--members", "5", "--vol-sigma", "-0.1"}, "from 0 to 2"},
+      {{"ensemble", "dam.dat", "--members", "5", "--tfm-sigma", "nan"}, "from 0 to 2"},
+      {{"ensemble", "dam.dat", "--members", "5", "--percentiles", "101"}, "--percentiles"},
+      {{"ensemble", "dam.dat"}, "give either --members N (N from 1 to 10000000) or --members-file"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunFlumex(c.words);

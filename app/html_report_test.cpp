@@ -188,9 +188,9 @@ TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
   // Neither the data set nor a refused ensemble is written over.
   std::ostringstream refused_out, refused_err;
   EXPECT_EQ(RunEnsembleWithHtml(options, options.dataset, refused_out, refused_err, false), 1);
-  options.members = 0;
+  options.members = 0;  // a usage error
   EXPECT_EQ(
-      RunEnsembleWithHtml(options, scratch.Path("none.html"), refused_out, refused_err, false), 1);
+      RunEnsembleWithHtml(options, scratch.Path("none.html"), refused_out, refused_err, false), 2);
   EXPECT_FALSE(fs::exists(scratch.Path("none.html")));
   EXPECT_EQ(scratch.Read("gravity.dat"), ReadFileBytes(SourcePath("examples/gravity.dat")));
 }

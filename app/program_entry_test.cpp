@@ -27,8 +27,39 @@ Transcript RunWithInput(const std::string& input) {
 
 TEST(ProgramEntry, BannerPauseOfficeQuestionThenStopAtEndOfInput) {
   Transcript t = RunWithInput("\nN\n");
-  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(t.status, 1);  // the answers ran out: the run did not complete
   testing::ExpectMatchesGolden(t.output, "app/testdata/banner_office_no.txt");
+}
+
+// The console program's exit status: 0 for a run that completed, 1 for one
+// that stopped because its answers ran out or its data set was missing,
+// unreadable or refused (as the README's table says).
+TEST(ProgramEntry, ExitStatusSaysWhetherTheRunCompleted) {
+  testing::ScratchFolder scratch;
+  const std::string earth = testing::ReadFileBytes(testing::SourcePath("examples/earthdam.dat"));
+  scratch.Write("earth.dat", earth);
+  std::string typo = earth;
+  typo.replace(typo.find("\nC4") + 11, 3, "1X5");
+  scratch.Write("typo.dat", typo);
+  scratch.Write("short.dat", earth.substr(0, earth.find("\nC5") + 1));
+  const std::string answers = "\nY\n" + std::string(8, '\n');  // terminal YES, file NO, pauses
+  struct Case {
+    const char* what;
+    std::string input;
+    int status;
+  };
+  const Case cases[] = {
+      {"completed", "\nN\nY\nearth.dat\nY\nN\nY\n" + std::string(8, '\n'), 0},
+      {"answers end at the office question", "\n", 1},
+      {"answers end at the data set name", "\nN\nY\n", 1},
+      {"missing data set, not created", "\nN\nY\nnone.dat\nN\n", 1},
+      {"card read error", "\nN\nY\ntypo.dat\nY\nN" + answers, 1},
+      {"data set ends early", "\nN\nY\nshort.dat\nY\nN" + answers, 1},
+  };
+  for (const Case& c : cases) {
+    const Transcript t = RunWithInput(c.input);
+    EXPECT_EQ(t.status, c.status) << c.what << "\n" << t.output;
+  }
 }
 
 TEST(ProgramEntry, OfficeAnswerYWithBuiltInServicesBehavesAsNo) {

@@ -722,7 +722,8 @@ TEST(Robustness, RandomConsoleAnswersEndWithTheStopLine) {
                     << answers;
       continue;
     }
-    EXPECT_EQ(r.status, 0);
+    // 0 for a completed run, 1 for one the answers or the files stopped.
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
     ASSERT_GE(r.output.size(), stop.size());
     EXPECT_EQ(r.output.substr(r.output.size() - stop.size()), stop);
     EXPECT_FALSE(ShowsNonFinite(r.output));
@@ -818,7 +819,8 @@ TEST(Robustness, DamagedCatalogFilesNeverCrashTheProgram) {
       ADD_FAILURE() << (r.end == ChildResult::End::kTimedOut ? "did not end" : "crashed ") << r.how;
       continue;
     }
-    EXPECT_EQ(r.status, 0);
+    // 0 for a completed run, 1 for one the answers or the files stopped.
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
     ASSERT_GE(r.output.size(), stop.size());
     EXPECT_EQ(r.output.substr(r.output.size() - stop.size()), stop);
     EXPECT_FALSE(ShowsNonFinite(r.output));

@@ -28,7 +28,7 @@ void ReadChosenDam(Session& session, CatalogRecord& record) {
     return;
   }
   session.console.Write(kInvalidRecordNumber, {session.catalog.IREC});
-  StopProgram(session.console);
+  StopProgram(session.console, 1);
 }
 
 }  // namespace flumex

@@ -100,7 +100,7 @@ TEST_F(SourceRecordTest, InvalidRecordNumberStopsTheProgram) {
     ReadChosenDam(session_, r);
     FAIL() << "the program went on";
   } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.status, 1);
   }
   EXPECT_EQ(session_.catalog.ICAT, 0);
   EXPECT_EQ(out_.str(),

@@ -68,7 +68,8 @@ void Console::Raw(std::string_view bytes) {
 
 std::string ReadAnswerLine(Console& console) {
   std::string line;
-  if (!console.ReadLine(line)) StopProgram(console);
+  // The answers ran out before the run was done: it did not complete.
+  if (!console.ReadLine(line)) StopProgram(console, 1);
   return line;
 }
 
@@ -81,14 +82,14 @@ std::string ReadAnswerText(Console& console, int width, int length) {
   std::string text(static_cast<std::size_t>(length), ' ');
   std::string layout = "A" + std::to_string(width);
   if (ReadRecords(console, layout, {TextTarget{&text, length}}) == ReadStatus::kEndOfFile) {
-    StopProgram(console);
+    StopProgram(console, 1);
   }
   return text;
 }
 
 ReadStatus ReadAnswerNumbers(Console& console, std::initializer_list<NumberTarget> targets) {
   ReadStatus status = ReadFreeForm(console, targets);
-  if (status == ReadStatus::kEndOfFile) StopProgram(console);
+  if (status == ReadStatus::kEndOfFile) StopProgram(console, 1);
   return status;
 }
 

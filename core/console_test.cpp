@@ -81,7 +81,7 @@ TEST(Console, EndOfInputStopsTheProgram) {
     ReadAnswerChar(f.console);
     FAIL() << "no stop";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.status, 1);  // the run did not complete
   }
   // One line says why the program stops, before the stop line.
   EXPECT_EQ(f.out.str(), "ANSWER? \nConsole input ended.\r\nStop - Program terminated.\r\n");

@@ -146,7 +146,7 @@ ReadResult EndOfFile(Session& session, const DataInput& input) {
 
 [[noreturn]] void CardReadError(Session& session, const std::string& id) {
   session.console.Write(kReadErrorNotice, {std::string_view(id)});
-  StopProgram(session.console);
+  StopProgram(session.console, 1);
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ ReadResult ReadDataSet(Session& session, DamDataSet& ds, DataInput& input, Card 
                {std::string_view(id), input.IBC, ds.ISH, ds.JNK, ds.IDAM, ds.IPLT, ds.IREC});
     if (ds.ISH == 1) {
       session.console.Write(kShortVersionNotice);
-      StopProgram(session.console);
+      StopProgram(session.console, 1);
     }
     ++input.NCARDS;
   }
@@ -214,7 +214,7 @@ ReadResult ReadDataSet(Session& session, DamDataSet& ds, DataInput& input, Card 
   if (!read(Card::kC5, 0, 0)) return EndOfFile(session, input);
   if (CountCheck check = CheckCounts(NS, NCS); !check.layout.empty()) {
     WriteCountRefusal(session.console, check, "PROGRAM TERMINATED.");
-    StopProgram(session.console);
+    StopProgram(session.console, 1);
   }
   ds.NS = NS;
   ds.NCS = NCS;

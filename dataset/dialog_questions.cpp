@@ -20,7 +20,7 @@ void AskNumbers(Console& console, const std::function<void()>& question,
     question();
     ReadStatus status = ReadFreeForm(console, targets);
     if (status == ReadStatus::kDone) return;
-    if (status == ReadStatus::kEndOfFile) StopProgram(console);
+    if (status == ReadStatus::kEndOfFile) StopProgram(console, 1);
   }
 }
 

@@ -158,7 +158,8 @@ void OfferToCreate(Session& session, DataInput& input) {
   input.IBC = 0;
   session.files.ch5.Close();
   console.Write(kAskCreateMissing, {std::string_view(input.FILIN)});
-  if (!AnswerIsYes(console)) StopProgram(console);
+  // Not created: the run ends for want of its data set.
+  if (!AnswerIsYes(console)) StopProgram(console, 1);
   console.Write(kNewFileNotice);
   OpenForWriting(console, session.files.ch7, input.FILIN, kAskCreateName,
                  [&](const std::string& name) { return NamesReportFile(session, input, name); });

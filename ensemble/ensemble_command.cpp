@@ -73,13 +73,14 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   // The options, before anything is read.
   const bool from_file = !options.members_file.empty();
   if (from_file == (options.members > 0)) {
-    err << "flumex: ensemble: give either --members N (N at least 1) or --members-file FILE\n";
-    return 1;
+    err << "flumex: ensemble: give either --members N (N from 1 to " << kMaxMembers
+        << ") or --members-file FILE\n";
+    return kUsageError;
   }
   if (!from_file) {
     if (auto refusal = RefuseEnsembleSize(options.members, 0, false, 0)) {
       err << "flumex: ensemble: " << *refusal << "\n";
-      return 1;
+      return kUsageError;
     }
   }
   const std::pair<const char*, double> sigmas[] = {{"--bw-sigma", options.bw_sigma},
@@ -89,14 +90,14 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   for (const auto& [name, sigma] : sigmas) {
     if (auto refusal = CheckSigma(name, sigma)) {
       err << "flumex: ensemble: " << *refusal << "\n";
-      return 1;
+      return kUsageError;
     }
   }
   std::string error;
   const auto percentiles = ParsePercentileList(options.percentiles, error);
   if (!percentiles) {
     err << "flumex: ensemble: --percentiles: " << error << "\n";
-    return 1;
+    return kUsageError;
   }
   const int to_stdout = (options.report == kStandardOutput ? 1 : 0) +
                         (options.json == kStandardOutput ? 1 : 0) +

@@ -59,22 +59,25 @@ TEST(EnsembleCommand, RefusedBeforeAnyWork) {
     const char* name;
     std::function<void(EnsembleOptions&)> change;
     std::string message;
+    int status = 1;  // 2 for an option out of its range, a usage error
   };
   const Case cases[] = {
       {"no members", [](EnsembleOptions& o) { o.members = 0; },
-       "flumex: ensemble: give either --members N (N at least 1) or --members-file FILE\n"},
+       "flumex: ensemble: give either --members N (N from 1 to 10000000) or --members-file "
+       "FILE\n",
+       2},
       {"too many, before the data set is read",
        [](EnsembleOptions& o) {
          o.members = 10'000'001;
          o.dataset = "/nonexistent/dam.dat";
        },
-       "flumex: ensemble: 10000001 members asked for; an ensemble has at most 10000000\n"},
+       "flumex: ensemble: 10000001 members asked for; an ensemble has at most 10000000\n", 2},
       {"negative sigma", [](EnsembleOptions& o) { o.tfm_sigma = -0.5; },
-       "flumex: ensemble: --tfm-sigma must be from 0 to 2 (log10 units)\n"},
+       "flumex: ensemble: --tfm-sigma must be from 0 to 2 (log10 units)\n", 2},
       {"sigma not a number", [](EnsembleOptions& o) { o.vol_sigma = std::nan(""); },
-       "flumex: ensemble: --vol-sigma must be from 0 to 2 (log10 units)\n"},
+       "flumex: ensemble: --vol-sigma must be from 0 to 2 (log10 units)\n", 2},
       {"percentiles", [](EnsembleOptions& o) { o.percentiles = "5,150"; },
-       "flumex: ensemble: --percentiles: percentile 150 is not between 0 and 100\n"},
+       "flumex: ensemble: --percentiles: percentile 150 is not between 0 and 100\n", 2},
       {"output over the data set",
        [&](EnsembleOptions& o) {
          o.dataset = one_section;
@@ -102,7 +105,7 @@ TEST(EnsembleCommand, RefusedBeforeAnyWork) {
     EnsembleOptions o = Small();
     c.change(o);
     const Outcome r = RunCommand(o);
-    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.out, "") << c.name;
     EXPECT_EQ(r.err, c.message) << c.name;
   }

@@ -27,7 +27,7 @@ void FileDataSetSource::Obtain(Session& session, DamDataSet& ds, DataInput& inpu
   if (ReadDataSet(session, ds, input, Card::kC1) == ReadResult::kEndOfFile) {
     session.console.Write(kEndsEarly, {input.NCARDS});
     session.report.file().Write(kEndsEarly, {input.NCARDS});
-    StopProgram(session.console);
+    StopProgram(session.console, 1);
   }
   session.catalog.IREC = ds.IREC;
   if (force_plots_) ds.IPLT = 1;

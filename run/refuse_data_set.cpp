@@ -245,7 +245,7 @@ void RefuseDataSet(Session& session, const std::function<void(RecordSink&)>& wri
   };
   refuse(report.console());
   if (report.FileIsDestination()) refuse(report.file());
-  StopProgram(session.console);
+  StopProgram(session.console, 1);
 }
 
 }  // namespace flumex
