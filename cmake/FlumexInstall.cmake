@@ -1,7 +1,8 @@
 # Installation and the Debian package: the program in bin/, its manual page
 # in share/man/man1/, and in share/doc/flumex/ the README with the documents
 # of docs/ beside it in docs/ (so the README's links hold), the licence and
-# the example data sets.
+# the example data sets; the Python module, when it is built, in the
+# interpreter's dist-packages (python/CMakeLists.txt).
 include(GNUInstallDirs)
 
 install(TARGETS flumex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -26,7 +27,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DO
 # The Debian package. The shared libraries the program links (libpng, oneTBB,
 # the C and C++ runtimes) are found by dpkg-shlibdeps; the Hershey fonts are
 # read at run time and the window library is loaded only when a window opens,
-# so the fonts are a dependency and SDL2 a recommendation.
+# so the fonts are a dependency and SDL2 a recommendation; so is NumPy, which
+# only the Python module needs (it is imported with the module).
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "flumex")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -38,7 +40,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "hershey-fonts-data")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+if(FLUMEX_PYTHON_MODULE)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, python3-numpy")
+else()
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 

@@ -286,7 +286,10 @@ ReadStatus ReadCard(Session& session, DamDataSet& ds, DataInput& input, Card kin
 }
 
 void WriteDataSet(Session& session, const DamDataSet& ds, const DataInput& input) {
-  RecordSink& out = session.files.ch7;
+  WriteDataSetCards(session.files.ch7, ds, input);
+}
+
+void WriteDataSetCards(RecordSink& out, const DamDataSet& ds, const DataInput& input) {
   auto kept = [](const std::string& id, const std::string& standard) -> std::string_view {
     return id.empty() ? std::string_view(standard) : std::string_view(id);
   };

@@ -34,6 +34,8 @@ ReadStatus ReadCard(Session& session, DamDataSet& ds, DataInput& input, Card kin
 // Writes the whole data set to channel 7 (opened by OfferSave) with the
 // writing layouts and the kept identifiers.
 void WriteDataSet(Session& session, const DamDataSet& ds, const DataInput& input);
+// The same cards to any record sink (a file, or a text held in memory).
+void WriteDataSetCards(RecordSink& out, const DamDataSet& ds, const DataInput& input);
 
 // The standard identifier of a card: "C1   ".."C5   ", "C6-" with I in two
 // columns for a section card, "C7-J " for level card J.

@@ -23,7 +23,8 @@ for pkg in libpng16-16 hershey-fonts-data libc6 libstdc++6; do
 done
 # Every shared library the program links comes with a package it depends on.
 for soname in $(readelf -d "$build/app/flumex" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-  path="$(ldd "$build/app/flumex" | awk -v s="$soname" '$1 == s { print $3 }')"
+  # "soname => path (address)", or for the dynamic loader "path (address)".
+  path="$(ldd "$build/app/flumex" | awk -v s="$soname" '$1 == s { print $3 } $1 ~ "/" s "$" { print $1 }')"
   pkg="$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 || true)"
   [ -n "$pkg" ] || pkg="$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -n 1 | cut -d: -f1 || true)"
   [ -n "$pkg" ] || fail "no Debian package holds $soname ($path)"
@@ -46,4 +47,14 @@ got="$("$work/root/usr/bin/flumex" --version)"
 zcat "$work/root/usr/share/man/man1/flumex.1.gz" | grep -q "$version" || fail "manual page lacks the version"
 zcat "$work/root/usr/share/man/man1/flumex.1.gz" | grep -q "/usr/share/doc/flumex/README.md" ||
   fail "the packaged manual page does not name /usr/share/doc/flumex/README.md"
+
+# The Python module, when the build made one, is packaged and imports from
+# where the package puts it.
+if compgen -G "$build/python/flumex.*.so" >/dev/null; then
+  module="$(cd "$work/root" && ls ./usr/lib/python3*/dist-packages/flumex.*.so 2>/dev/null | head -n 1)"
+  [ -n "$module" ] || fail "package lacks the Python module"
+  [[ "$recommends" == *python3-numpy* ]] || fail "Recommends lacks python3-numpy: $recommends"
+  got="$(PYTHONPATH="$work/root/$(dirname "$module")" /usr/bin/python3 -c 'import flumex; print(flumex.__version__)')"
+  [ "$got" = "$version" ] || fail "the packaged module says '$got', not $version"
+fi
 echo "check-package: $(basename "$deb"): contents and dependencies as expected"

@@ -12,6 +12,7 @@ build_packages=(
   libcli11-dev libpng-dev libsdl2-dev hershey-fonts-data
   nlohmann-json3-dev libtbb-dev libpcg-cpp-dev
   libgdal-dev
+  pybind11-dev python3-dev python3-numpy python3-pytest
 )
 # Testing, fuzzing, formatting and packaging on top of that (the test
 # command installs these too).
