@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/units.h"
 #include "plots/chart_files.h"
 #include "plots/profile_charts.h"
 
@@ -25,7 +26,6 @@ constexpr const char* kDistanceTitle = "DISTANCE - miles";
 constexpr const char* kTimeTitle = "TIME - hours";
 constexpr std::size_t kMaxPoints = 500;  // hydrograph points drawn at most
 constexpr double kShownFraction = 0.02;  // of the flood's rise: the hydrograph's tail not shown
-constexpr float kSqFtPerAcre = 43560.0f;
 
 void Prepare(ChartLibrary& charts, ChartEnv& env, const std::string& title,
              const std::string& sub_title, const char* x_title, const char* y_title) {
@@ -62,9 +62,9 @@ float Finite(double v) {
 // The classic run's hydrograph at the dam: from QO to QDM over TFM, back to
 // QO when it holds VOL.
 double ClassicTriangle(const FloodResult& c, double t_h) {
-  const double QO = c.ds.QO, rise = c.ds.TFM / 60.0, peak = c.QDM - QO;
+  const double QO = c.ds.QO, rise = c.ds.TFM / kMinutesPerHour, peak = c.QDM - QO;
   if (!(peak > 0) || t_h <= 0) return QO;
-  const double base = 2.0 * c.ds.VOL * kSqFtPerAcre / peak / 3600.0;
+  const double base = 2.0 * c.ds.VOL * kSquareFeetPerAcre / peak / kSecondsPerHour;
   const double fall = std::max(0.0, base - rise);
   if (t_h < rise) return QO + peak * t_h / rise;
   if (t_h < rise + fall) return QO + peak * (1 - (t_h - rise) / fall);

@@ -4,14 +4,11 @@
 
 #include <cstdint>
 
+#include "core/units.h"
+
 namespace flumex {
 
-constexpr double kMetresPerFoot = 0.3048;               // m/ft
-constexpr double kCubicMetresPerAcreFoot = 1233.48;     // m3/acre-ft
-constexpr double kCfsPerCubicMetrePerSecond = 35.3147;  // cfs per m3/s
-constexpr double kGravitySi = 9.80665;                  // m/s2
-constexpr double kSecondsPerHour = 3600.0;              // s/h
-constexpr double kMinutesPerHour = 60.0;                // min/h
+constexpr double kGravitySi = 9.80665;  // m/s2, standard gravity
 
 // How the breach is started.
 enum class FailureMode : std::int8_t { kOvertopping, kPiping };

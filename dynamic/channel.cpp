@@ -9,8 +9,7 @@
 namespace flumex::dynamic {
 namespace {
 
-constexpr double kManningCoef = 1.486;  // ft^(1/3)/s, Manning's equation in US units
-constexpr double kLeastArea = 1.0e-6;   // ft2, floor of an area or width in the friction term
+constexpr double kLeastArea = 1.0e-6;  // ft2, floor of an area or width in the friction term
 
 }  // namespace
 
@@ -61,7 +60,7 @@ NodeProps PropsAt(const ChannelNode& node, double depth_ft) {
   // Wide-channel hydraulic radius R = A / B.
   const double A = std::max(p.A, kLeastArea);
   const double B = std::max(p.B, kLeastArea);
-  const double c = 1.0 / (kManningCoef * A * std::cbrt((A / B) * (A / B)));
+  const double c = 1.0 / (kManningCoefficient * A * std::cbrt((A / B) * (A / B)));
   const double dc = c * (-(5.0 / 3.0) * B / A + (2.0 / 3.0) * sB / B);
   p.rho = n * c;
   p.drho = sn * c + n * dc;
@@ -75,7 +74,7 @@ Channel BuildChannel(const DamDataSet& ds, double max_subreach_ft) {
   auto section_node = [&](int I) {
     ChannelNode node;
     node.levels = NCS;
-    node.x_ft = I == 1 ? 0.0 : static_cast<double>(ds.D(I)) * kFtPerMile;
+    node.x_ft = I == 1 ? 0.0 : static_cast<double>(ds.D(I)) * kFeetPerMile;
     node.invert_ft = ds.HS(1, I);
     for (int J = 1; J <= NCS; ++J) {
       const auto k = static_cast<std::size_t>(J - 1);

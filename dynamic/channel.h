@@ -6,11 +6,10 @@
 #include <array>
 #include <vector>
 
+#include "core/units.h"
 #include "dataset/dam_data_set.h"
 
 namespace flumex::dynamic {
-
-inline constexpr double kFtPerMile = 5280.0;  // ft/mile
 
 // One computational node: the level table of its cross section, depths above
 // its invert.

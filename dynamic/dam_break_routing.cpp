@@ -52,10 +52,10 @@ struct Triangle {
 
 Triangle ClassicTriangle(const DamDataSet& ds, double QDM) {
   Triangle tr;
-  tr.rise_s = std::max(0.0, static_cast<double>(ds.TFM) * 60.0);
+  tr.rise_s = std::max(0.0, static_cast<double>(ds.TFM) * kSecondsPerMinute);
   tr.peak_cfs = std::max(0.0, QDM - ds.QO);
   if (tr.peak_cfs > 0) {
-    const double base_s = 2.0 * ds.VOL * kSqFtPerAcre / tr.peak_cfs;
+    const double base_s = 2.0 * ds.VOL * kSquareFeetPerAcre / tr.peak_cfs;
     tr.fall_s = std::max(0.0, base_s - tr.rise_s);
   }
   return tr;
@@ -127,8 +127,8 @@ std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_
   std::snprintf(text, sizeof text,
                 "dynamic routing stopped near section %d (river mile %.2f) at %.2f hours: %s "
                 "(step of %.1f s)",
-                I + 1, I == 0 ? 0.0 : static_cast<double>(ds.D(I + 1)), t_s / 3600.0, why.c_str(),
-                dt_s);
+                I + 1, I == 0 ? 0.0 : static_cast<double>(ds.D(I + 1)), t_s / kSecondsPerHour,
+                why.c_str(), dt_s);
   return text;
 }
 
@@ -146,9 +146,9 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
   bp.BW = ds.BW;
   // A failure faster than the least opening time opens over that time: the
   // scheme cannot start from the discontinuity of an instantaneous opening.
-  bp.TFM = std::max(static_cast<double>(ds.TFM), kLeastOpening / 60.0);
+  bp.TFM = std::max(static_cast<double>(ds.TFM), kLeastOpening / kSecondsPerMinute);
   const double HD = bp.HDE - bp.BME;
-  const double rise = bp.TFM * 60.0;
+  const double rise = bp.TFM * kSecondsPerMinute;
   const double subreach =
       options.subreach_scale *
       std::clamp(kRiseCelerity * rise / kSubreachesPerRise, kShortestSubreach, kLongestSubreach);
@@ -162,7 +162,7 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
   const Triangle triangle = ClassicTriangle(ds, options.classic_peak_cfs);
   const double expected_peak = options.inflow == InflowKind::kTriangular
                                    ? options.classic_peak_cfs
-                                   : kWeirCoef * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
+                                   : kWeirCoefficient * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
   const double QO = std::max(0.0, static_cast<double>(ds.QO));
   const double base = std::max({QO, base_fraction * expected_peak, kLeastBase});
   const double extra = base - QO;
@@ -239,8 +239,9 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
 
   double t = 0;
 
-  const double routed_limit =
-      options.max_routed_h > 0 ? std::min(options.max_routed_h * 3600.0, kMaxRouted) : kMaxRouted;
+  const double routed_limit = options.max_routed_h > 0
+                                  ? std::min(options.max_routed_h * kSecondsPerHour, kMaxRouted)
+                                  : kMaxRouted;
   while (r.step_count < kMaxSteps && t < routed_limit - 1e-9) {
     if (!advance(advance, t, dt, 0)) {
       r.failure = Failure(ds, ch, fault_node, fault_t, fault, fault_dt);
@@ -299,14 +300,14 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
       break;
     }
   }
-  r.routed_h = t / 3600.0;
+  r.routed_h = t / kSecondsPerHour;
 
   // Volume balance of the flood above the base flow.
   const double V_end = ValleyVolume(ch, state);
   const double flood_in = in_total - base * t;
   const double flood_out = out_total - base * t;
   const double released = reservoir ? reservoir->released_ft3() : flood_in;
-  r.released_acre_ft = released / kSqFtPerAcre;
+  r.released_acre_ft = released / kSquareFeetPerAcre;
   if (released > 0) {
     r.volume_balance_percent = 100.0 * (released - flood_out - (V_end - V_start)) / released;
   }
@@ -314,23 +315,23 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
 
   const std::size_t steps = tracks.front().Q.size();
   const std::size_t every = std::max<std::size_t>(1, (steps + kReportPoints - 1) / kReportPoints);
-  r.report_step_h = static_cast<double>(every) * dt / 3600.0;
+  r.report_step_h = static_cast<double>(every) * dt / kSecondsPerHour;
   for (std::size_t I = 0; I < tracks.size(); ++I) {
     const SectionTrack& k = tracks[I];
     const ChannelNode& node = ch.nodes[static_cast<std::size_t>(k.node)];
     DynamicSection out;
-    out.river_mile = I == 0 ? 0.0 : node.x_ft / kFtPerMile;
+    out.river_mile = I == 0 ? 0.0 : node.x_ft / kFeetPerMile;
     out.invert_ft = node.invert_ft;
     out.max_flow_cfs = k.max_Q - extra;
     out.max_elevation_ft = k.max_h;
     out.max_depth_ft = k.max_h - node.invert_ft;
-    out.time_max_depth_h = k.t_max_h / 3600.0;
-    out.time_max_flow_h = k.t_max_Q / 3600.0;
+    out.time_max_depth_h = k.t_max_h / kSecondsPerHour;
+    out.time_max_flow_h = k.t_max_Q / kSecondsPerHour;
     out.flood_depth_ft = k.FLD;
     out.flooded = k.flooded;
     if (k.flooded) {
-      out.time_flooding_h = k.t_flood / 3600.0;
-      out.time_deflooding_h = k.above ? 0.0 : k.t_deflood / 3600.0;
+      out.time_flooding_h = k.t_flood / kSecondsPerHour;
+      out.time_deflooding_h = k.above ? 0.0 : k.t_deflood / kSecondsPerHour;
     }
     const NodeProps p = PropsAt(node, out.max_depth_ft);
     out.top_width_ft = p.B;
@@ -339,7 +340,7 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
 
     SectionHydrograph hg;
     for (std::size_t j = 0; j < steps; j += every) {
-      hg.time_h.push_back(static_cast<double>(j) * dt / 3600.0);
+      hg.time_h.push_back(static_cast<double>(j) * dt / kSecondsPerHour);
       hg.flow_cfs.push_back(k.Q[j] - extra);
       hg.elevation_ft.push_back(k.h[j]);
     }

@@ -20,8 +20,6 @@ using testing::ExampleDataSets;
 using testing::ReadCheckedDataSet;
 using testing::SourcePath;
 
-constexpr double kSqFtPerAcre = 43560.0;
-
 // What every routed valley must show.
 void ExpectPhysicalSense(const DynamicResult& r, bool routed_to_the_end = true) {
   ASSERT_TRUE(r.ok) << r.failure;
@@ -128,7 +126,7 @@ TEST(DamBreakRouting, WideReservoirNarrowBreachMatchesTheLevelPoolOnItsOwn) {
 
   // The pool alone: dS/dt = -3.1 b (h - hb)^1.5 with the surface SA (y/HD)
   // above the breach bottom, by the classic fourth-order Runge-Kutta steps.
-  const double SA = ds.SA * kSqFtPerAcre, HD = ds.HD, TF = ds.TFM * 60.0;
+  const double SA = ds.SA * kSquareFeetPerAcre, HD = ds.HD, TF = ds.TFM * 60.0;
   auto outflow = [&](double t, double y) {
     const double f = std::min(t / TF, 1.0);
     const double head = y - HD * (1 - f);
@@ -168,7 +166,8 @@ TEST(DamBreakRouting, TriangularInflowIsTheClassicHydrographAtTheDam) {
   ExpectPhysicalSense(r);
   const SectionHydrograph& dam = r.hydrographs[0];
   const double rise_h = ds.TFM / 60.0;
-  const double fall_h = 2 * ds.VOL * kSqFtPerAcre / (o.classic_peak_cfs - ds.QO) / 3600 - rise_h;
+  const double fall_h =
+      2 * ds.VOL * kSquareFeetPerAcre / (o.classic_peak_cfs - ds.QO) / 3600 - rise_h;
   double volume = 0;
   for (std::size_t k = 0; k < dam.time_h.size(); ++k) {
     const double t = dam.time_h[k];
@@ -182,7 +181,7 @@ TEST(DamBreakRouting, TriangularInflowIsTheClassicHydrographAtTheDam) {
       volume += 0.5 * dt_s * (dam.flow_cfs[k] + dam.flow_cfs[k - 1] - 2 * ds.QO);
     }
   }
-  EXPECT_NEAR(volume / kSqFtPerAcre, ds.VOL, 0.01 * ds.VOL);
+  EXPECT_NEAR(volume / kSquareFeetPerAcre, ds.VOL, 0.01 * ds.VOL);
   EXPECT_NEAR(r.sections[0].max_flow_cfs, o.classic_peak_cfs, 1e-6 * o.classic_peak_cfs);
 }
 

@@ -20,7 +20,7 @@ double PressureFriction(const ReachLevel& l, double dx) {
   const double A = 0.5 * (l.a.A + l.b.A);
   const double Sf = 0.5 * (l.Qa * std::fabs(l.Qa) * l.a.rho * l.a.rho +
                            l.Qb * std::fabs(l.Qb) * l.b.rho * l.b.rho);
-  return kGravity * A * ((l.hb - l.ha) / dx + Sf);
+  return kGravityFeet * A * ((l.hb - l.ha) / dx + Sf);
 }
 
 // Momentum flux difference Q^2/A (lower) - Q^2/A (upper).
@@ -35,7 +35,7 @@ double InertiaWeight(const NodeProps& a, const NodeProps& b, double Qa, double Q
   const double B = 0.5 * (a.B + b.B);
   if (!(A > 0) || !(B > 0)) return 0.0;
   const double V = 0.5 * std::fabs(Qa + Qb) / A;
-  const double Fr = V / std::sqrt(kGravity * A / B);
+  const double Fr = V / std::sqrt(kGravityFeet * A / B);
   return std::max(0.0, 1.0 - std::pow(Fr, m));
 }
 
@@ -59,11 +59,11 @@ ReachEquations EvaluateReach(const ReachLevel& now, const ReachLevel& old, doubl
   const double slope =
       (now.hb - now.ha) / dx + 0.5 * (QQa * now.a.rho * now.a.rho + QQb * now.b.rho * now.b.rho);
   const double dP_dha =
-      kGravity * (0.5 * now.a.B * slope + A * (-1 / dx + QQa * now.a.rho * now.a.drho));
+      kGravityFeet * (0.5 * now.a.B * slope + A * (-1 / dx + QQa * now.a.rho * now.a.drho));
   const double dP_dhb =
-      kGravity * (0.5 * now.b.B * slope + A * (1 / dx + QQb * now.b.rho * now.b.drho));
-  const double dP_dQa = kGravity * A * now.a.rho * now.a.rho * std::fabs(now.Qa);
-  const double dP_dQb = kGravity * A * now.b.rho * now.b.rho * std::fabs(now.Qb);
+      kGravityFeet * (0.5 * now.b.B * slope + A * (1 / dx + QQb * now.b.rho * now.b.drho));
+  const double dP_dQa = kGravityFeet * A * now.a.rho * now.a.rho * std::fabs(now.Qa);
+  const double dP_dQb = kGravityFeet * A * now.b.rho * now.b.rho * std::fabs(now.Qb);
   e.a2 = sg * th / dx * (now.Qa * now.Qa * now.a.B / (Aa * Aa)) + th * dP_dha;
   e.b2 = sg / (2 * dt) - sg * th / dx * (2 * now.Qa / Aa) + th * dP_dQa;
   e.c2 = -sg * th / dx * (now.Qb * now.Qb * now.b.B / (Ab * Ab)) + th * dP_dhb;

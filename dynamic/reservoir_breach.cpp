@@ -14,7 +14,7 @@ constexpr double kSubmergenceCoef = 27.8;
 }  // namespace
 
 LevelPoolStorage::LevelPoolStorage(const BreachParameters& b)
-    : BME_(b.BME), HD_(b.HDE - b.BME), SA_ft2_(b.SA * kSqFtPerAcre), m_(0) {
+    : BME_(b.BME), HD_(b.HDE - b.BME), SA_ft2_(b.SA * kSquareFeetPerAcre), m_(0) {
   if (b.VOL > 0 && HD_ > 0) m_ = std::max(0.0, b.SA * HD_ / b.VOL - 1.0);
 }
 
@@ -48,7 +48,7 @@ WeirFlow BreachWeirFlow(const BreachOpening& o, double pool_ft, double tailwater
     dks = (tailwater_ft - o.bottom_ft) / H < 1.0 ? -3 * kSubmergenceCoef * d * d : 0.0;
   }
   const double root = std::sqrt(H);
-  const double c = kWeirCoef * o.width_ft;
+  const double c = kWeirCoefficient * o.width_ft;
   w.Q = c * H * root * ks;
   w.dQdh = c * root * (1.5 * ks - r * dks);
   w.dQdt = c * root * dks;

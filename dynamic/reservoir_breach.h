@@ -2,12 +2,10 @@
 // opens over the failure time, as the inflow of the valley's first node.
 #pragma once
 
+#include "core/units.h"
 #include "dynamic/saint_venant.h"
 
 namespace flumex::dynamic {
-
-inline constexpr double kSqFtPerAcre = 43560.0;  // ft2/acre
-inline constexpr double kWeirCoef = 3.1;         // ft^(1/2)/s, broad-crested weir
 
 struct BreachParameters {
   double HDE = 0;  // ft-msl, pool level and top of the breach when it starts

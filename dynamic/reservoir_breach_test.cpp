@@ -8,8 +8,6 @@
 namespace flumex::dynamic {
 namespace {
 
-constexpr double kSqFtPerAcre = 43560.0;
-
 TEST(LevelPoolStorage, HoldsTheVolumeAndAreaOfTheDataSet) {
   struct Case {
     double HD, VOL, SA;
@@ -30,8 +28,8 @@ TEST(LevelPoolStorage, HoldsTheVolumeAndAreaOfTheDataSet) {
     b.SA = c.SA;
     const LevelPoolStorage s(b);
     EXPECT_NEAR(s.exponent(), c.exponent, 1e-12);
-    EXPECT_NEAR(s.Volume(b.HDE) / kSqFtPerAcre, c.full_volume_acre_ft, 1e-9 * c.VOL);
-    EXPECT_NEAR(s.Area(b.HDE) / kSqFtPerAcre, c.SA, 1e-9 * c.SA);
+    EXPECT_NEAR(s.Volume(b.HDE) / kSquareFeetPerAcre, c.full_volume_acre_ft, 1e-9 * c.VOL);
+    EXPECT_NEAR(s.Area(b.HDE) / kSquareFeetPerAcre, c.SA, 1e-9 * c.SA);
     EXPECT_EQ(s.Volume(b.BME), 0.0);
     // The area is the derivative of the volume.
     const double h = b.BME + 0.4 * c.HD, dh = 1e-4;

@@ -12,8 +12,6 @@
 
 namespace flumex::dynamic {
 
-constexpr double kGravity = 32.2;  // ft/s2
-
 struct SchemeSettings {
   double theta = 0.6;                  // time weight of the spatial terms, 0.5..1
   bool partial_inertia = true;         // local partial inertia (Fread, Jin & Lewis 1996)

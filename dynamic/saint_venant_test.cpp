@@ -55,14 +55,14 @@ struct StokerSolution {
 };
 
 StokerSolution Stoker(double h0, double h1) {
-  const double c0 = std::sqrt(kGravity * h0), c1 = std::sqrt(kGravity * h1);
+  const double c0 = std::sqrt(kGravityFeet * h0), c1 = std::sqrt(kGravityFeet * h1);
   double lo = h1, hi = h0;
   StokerSolution s;
   for (int k = 0; k < 200; ++k) {
     const double h2 = 0.5 * (lo + hi);
     const double r = h2 / h1;
     const double S = c1 * std::sqrt(r * (r + 1) / 2);
-    if (S * (1 - h1 / h2) > 2 * (c0 - std::sqrt(kGravity * h2))) {
+    if (S * (1 - h1 / h2) > 2 * (c0 - std::sqrt(kGravityFeet * h2))) {
       hi = h2;
     } else {
       lo = h2;
@@ -75,7 +75,7 @@ StokerSolution Stoker(double h0, double h1) {
 TEST(SaintVenant, StokerSolutionHasThePublishedFigures) {
   const StokerSolution s = Stoker(10, 1);
   EXPECT_NEAR(s.plateau_ft / 10, 0.3962, 5e-5);
-  EXPECT_NEAR(s.bore_speed_fps / std::sqrt(kGravity * 10), 0.9914, 5e-5);
+  EXPECT_NEAR(s.bore_speed_fps / std::sqrt(kGravityFeet * 10), 0.9914, 5e-5);
 }
 
 // The implicit scheme with full inertia carries the dam break while the
@@ -116,13 +116,13 @@ TEST(SaintVenant, StokerDamBreak) {
       ASSERT_TRUE(o.converged) << "step " << step << ": " << o.fault;
     }
     const StokerSolution exact = Stoker(h0, h1);
-    const double c0 = std::sqrt(kGravity * h0);
+    const double c0 = std::sqrt(kGravityFeet * h0);
     auto depth_at = [&](double x) {
       return state.h[static_cast<std::size_t>(std::lround(x / dx))];
     };
     // The plateau, halfway between the foot of the rarefaction and the bore.
-    const double u2 = 2 * (c0 - std::sqrt(kGravity * exact.plateau_ft));
-    const double foot = (u2 - std::sqrt(kGravity * exact.plateau_ft)) * T;
+    const double u2 = 2 * (c0 - std::sqrt(kGravityFeet * exact.plateau_ft));
+    const double foot = (u2 - std::sqrt(kGravityFeet * exact.plateau_ft)) * T;
     EXPECT_NEAR(depth_at(x_dam + 0.5 * (foot + exact.bore_speed_fps * T)), exact.plateau_ft,
                 0.01 * exact.plateau_ft);
     // The bore: the last node above the middle of the plateau and still water.

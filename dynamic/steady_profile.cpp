@@ -24,7 +24,7 @@ double SteadyMomentum(const SchemeSettings& s, const ChannelNode& a, const Chann
   const double A = 0.5 * (pa.A + pb.A);
   const double Aa = std::max(pa.A, 1e-9), Ab = std::max(pb.A, 1e-9);
   const double Sf = 0.5 * Q * std::fabs(Q) * (pa.rho * pa.rho + pb.rho * pb.rho);
-  return sigma * (Q * Q / Ab - Q * Q / Aa) / dx + kGravity * A * ((hb - ha) / dx + Sf);
+  return sigma * (Q * Q / Ab - Q * Q / Aa) / dx + kGravityFeet * A * ((hb - ha) / dx + Sf);
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "core/units.h"
 #include "export/results_csv.h"
 
 namespace flumex {
 namespace {
-
-constexpr double kSquareMetresPerSquareFoot = 0.3048 * 0.3048;  // m2/ft2
 
 Json Name(std::string_view id) {
   return Json(std::string(id));

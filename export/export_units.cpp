@@ -1,17 +1,10 @@
 // Conversion factors of the exported quantities.
 #include "export/export_units.h"
 
+#include "core/units.h"
+
 namespace flumex {
 namespace {
-
-// Exact by definition: the international foot is 0.3048 m, the statute mile
-// 5280 ft and the acre 43560 ft2.
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kKilometresPerMile = 1.609344;
-constexpr double kCubicMetresPerAcreFoot =
-    43560.0 * kMetresPerFoot * kMetresPerFoot * kMetresPerFoot;  // 1233.48183754752
-constexpr double kHectaresPerAcre = 43560.0 * kMetresPerFoot * kMetresPerFoot / 10000.0;
-constexpr double kCubicMetresPerCubicFoot = kMetresPerFoot * kMetresPerFoot * kMetresPerFoot;
 
 struct QuantityUnits {
   std::string_view us_suffix;

@@ -37,7 +37,8 @@ constexpr std::string_view kMessageNotConverged =
     "10X,'ITERATIVE SOLUTION FOR SUBMERGENCE EFFECT DID NOT CONVERGE.'/10X,'DISCHARGE MAY VARY BY "
     "+ OR - ',F10.2,'  CFS'/";
 
-constexpr float kSecondsPerHalfHour = 1800.0f;  // s, half of each hour of TFH
+constexpr float kSecondsPerHalfHour =
+    static_cast<float>(kSecondsPerHour / 2.0);  // s, half of each hour of TFH
 constexpr float kRegimeDivisor = 1000.0f;       // HD / 1000 minutes: near-instantaneous below
 constexpr float kTolP = 0.5f;                   // percent, submergence agreement
 constexpr float kSubmergedRatio = 0.67f;        // HR above which the tailwater drowns the weir

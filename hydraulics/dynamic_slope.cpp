@@ -16,8 +16,7 @@ namespace {
 constexpr std::string_view kSlopeTrace =
     "12X,'SO',5X,'TERM1',5X,'TERM2',5X,'TERM3',7X,'SUM',9X,'S',9X,'Y'/4X,6F10.6,F10.2";
 
-constexpr float kSecondsPerMinute = 60.0f;  // s/min
-constexpr float kMinRise = 0.000001f;       // ft, a smaller rise counts as none
+constexpr float kMinRise = 0.000001f;  // ft, a smaller rise counts as none
 
 // A momentum term is never negative; an undefined one counts as 0.
 float Clip(float term) {
@@ -38,7 +37,7 @@ float DynamicSlope(Hydraulics& h, std::int32_t I, float SO, float Q0, float Y0, 
   // is no rate of change to correct for.
   const bool defined = T > 0.0f && Q1 > 0.0f && A1 > 0.0f && W1 > 0.0f;
   if (defined) {
-    const float TS = T * kSecondsPerMinute;
+    const float TS = T * static_cast<float>(kSecondsPerMinute);
     const float V = Q1 / A1;
     const float U0 = Q0 > 0.0f && A0 > 0.0f ? Q0 / A0 : 0.0f;
     const float DV = V - U0;

@@ -5,15 +5,13 @@
 #include <cmath>
 
 #include "hydraulics/guards.h"
+#include "hydraulics/hydraulic_constants.h"
 #include "hydraulics/section_props.h"
 
 namespace flumex {
 namespace {
 
-constexpr float kManningCoef = 1.49f;    // ft^(1/3)/s
 constexpr float kMinFloodDepth = 0.01f;  // ft, smaller flood depths are not given
-// h cfs per acre-ft, twice 43560 / 3600: base of a triangle holding the volume.
-constexpr float kTriangleBase = 24.2f;
 
 }  // namespace
 
@@ -26,8 +24,8 @@ FloodTimesResult FloodTimes(Hydraulics& h, std::int32_t I, std::int32_t N, float
   // flow there.
   float QF = 0.0f;
   if (p.A > 0.0f && p.W > 0.0f && p.n > 0.0f) {
-    QF = (kManningCoef / p.n) * std::pow(p.A / p.W, 2.0f / 3.0f) * hydraulics_detail::SlopeRoot(S) *
-         p.A;
+    QF = (kManningCoefRounded / p.n) * std::pow(p.A / p.W, 2.0f / 3.0f) *
+         hydraulics_detail::SlopeRoot(S) * p.A;
   }
   // A flood depth so great that the area at it leaves the float range gives
   // no number for its flow; such a depth is above every peak.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dataset/dam_data_set.h"
+#include "hydraulics/hydraulic_constants.h"
 #include "hydraulics/section_tables.h"
 
 namespace flumex::normal_depth_rules {
@@ -19,7 +20,6 @@ constexpr std::string_view kBisectionHeading =
     "' I  LC  YMAX   YMIN      Y       QN         Q   CMM         B'";
 constexpr std::string_view kBisectionTrace = "I2,I3,3F7.2,2F10.0,F6.3,F12.1";
 
-constexpr float kManningCoefUs = 1.486f;  // ft^(1/3)/s, Manning coefficient in feet units
 constexpr float kNewtonTol = 0.01f;       // ft, Newton settles when the step is this small
 constexpr std::int32_t kNewtonLast = 15;  // corrections counted 0..15: 16 evaluations
 constexpr std::int32_t kBisectLast = 30;  // halvings counted 0..30: 31 evaluations

@@ -9,12 +9,6 @@
 #include "hydraulics/section_props.h"
 
 namespace flumex {
-namespace {
-
-constexpr float kManningCoef = 1.49f;  // ft^(1/3)/s, Manning coefficient of the velocity
-
-}  // namespace
-
 RoutingParams RoutingParameters(Hydraulics& h, std::int32_t I, std::int32_t N, float YX, float YF,
                                 float VOL, float S) {
   using hydraulics_detail::FiniteOr;
@@ -32,7 +26,7 @@ RoutingParams RoutingParameters(Hydraulics& h, std::int32_t I, std::int32_t N, f
   if (f.A > 0.0f && f.W > 0.0f && f.n > 0.0f) {
     const float YH = f.A / f.W;
     const float V =
-        (kManningCoef / f.n) * std::pow(YH, 2.0f / 3.0f) * hydraulics_detail::SlopeRoot(S);
+        (kManningCoefRounded / f.n) * std::pow(YH, 2.0f / 3.0f) * hydraulics_detail::SlopeRoot(S);
     p.FR = FiniteOr(V / std::sqrt(YH * kGravityFt), 0.0f);
     if (p.XC > 0.0f) p.VS = FiniteOr(VOL * kSqFtPerAcre / (p.XC * f.A * kFtPerMile), 0.0f);
   }
