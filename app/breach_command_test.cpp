@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
-#include "app/batch_run_test_support.h"
+#include "app/run_command.h"
+#include "app/run_command_test_support.h"
 #include "core/golden.h"
 #include "run/flood_run_test_support.h"
 
@@ -112,7 +112,7 @@ TEST(BreachCommand, DataSetsThatCannotBeRunAreRefusedAsTheRunRefusesThem) {
     options.dataset = "dam.dat";
     const Outcome r = Breach(options);
     std::ostringstream run_out, run_err;
-    const int run_status = RunBatch({"dam.dat", "", ""}, run_out, run_err);
+    const int run_status = RunCommand({"dam.dat", "", ""}, run_out, run_err);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(run_status, 1);
     EXPECT_EQ(r.out, "");
@@ -215,12 +215,12 @@ TEST(BreachCommand, ARefusedDataSetWritesNeitherTextNorJson) {
 TEST(BreachCommand, TheRunsDataCarryTheCrossCheckWithItsDefaults) {
   ScratchFolder scratch;
   scratch.Write("dam.dat", ReadFileBytes(SourcePath("examples/gravity.dat")));
-  BatchOptions run;
+  RunCommandOptions run;
   run.dataset = "dam.dat";
   run.json = "run.json";
   run.csv = "run.csv";
   std::ostringstream out, err;
-  ASSERT_EQ(RunBatch(run, out, err), 0) << err.str();
+  ASSERT_EQ(RunCommand(run, out, err), 0) << err.str();
   const nlohmann::json doc = nlohmann::json::parse(scratch.Read("run.json"));
   const nlohmann::json& b = doc["breach_check"];
   EXPECT_EQ(b["applicable"], false);
@@ -236,7 +236,7 @@ TEST(BreachCommand, TheRunsDataCarryTheCrossCheckWithItsDefaults) {
 }
 
 int Main(std::vector<std::string> args, std::string* err) {
-  const testing::BatchResult r = testing::RunFlumex(std::move(args));
+  const testing::CommandOutcome r = testing::RunFlumex(std::move(args));
   *err = r.err;
   return r.status;
 }

@@ -6,21 +6,21 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "app/batch_many.h"
-#include "app/batch_run.h"
+#include "app/batch_command.h"
 #include "app/breach_options.h"
 #include "app/command_help.h"
 #include "app/ensemble_subcommand.h"
 #include "app/html_output.h"
 #include "app/internal_errors.h"
 #include "app/program_entry.h"
+#include "app/run_command.h"
 #include "app/viewer_plots.h"
 #include "flumex_version.h"
 
 namespace flumex {
 namespace {
 
-CLI::App* AddBatchCommand(CLI::App& app, ManyOptions& o) {
+CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& o) {
   CLI::App* b =
       app.add_subcommand("batch", "Run many data sets, each dam's outputs under one folder");
   b->add_option("DATASET", o.datasets, "Data set files")->type_name("DATASET...");
@@ -89,7 +89,7 @@ int CommandLineMain(int argc, char** argv) {
   app.set_version_flag("--version", std::string("flumex ") + kFlumexVersion,
                        "Print the version and exit");
   app.require_subcommand(1);
-  BatchOptions options;
+  RunCommandOptions options;
   CLI::App* run = app.add_subcommand("run", "Run a data set without questions");
   run->add_option("DATASET", options.dataset, "Data set file (fixed-column cards)")->required();
   run->add_option("--report", options.report,
@@ -119,7 +119,7 @@ int CommandLineMain(int argc, char** argv) {
                   "triangular (the classic hydrograph at the dam)")
       ->check(CLI::IsMember({"breach", "triangular"}))
       ->needs(dynamic_flag);
-  ManyOptions many;
+  BatchCommandOptions many;
   CLI::App* batch = AddBatchCommand(app, many);
   BreachCommandOptions breach_options;
   CLI::App* breach = AddBreachSubcommand(app, breach_options);
@@ -159,7 +159,7 @@ int CommandLineMain(int argc, char** argv) {
   }
   if (batch->parsed()) {
     many.progress = isatty(STDERR_FILENO) != 0;
-    return RunManyDataSets(many, std::cout, std::cerr);
+    return BatchCommand(many, std::cout, std::cerr);
   }
   if (breach->parsed()) return RunBreachCommand(breach_options, std::cout, std::cerr);
   if (ensemble->parsed()) {
@@ -169,7 +169,7 @@ int CommandLineMain(int argc, char** argv) {
   options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
   options.inflow =
       inflow == "triangular" ? dynamic::InflowKind::kTriangular : dynamic::InflowKind::kBreach;
-  return RunBatch(options, std::cout, std::cerr);
+  return RunCommand(options, std::cout, std::cerr);
 }
 
 int FlumexMain(int argc, char** argv) {

@@ -1,5 +1,6 @@
-// The command line of flumex: none for the interactive console program, or
-// "run DATASET [--report FILE] [--plots DIR]" for a batch run.
+// The command line of flumex: no arguments for the interactive console
+// program, or a subcommand (run, batch, breach, ensemble) with its options;
+// README and docs/ describe each.
 #pragma once
 
 namespace flumex {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
 #include "app/command_help.h"
+#include "app/run_command_test_support.h"
 
 namespace flumex {
 namespace {
 
-using Outcome = testing::BatchResult;
+using Outcome = testing::CommandOutcome;
 using testing::RunFlumex;
 
 TEST(CommandLine, HelpSaysHowToStartTheConsoleProgramTheSubcommandsStatusesAndCards) {

@@ -7,30 +7,31 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/batch_run.h"
-#include "app/batch_run_test_support.h"
 #include "app/command_help.h"
+#include "app/run_command.h"
+#include "app/run_command_test_support.h"
 #include "core/golden.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
 
-using testing::Batch;
-using testing::BatchResult;
+using testing::CommandOutcome;
 using testing::ReadFileBytes;
+using testing::RunCaptured;
 using testing::ScratchFolder;
 using testing::SourcePath;
 
-BatchOptions Dynamic(const std::string& dataset) {
-  BatchOptions o(SourcePath(dataset), "", "");
+RunCommandOptions Dynamic(const std::string& dataset) {
+  RunCommandOptions o(SourcePath(dataset), "", "");
   o.dynamic = true;
   return o;
 }
 
 TEST(DynamicRun, ClassicReportUnchangedThenTheDynamicTablesAndBalance) {
-  const BatchResult classic = Batch(BatchOptions(SourcePath("examples/earthdam.dat"), "", ""));
-  const BatchResult both = Batch(Dynamic("examples/earthdam.dat"));
+  const CommandOutcome classic =
+      RunCaptured(RunCommandOptions(SourcePath("examples/earthdam.dat"), "", ""));
+  const CommandOutcome both = RunCaptured(Dynamic("examples/earthdam.dat"));
   ASSERT_EQ(classic.status, kExitSuccess) << classic.err;
   ASSERT_EQ(both.status, kExitSuccess) << both.err;
   ASSERT_GT(both.out.size(), classic.out.size());
@@ -42,9 +43,9 @@ TEST(DynamicRun, ClassicReportUnchangedThenTheDynamicTablesAndBalance) {
 
 TEST(DynamicRun, ReportFileHoldsBothParts) {
   ScratchFolder scratch;
-  BatchOptions o = Dynamic("examples/archdam.dat");
+  RunCommandOptions o = Dynamic("examples/archdam.dat");
   o.report = scratch.Path("arch.out");
-  const BatchResult r = Batch(o);
+  const CommandOutcome r = RunCaptured(o);
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
   EXPECT_EQ(r.out, "");
   const std::string report = scratch.Read("arch.out");
@@ -58,12 +59,12 @@ TEST(DynamicRun, ReportFileHoldsBothParts) {
 
 TEST(DynamicRun, JsonCsvAndChartsCarryTheDynamicAnswer) {
   ScratchFolder scratch;
-  BatchOptions o = Dynamic("examples/earthdam.dat");
+  RunCommandOptions o = Dynamic("examples/earthdam.dat");
   o.report = scratch.Path("earth.out");
   o.json = scratch.Path("earth.json");
   o.csv = scratch.Path("earth.csv");
   o.plots_dir = scratch.Path("charts");
-  const BatchResult r = Batch(o);
+  const CommandOutcome r = RunCaptured(o);
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
 
   const nlohmann::json doc = nlohmann::json::parse(scratch.Read("earth.json"));
@@ -105,9 +106,9 @@ TEST(DynamicRun, JsonCsvAndChartsCarryTheDynamicAnswer) {
 }
 
 TEST(DynamicRun, TriangularInflowIsNamedAndStartsFromTheClassicPeak) {
-  BatchOptions o = Dynamic("examples/earthdam.dat");
+  RunCommandOptions o = Dynamic("examples/earthdam.dat");
   o.inflow = dynamic::InflowKind::kTriangular;
-  const BatchResult r = Batch(o);
+  const CommandOutcome r = RunCaptured(o);
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
   EXPECT_NE(r.out.find("INFLOW: THE TRIANGULAR HYDROGRAPH"), std::string::npos);
   // Section 1 carries the classic peak: the comparison shows no difference.
@@ -117,9 +118,9 @@ TEST(DynamicRun, TriangularInflowIsNamedAndStartsFromTheClassicPeak) {
 
 TEST(DynamicRun, AFrontIntoSheetFlowIsRoutedOnADeeperBaseFlow) {
   ScratchFolder scratch;
-  BatchOptions o = Dynamic("app/testdata/dynamic_sheet_flow.dat");
+  RunCommandOptions o = Dynamic("app/testdata/dynamic_sheet_flow.dat");
   o.json = scratch.Path("sheet.json");
-  const BatchResult r = Batch(o);
+  const CommandOutcome r = RunCaptured(o);
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
   EXPECT_NE(r.out.find("THE BASE FLOW WAS RAISED"), std::string::npos);
   const nlohmann::json doc = nlohmann::json::parse(scratch.Read("sheet.json"));
@@ -130,10 +131,10 @@ TEST(DynamicRun, AFrontIntoSheetFlowIsRoutedOnADeeperBaseFlow) {
 // Section 1 of the small valley with a Manning n of 3E38 at its lowest level.
 TEST(DynamicRun, AValleyTheRoutingCannotCarryKeepsTheClassicResults) {
   ScratchFolder scratch;
-  BatchOptions o = Dynamic("app/testdata/dynamic_rough_section.dat");
+  RunCommandOptions o = Dynamic("app/testdata/dynamic_rough_section.dat");
   o.json = scratch.Path("rough.json");
   o.report = scratch.Path("rough.out");
-  const BatchResult r = Batch(o);
+  const CommandOutcome r = RunCaptured(o);
   EXPECT_EQ(r.status, kExitDynamicFailed);
   EXPECT_NE(r.err.find("dynamic routing stopped near section "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("the classic results stand alone"), std::string::npos) << r.err;

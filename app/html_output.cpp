@@ -39,21 +39,21 @@ int RunEnsembleWithHtml(const EnsembleOptions& options, const std::string& html_
   if (IsSameFile(html_path, options.dataset) ||
       (!options.members_file.empty() && IsSameFile(html_path, options.members_file))) {
     err << "flumex: ensemble: " << html_path << ": an output may not replace a file being read\n";
-    return 1;
+    return kExitFailure;
   }
   EnsembleResult ensemble;
   const int status = RunEnsembleCommand(options, out, err, err_is_terminal, &ensemble);
-  if (status != 0 && status != 3) return status;
+  if (status != kExitSuccess && status != kExitPlotsNotWritten) return status;
   // The classic run of the data set the members were drawn around.
   const DataSetRun run = RunDataSetFile(options.dataset, /*plots=*/true);
   if (!run.completed) {
     err << "flumex: " << options.dataset << ": the data set was not run\n";
-    return 1;
+    return kExitFailure;
   }
   ReportExtras extras;
   extras.ensemble = &ensemble;
   if (!WriteHtmlOutput(run.run->result, options.dataset, run.warnings, html_path, err, extras)) {
-    return 1;
+    return kExitFailure;
   }
   return status;
 }

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/batch_run.h"
 #include "app/breach_command.h"
 #include "app/headless_browser.h"
 #include "app/html_output.h"
+#include "app/run_command.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
@@ -39,12 +39,12 @@ struct HtmlRun {
 HtmlRun RunWithHtml(const std::string& dataset, const ScratchFolder& scratch,
                     const std::string& html_name = "report.html") {
   FixedReportTime fixed;
-  BatchOptions options;
+  RunCommandOptions options;
   options.dataset = dataset;
   options.report = scratch.Path("report.out");
   options.html = scratch.Path(html_name);
   std::ostringstream out, err;
-  const int status = RunBatch(options, out, err);
+  const int status = RunCommand(options, out, err);
   const std::string html = fs::exists(options.html) ? ReadFileBytes(options.html) : std::string();
   return {status, err.str(), html};
 }
@@ -87,13 +87,13 @@ TEST(HtmlReport, TheWarningsOfTheRunAreListed) {
 TEST(HtmlReport, TheReportOnStandardOutputStaysAsItIs) {
   ScratchFolder scratch;
   FixedReportTime fixed;
-  BatchOptions options;
+  RunCommandOptions options;
   options.dataset = SourcePath("examples/archdam.dat");
   std::ostringstream plain_out, plain_err;
-  ASSERT_EQ(RunBatch(options, plain_out, plain_err), 0) << plain_err.str();
+  ASSERT_EQ(RunCommand(options, plain_out, plain_err), 0) << plain_err.str();
   options.html = scratch.Path("report.html");
   std::ostringstream out, err;
-  ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
+  ASSERT_EQ(RunCommand(options, out, err), 0) << err.str();
   EXPECT_EQ(out.str(), plain_out.str());
   // The same document as with the report in a file (compared whole, not printed).
   EXPECT_TRUE(scratch.Read("report.html") ==
@@ -103,12 +103,12 @@ TEST(HtmlReport, TheReportOnStandardOutputStaysAsItIs) {
 TEST(HtmlReport, ADocumentThatCannotBeWrittenIsAnError) {
   ScratchFolder scratch;
   FixedReportTime fixed;
-  BatchOptions options;
+  RunCommandOptions options;
   options.dataset = SourcePath("examples/gravity.dat");
   options.report = scratch.Path("report.out");
   options.html = scratch.Path("no-such-folder/report.html");
   std::ostringstream out, err;
-  EXPECT_EQ(RunBatch(options, out, err), 1);
+  EXPECT_EQ(RunCommand(options, out, err), 1);
   EXPECT_NE(err.str().find("no-such-folder/report.html"), std::string::npos) << err.str();
   EXPECT_FALSE(fs::exists(scratch.Path("no-such-folder")));
 }
@@ -153,13 +153,13 @@ TEST(HtmlReport, TheBreachCommandAddsItsCrossCheck) {
 TEST(HtmlReport, TheDynamicRoutingJoinsTheRunsDocument) {
   ScratchFolder scratch;
   FixedReportTime fixed;
-  BatchOptions options;
+  RunCommandOptions options;
   options.dataset = SourcePath("examples/earthdam.dat");
   options.report = scratch.Path("report.out");
   options.html = scratch.Path("report.html");
   options.dynamic = true;
   std::ostringstream out, err;
-  ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
+  ASSERT_EQ(RunCommand(options, out, err), 0) << err.str();
   const std::string html = scratch.Read("report.html");
   EXPECT_EQ(Count(html, "<tr class=\"dynamic-section"), 12u);
   EXPECT_NE(html.find("id=\"chart-hydrographs\""), std::string::npos);
@@ -287,12 +287,12 @@ TEST(HtmlReportInBrowserExtras, BreachEnsembleAndDynamicDocumentsRender) {
   ensemble.report = scratch.Path("table.txt");
   ASSERT_EQ(RunEnsembleWithHtml(ensemble, scratch.Path("ensemble.html"), out, err, false), 0)
       << err.str();
-  BatchOptions run;
+  RunCommandOptions run;
   run.dataset = dataset;
   run.report = scratch.Path("report.out");
   run.html = scratch.Path("dynamic.html");
   run.dynamic = true;
-  ASSERT_EQ(RunBatch(run, out, err), 0) << err.str();
+  ASSERT_EQ(RunCommand(run, out, err), 0) << err.str();
 
   const struct {
     const char* file;

@@ -1,5 +1,5 @@
-// flumex: with no arguments the interactive console program; "flumex run
-// DATASET" runs a data set from the command line.
+// flumex: with no arguments the interactive console program; with a
+// subcommand, a command-line run of it.
 #include "app/command_line.h"
 
 int main(int argc, char** argv) {

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/program_entry.h"
+#include "app/run_command.h"
 #include "app/viewer_plots.h"
 #include "run/flood_run_test_support.h"
 
@@ -197,7 +197,7 @@ struct CommandResult {
   std::string err;
 };
 
-CommandResult RunCommand(std::vector<std::string> args, const std::string& stdout_path) {
+CommandResult RunInChild(std::vector<std::string> args, const std::string& stdout_path) {
   CommandResult result;
   int from_child[2];
   if (pipe(from_child) != 0) return result;
@@ -225,8 +225,8 @@ CommandResult RunCommand(std::vector<std::string> args, const std::string& stdou
   return result;
 }
 
-TEST(BatchReport, StandardOutputThatCannotBeWrittenIsAnError) {
-  CommandResult r = RunCommand({"flumex", "run", SourcePath("examples/earthdam.dat")}, "/dev/full");
+TEST(RunCommandOutputs, StandardOutputThatCannotBeWrittenIsAnError) {
+  CommandResult r = RunInChild({"flumex", "run", SourcePath("examples/earthdam.dat")}, "/dev/full");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
@@ -235,7 +235,7 @@ TEST(BatchReport, StandardOutputThatCannotBeWrittenIsAnError) {
 // Special files named as the report are written where they are: a link
 // keeps pointing at its target, a FIFO's reader gets the report, a device
 // stays a device.
-TEST(BatchReport, SpecialFilesAreWrittenInPlace) {
+TEST(RunCommandOutputs, SpecialFilesAreWrittenInPlace) {
   ScratchFolder scratch;
   const std::string dataset = SourcePath("examples/earthdam.dat");
   const std::string expected =
@@ -244,20 +244,20 @@ TEST(BatchReport, SpecialFilesAreWrittenInPlace) {
 
   scratch.Write("target.out", "OLD\r\n");
   std::filesystem::create_symlink("target.out", scratch.Path("link.out"));
-  EXPECT_EQ(RunBatch({dataset, scratch.Path("link.out"), ""}, out, err), 0) << err.str();
+  EXPECT_EQ(RunCommand({dataset, scratch.Path("link.out"), ""}, out, err), 0) << err.str();
   EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("link.out")));
   EXPECT_EQ(scratch.Read("target.out"), expected);
 
   ASSERT_EQ(mkfifo(scratch.Path("pipe.out").c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] { received = ReadFileBytes(scratch.Path("pipe.out")); });
-  EXPECT_EQ(RunBatch({dataset, scratch.Path("pipe.out"), ""}, out, err), 0) << err.str();
+  EXPECT_EQ(RunCommand({dataset, scratch.Path("pipe.out"), ""}, out, err), 0) << err.str();
   reader.join();
   EXPECT_EQ(received, expected);
   EXPECT_TRUE(std::filesystem::is_fifo(scratch.Path("pipe.out")));
 
   if (mknod(scratch.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-    EXPECT_EQ(RunBatch({dataset, scratch.Path("null"), ""}, out, err), 0) << err.str();
+    EXPECT_EQ(RunCommand({dataset, scratch.Path("null"), ""}, out, err), 0) << err.str();
     EXPECT_TRUE(std::filesystem::is_character_file(scratch.Path("null")));
   } else {
     std::cout << "[ SKIPPED  ] the device case: cannot make a device node here (needs root)\n";
@@ -267,17 +267,17 @@ TEST(BatchReport, SpecialFilesAreWrittenInPlace) {
   }
 }
 
-TEST(BatchReport, FileThatCannotBeCompletedIsNamedWithItsCause) {
+TEST(RunCommandOutputs, FileThatCannotBeCompletedIsNamedWithItsCause) {
   ScratchFolder scratch;
   std::ostringstream out, err;
-  EXPECT_EQ(RunBatch({SourcePath("examples/earthdam.dat"), "/dev/full", ""}, out, err), 1);
+  EXPECT_EQ(RunCommand({SourcePath("examples/earthdam.dat"), "/dev/full", ""}, out, err), 1);
   EXPECT_NE(err.str().find("/dev/full"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("No space left on device"), std::string::npos) << err.str();
   EXPECT_EQ(err.str().find("the data set was not run"), std::string::npos) << err.str();
 }
 
 // No output may land on the data set being read, however it is spelled.
-TEST(BatchReport, OutputsNamingTheDataSetAreRefused) {
+TEST(RunCommandOutputs, OutputsNamingTheDataSetAreRefused) {
   ScratchFolder scratch;
   const std::string original = ReadFileBytes(SourcePath("examples/earthdam.dat"));
   scratch.Write("x.dat", original);
@@ -285,17 +285,18 @@ TEST(BatchReport, OutputsNamingTheDataSetAreRefused) {
   for (const std::string& report :
        {scratch.Path("x.dat"), std::string("./x.dat"), scratch.Path("link.dat")}) {
     std::ostringstream out, err;
-    EXPECT_EQ(RunBatch({scratch.Path("x.dat"), report, ""}, out, err), 1) << report;
+    EXPECT_EQ(RunCommand({scratch.Path("x.dat"), report, ""}, out, err), 1) << report;
     EXPECT_NE(err.str().find("is the data set being read"), std::string::npos) << err.str();
     EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
   }
   // Every kind of output: the plots folder, the JSON and the CSV.
-  for (std::string BatchOptions::*output :
-       {&BatchOptions::plots_dir, &BatchOptions::json, &BatchOptions::csv, &BatchOptions::html}) {
-    BatchOptions options(scratch.Path("x.dat"), "", "");
+  for (std::string RunCommandOptions::*output :
+       {&RunCommandOptions::plots_dir, &RunCommandOptions::json, &RunCommandOptions::csv,
+        &RunCommandOptions::html}) {
+    RunCommandOptions options(scratch.Path("x.dat"), "", "");
     options.*output = "./x.dat";
     std::ostringstream out, err;
-    EXPECT_EQ(RunBatch(options, out, err), 1);
+    EXPECT_EQ(RunCommand(options, out, err), 1);
     EXPECT_NE(err.str().find("is the data set being read"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(scratch.Read("x.dat") == original) << "the data set was overwritten";
@@ -304,41 +305,44 @@ TEST(BatchReport, OutputsNamingTheDataSetAreRefused) {
 
 // Two outputs on one file would leave only the one written last: the run
 // is refused before anything is written, and the old file stays.
-TEST(BatchReport, TwoOutputsNamingOneFileAreUsageErrors) {
+TEST(RunCommandOutputs, TwoOutputsNamingOneFileAreUsageErrors) {
   ScratchFolder scratch;
   const std::string dataset = SourcePath("examples/earthdam.dat");
   scratch.Write("old.out", "the old file");
-  using Member = std::string BatchOptions::*;
+  using Member = std::string RunCommandOptions::*;
   struct Case {
     Member first, second;
     const char* says;
   };
   const Case cases[] = {
-      {&BatchOptions::report, &BatchOptions::json, "--report old.out and --json ./old.out"},
-      {&BatchOptions::json, &BatchOptions::csv, "--json old.out and --csv ./old.out"},
-      {&BatchOptions::csv, &BatchOptions::html, "--csv old.out and --html ./old.out"},
-      {&BatchOptions::report, &BatchOptions::html, "--report old.out and --html ./old.out"},
-      {&BatchOptions::plots_dir, &BatchOptions::report, "--report ./old.out and --plots old.out"},
+      {&RunCommandOptions::report, &RunCommandOptions::json,
+       "--report old.out and --json ./old.out"},
+      {&RunCommandOptions::json, &RunCommandOptions::csv, "--json old.out and --csv ./old.out"},
+      {&RunCommandOptions::csv, &RunCommandOptions::html, "--csv old.out and --html ./old.out"},
+      {&RunCommandOptions::report, &RunCommandOptions::html,
+       "--report old.out and --html ./old.out"},
+      {&RunCommandOptions::plots_dir, &RunCommandOptions::report,
+       "--report ./old.out and --plots old.out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
-    BatchOptions options(dataset, "", "");
+    RunCommandOptions options(dataset, "", "");
     options.*c.first = "old.out";
     options.*c.second = "./old.out";
     std::ostringstream out, err;
-    EXPECT_EQ(RunBatch(options, out, err), 2);
+    EXPECT_EQ(RunCommand(options, out, err), 2);
     EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(scratch.Read("old.out"), "the old file");
   }
 }
 
-TEST(BatchReport, TheDocumentOnStandardOutputIsAUsageErrorAndMakesNoFileNamedDash) {
+TEST(RunCommandOutputs, TheDocumentOnStandardOutputIsAUsageErrorAndMakesNoFileNamedDash) {
   ScratchFolder scratch;
-  BatchOptions options(SourcePath("examples/earthdam.dat"), "", "");
+  RunCommandOptions options(SourcePath("examples/earthdam.dat"), "", "");
   options.html = "-";
   std::ostringstream out, err;
-  EXPECT_EQ(RunBatch(options, out, err), 2);
+  EXPECT_EQ(RunCommand(options, out, err), 2);
   EXPECT_NE(err.str().find("--html writes the document to a file"), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(std::filesystem::exists(scratch.Path("-")));
@@ -348,7 +352,7 @@ TEST(BatchReport, TheDocumentOnStandardOutputIsAUsageErrorAndMakesNoFileNamedDas
 // tracer sees them: the temporary file is flushed to disk before it is
 // renamed over the report, and the folder is flushed after the rename, so a
 // power cut after the run cannot lose the report.
-TEST(BatchReport, ReachesTheDiskBeforeItsNameAndTheFolderAfter) {
+TEST(RunCommandOutputs, ReachesTheDiskBeforeItsNameAndTheFolderAfter) {
   ScratchFolder scratch;
   const std::string program =
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "flumex").string();

@@ -6,24 +6,24 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/batch_run.h"
-#include "app/batch_run_test_support.h"
+#include "app/run_command.h"
+#include "app/run_command_test_support.h"
 #include "core/record_format.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
 
-using testing::Batch;
-using testing::BatchResult;
+using testing::CommandOutcome;
 using testing::Lines;
 using testing::ReadFileBytes;
+using testing::RunCaptured;
 using testing::ScratchFolder;
 using testing::SourcePath;
 
-BatchOptions Options(const std::string& dataset, const std::string& report, const std::string& json,
-                     const std::string& csv) {
-  BatchOptions options(dataset, report, "");
+RunCommandOptions Options(const std::string& dataset, const std::string& report,
+                          const std::string& json, const std::string& csv) {
+  RunCommandOptions options(dataset, report, "");
   options.json = json;
   options.csv = csv;
   return options;
@@ -45,7 +45,7 @@ TEST(ResultsFiles, JsonFiguresRoundToTheReportsFigures) {
   for (const char* dataset : datasets) {
     SCOPED_TRACE(dataset);
     ScratchFolder scratch;
-    BatchResult r = Batch(
+    CommandOutcome r = RunCaptured(
         Options(SourcePath(dataset), scratch.Path("report.out"), scratch.Path("results.json"), ""));
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json doc = nlohmann::json::parse(scratch.Read("results.json"));
@@ -80,7 +80,7 @@ TEST(ResultsFiles, DataOnStandardOutputTakesThePlaceOfTheReport) {
   ScratchFolder scratch;
   struct Case {
     const char* what;
-    BatchOptions options;
+    RunCommandOptions options;
     const char* starts;  // standard output begins with
     bool report_file;    // the report file is written
   } cases[] = {
@@ -93,7 +93,7 @@ TEST(ResultsFiles, DataOnStandardOutputTakesThePlaceOfTheReport) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BatchResult r = Batch(c.options);
+    CommandOutcome r = RunCaptured(c.options);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     if (*c.starts != '\0') {
@@ -119,7 +119,7 @@ TEST(ResultsFiles, NothingIsWrittenForARefusedDataSetOrAnUnwritablePath) {
   scratch.Write("old.csv", "old");
   struct Case {
     const char* what;
-    BatchOptions options;
+    RunCommandOptions options;
     int status;
     const char* message;
   } cases[] = {
@@ -140,7 +140,7 @@ TEST(ResultsFiles, NothingIsWrittenForARefusedDataSetOrAnUnwritablePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BatchResult r = Batch(c.options);
+    CommandOutcome r = RunCaptured(c.options);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -163,7 +163,7 @@ TEST(CommandLine, UnitsChooseTheNamesOfTheCsvColumns) {
   for (const Case& c : cases) {
     std::vector<std::string> words = {"run", SourcePath("examples/gravity.dat")};
     words.insert(words.end(), c.args.begin(), c.args.end());
-    const BatchResult run = testing::RunFlumex(words);
+    const CommandOutcome run = testing::RunFlumex(words);
     const int status = run.status;
     const std::string& out = run.out;
     EXPECT_EQ(status == 0, c.ok);

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/batch_run.h"
 #include "app/program_entry.h"
+#include "app/run_command.h"
 #include "catalog/catalog_record.h"
 #include "catalog/test_catalog_services.h"
 #include "core/golden.h"
@@ -450,7 +450,7 @@ void CheckDataSetRun(const ScratchFolder& scratch, const std::string& text, cons
   const std::string dataset = scratch.Path("dam.dat");
   ChildResult r = InChild([&](std::string& output) {
     std::ostringstream out, err;
-    int status = RunBatch({dataset, "", ""}, out, err);
+    int status = RunCommand({dataset, "", ""}, out, err);
     // The same run once more for its results and catalog values.
     std::string non_finite;
     if (status == 0) {
@@ -624,9 +624,9 @@ TEST(Robustness, DynamicRoutingOfMutatedAndExtremeDataSetsEndsCleanly) {
     const std::string dataset = scratch.Path("dam.dat");
     ChildResult r = InChild([&](std::string& output) {
       std::ostringstream out, err;
-      BatchOptions options(dataset, "", "");
+      RunCommandOptions options(dataset, "", "");
       options.dynamic = true;
-      const int status = RunBatch(options, out, err);
+      const int status = RunCommand(options, out, err);
       output = out.str();
       return status;
     });

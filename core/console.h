@@ -17,10 +17,11 @@ class Console : public RecordSink, public LineSource {
   // input nothing is echoed and the next record begins with a line end.
   Console(std::istream& in, std::ostream& out, bool echo_ends_line);
 
-  // A batch run: nobody watches the console, so the screen is never cleared
-  // and pauses do not wait.
-  void set_batch(bool batch) { batch_ = batch; }
-  bool batch() const { return batch_; }
+  // Quiet: nobody watches the console and nobody answers, so the screen is
+  // never cleared, pauses do not wait and a data set that ends early is not
+  // completed by questions.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+  bool quiet() const { return quiet_; }
 
   // First character of the record is carriage control: blank a new line, "0"
   // an empty line first, "1" a new page, "+" overprint the current line.
@@ -46,7 +47,7 @@ class Console : public RecordSink, public LineSource {
   bool echo_ends_line_;
   bool line_open_ = false;
   bool prompt_open_ = false;  // the open line is a prompt awaiting its answer
-  bool batch_ = false;
+  bool quiet_ = false;
   bool input_ended_ = false;
 };
 

@@ -6,13 +6,13 @@
 namespace flumex {
 
 void ClearScreen(Console& console) {
-  if (console.batch()) return;
+  if (console.quiet()) return;
   console.WriteFree("\x1b[2J");
   console.WriteFree("\x1b[1;1H");
 }
 
 void PauseForEnter(Console& console) {
-  if (console.batch()) return;
+  if (console.quiet()) return;
   // The first of the 29 blanks is taken as carriage control on the console.
   console.Write("/,'                             HIT ENTER TO CONTINUE'");
   std::string discard;

@@ -133,10 +133,10 @@ void WriteCountRefusal(Console& console, const CountCheck& check, std::string_vi
 }
 
 // End of file met by ReadDataSet: the count of cards read, the notice and a
-// pause; the dialog asks for the rest. A batch run asks nothing, so it says
+// pause; the dialog asks for the rest. A quiet console asks nothing, so it says
 // nothing here and its caller gives the reason it stops.
 ReadResult EndOfFile(Session& session, const DataInput& input) {
-  if (session.console.batch()) return ReadResult::kEndOfFile;
+  if (session.console.quiet()) return ReadResult::kEndOfFile;
   std::int32_t NCARD = input.NCARDS == 0 ? -1 : -input.NCARDS;
   session.console.Write(kEndOfFileCount, {input.NCARDS, NCARD});
   session.console.Write(kEndOfFileNotice);

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/exit_status.h"
 #include "core/progress_bar.h"
 #include "core/safe_write.h"
 #include "ensemble/ensemble_charts.h"
@@ -27,7 +28,6 @@ namespace flumex {
 namespace {
 
 constexpr std::string_view kStandardOutput = "-";
-constexpr int kUsageError = 2;  // exit status of a command line that cannot be followed
 
 std::string Trimmed(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
@@ -75,12 +75,12 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   if (from_file == (options.members > 0)) {
     err << "flumex: ensemble: give either --members N (N from 1 to " << kMaxMembers
         << ") or --members-file FILE\n";
-    return kUsageError;
+    return kExitUsage;
   }
   if (!from_file) {
     if (auto refusal = RefuseEnsembleSize(options.members, 0, false, 0)) {
       err << "flumex: ensemble: " << *refusal << "\n";
-      return kUsageError;
+      return kExitUsage;
     }
   }
   const std::pair<const char*, double> sigmas[] = {{"--bw-sigma", options.bw_sigma},
@@ -90,28 +90,28 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   for (const auto& [name, sigma] : sigmas) {
     if (auto refusal = CheckSigma(name, sigma)) {
       err << "flumex: ensemble: " << *refusal << "\n";
-      return kUsageError;
+      return kExitUsage;
     }
   }
   std::string error;
   const auto percentiles = ParsePercentileList(options.percentiles, error);
   if (!percentiles) {
     err << "flumex: ensemble: --percentiles: " << error << "\n";
-    return kUsageError;
+    return kExitUsage;
   }
   const int to_stdout = (options.report == kStandardOutput ? 1 : 0) +
                         (options.json == kStandardOutput ? 1 : 0) +
                         (options.csv == kStandardOutput ? 1 : 0);
   if (to_stdout > 1) {
     err << "flumex: ensemble: only one of --report, --json and --csv may go to standard output\n";
-    return kUsageError;
+    return kExitUsage;
   }
   for (const std::string* output : {&options.report, &options.json, &options.csv}) {
     for (const std::string* input : {&options.dataset, &options.members_file}) {
       if (SameFile(*output, *input)) {
         err << "flumex: ensemble: " << *output << ": an output may not replace the file " << *input
             << " being read\n";
-        return 1;
+        return kExitFailure;
       }
     }
   }
@@ -121,7 +121,7 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   const std::optional<DamDataSet> ds = ReadEnsembleDataSet(options.dataset, messages);
   if (!ds) {
     err << messages << "flumex: " << options.dataset << ": the data set was not run\n";
-    return 1;
+    return kExitFailure;
   }
 
   EnsembleRequest request;
@@ -135,12 +135,12 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
     std::error_code ec;
     if (!in || std::filesystem::is_directory(options.members_file, ec)) {
       err << "flumex: " << options.members_file << ": cannot open the members file\n";
-      return 1;
+      return kExitFailure;
     }
     auto members = ReadMembersFile(in, options.members_file, CentreValues(*ds), kMaxMembers, error);
     if (!members) {
       err << "flumex: " << error << "\n";
-      return 1;
+      return kExitFailure;
     }
     file_members = std::move(*members);
     request.members_file = &file_members;
@@ -149,7 +149,7 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   request.members = M;
   if (auto refusal = RefuseEnsembleSize(M, ds->NS, from_file, AvailableMemoryBytes())) {
     err << "flumex: ensemble: " << *refusal << "\n";
-    return 1;
+    return kExitFailure;
   }
 
   // The members, on the threads allowed.
@@ -171,7 +171,7 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
     err << "flumex: ensemble: every member was refused:";
     for (const RefusedMembers& r : result.refused) err << " " << r.reason << " " << r.members;
     err << "\n";
-    return 1;
+    return kExitFailure;
   }
 
   if (kept != nullptr) *kept = result;
@@ -184,15 +184,15 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   }
   if (!options.json.empty()) written &= Emit(options.json, EnsembleJson(result), out, err);
   if (!options.csv.empty()) written &= Emit(options.csv, EnsembleCsv(result), out, err);
-  if (!written) return 1;
+  if (!written) return kExitFailure;
   if (!options.plots_dir.empty()) {
     std::vector<std::string> charts;
     if (!WriteEnsembleCharts(result, options.plots_dir, charts, error)) {
       err << "flumex: " << error << "\n";
-      return 3;
+      return kExitPlotsNotWritten;
     }
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace flumex

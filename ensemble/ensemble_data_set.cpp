@@ -26,7 +26,7 @@ std::optional<DamDataSet> ReadEnsembleDataSet(const std::string& path, std::stri
   std::istringstream no_answers;
   std::ostringstream screen;
   Console console(no_answers, screen, /*echo_ends_line=*/false);
-  console.set_batch(true);
+  console.set_quiet(true);
   Session session(console);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec) || !session.files.ch5.Open(path)) {

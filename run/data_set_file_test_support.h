@@ -25,7 +25,7 @@ inline DamDataSet ReadCheckedDataSet(const std::string& dataset) {
   std::istringstream no_answers;
   std::ostringstream screen;
   Console console(no_answers, screen, /*echo_ends_line=*/false);
-  console.set_batch(true);
+  console.set_quiet(true);
   Session session(console);
   TextRecordSink report;
   session.report.SendFileRecordsTo(report);

@@ -15,7 +15,7 @@ DataSetRun RunDataSetFile(const std::string& path, bool plots, const ReportAddit
   std::istringstream no_answers;
   std::ostringstream screen;
   Console console(no_answers, screen, /*echo_ends_line=*/false);
-  console.set_batch(true);
+  console.set_quiet(true);
   Session session(console);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec) || !session.files.ch5.Open(path)) return outcome;

@@ -19,7 +19,7 @@ DamDataSet ReadValley() {
   std::istringstream in;
   std::ostringstream screen;
   Console console(in, screen, false);
-  console.set_batch(true);
+  console.set_quiet(true);
   Session session(console);
   std::filesystem::path report = std::filesystem::temp_directory_path() / "flumex-bench.out";
   auto run = std::make_unique<FloodRunState>();
@@ -36,7 +36,7 @@ void RunValley(benchmark::State& state, const DamDataSet& valley) {
   std::istringstream in;
   std::ostringstream screen;
   Console console(in, screen, false);
-  console.set_batch(true);
+  console.set_quiet(true);
   Session session(console);
   session.report.destination = OutputDestination::kConsole;
   for (auto _ : state) {

@@ -110,7 +110,7 @@ struct CapturedRun {
 // Runs a data set file without questions, the report going to report_path.
 inline bool RunFileQuietly(CapturedRun& run, const std::string& dataset,
                            const std::string& report_path, bool force_plots = false) {
-  run.console.set_batch(true);
+  run.console.set_quiet(true);
   if (!run.session.files.ch5.Open(dataset)) return false;
   if (!run.session.files.ch6.Open(report_path)) return false;
   FileDataSetSource source(force_plots);
@@ -121,7 +121,7 @@ inline bool RunFileQuietly(CapturedRun& run, const std::string& dataset,
 // run.report: no file and no working folder are involved.
 inline bool RunTextQuietly(CapturedRun& run, const std::string& dataset_text,
                            bool force_plots = false) {
-  run.console.set_batch(true);
+  run.console.set_quiet(true);
   run.data_set = std::make_unique<TextLineSource>(dataset_text);
   run.session.files.ReadDataSetFrom(*run.data_set);
   run.session.report.SendFileRecordsTo(run.report);

@@ -221,7 +221,7 @@ void WriteResultsTable(const FloodResult& result, Report& report, RunLineWriter&
 
     if (report.destination == OutputDestination::kConsole && I == NPAGE) {
       Console& console = report.console();
-      if (!console.batch()) {
+      if (!console.quiet()) {
         console.WriteFree(kPageText);
         ReadAnswerChar(console);
       }

@@ -1,31 +1,31 @@
 // The command-line run: the report of a data set on standard output or in a
 // file, exit status and messages for data sets that cannot be run, and the
 // plot screens as PNG files.
-#include "app/batch_run.h"
+#include "app/run_command.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/batch_run_test_support.h"
 #include "app/command_line.h"
+#include "app/run_command_test_support.h"
 #include "flumex_version.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
 
-using testing::Batch;
-using testing::BatchResult;
+using testing::CommandOutcome;
 using testing::ReadFileBytes;
+using testing::RunCaptured;
 using testing::ScratchFolder;
 using testing::SourcePath;
 
-TEST(BatchRun, ReportOnStandardOutputIsTheReportFile) {
+TEST(RunCommand, ReportOnStandardOutputIsTheReportFile) {
   ScratchFolder scratch;
   const std::string dataset = SourcePath("examples/earthdam.dat");
-  BatchResult to_stdout = Batch({dataset, "", ""});
-  BatchResult to_file = Batch({dataset, scratch.Path("earth.out"), ""});
+  CommandOutcome to_stdout = RunCaptured({dataset, "", ""});
+  CommandOutcome to_file = RunCaptured({dataset, scratch.Path("earth.out"), ""});
   EXPECT_EQ(to_stdout.status, 0);
   EXPECT_EQ(to_file.status, 0);
   EXPECT_EQ(to_stdout.err, "");
@@ -42,7 +42,7 @@ struct FailureCase {
   const char* message;  // expected on standard error
 };
 
-TEST(BatchRun, DataSetsThatCannotBeRunEndWithStatusOneAndAMessage) {
+TEST(RunCommand, DataSetsThatCannotBeRunEndWithStatusOneAndAMessage) {
   const std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
   std::string ends_early = earth.substr(0, earth.find("C6- 3"));
   std::string one_section = earth;
@@ -56,19 +56,19 @@ TEST(BatchRun, DataSetsThatCannotBeRunEndWithStatusOneAndAMessage) {
     SCOPED_TRACE(c.what);
     ScratchFolder scratch;
     if (!c.text.empty()) scratch.Write("dam.dat", c.text);
-    BatchResult r = Batch({scratch.Path("dam.dat"), "", ""});
+    CommandOutcome r = RunCaptured({scratch.Path("dam.dat"), "", ""});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
 }
 
-TEST(BatchRun, ADataSetEndingEarlyGetsOnlyTheRefusalOfARunWithoutQuestions) {
+TEST(RunCommand, ADataSetEndingEarlyGetsOnlyTheRefusalOfARunWithoutQuestions) {
   const std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
   for (const std::string& text : {std::string(), earth.substr(0, earth.find("C4"))}) {
     ScratchFolder scratch;
     scratch.Write("dam.dat", text);
-    BatchResult r = Batch({scratch.Path("dam.dat"), "", ""});
+    CommandOutcome r = RunCaptured({scratch.Path("dam.dat"), "", ""});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("BEFORE ITS LAST CARD"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("INTERACTIVELY"), std::string::npos) << r.err;
@@ -76,36 +76,37 @@ TEST(BatchRun, ADataSetEndingEarlyGetsOnlyTheRefusalOfARunWithoutQuestions) {
   }
 }
 
-TEST(BatchRun, BytesOfABinaryCardAreShownEscaped) {
+TEST(RunCommand, BytesOfABinaryCardAreShownEscaped) {
   std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
   earth.replace(10, 3, std::string("\0\0\x01", 3));
   ScratchFolder scratch;
   scratch.Write("dam.dat", earth);
-  BatchResult r = Batch({scratch.Path("dam.dat"), "", ""});
+  CommandOutcome r = RunCaptured({scratch.Path("dam.dat"), "", ""});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\\x00\\x00\\x01G VALLEY DAM"), std::string::npos);
   EXPECT_EQ(r.out.find('\0'), std::string::npos);
 }
 
-TEST(BatchRun, PlotsNamingAFileSayItIsNotAFolder) {
+TEST(RunCommand, PlotsNamingAFileSayItIsNotAFolder) {
   ScratchFolder scratch;
   scratch.Write("plots", "a file");
-  BatchResult r = Batch(
+  CommandOutcome r = RunCaptured(
       {SourcePath("examples/gravity.dat"), scratch.Path("gravity.out"), scratch.Path("plots")});
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find(scratch.Path("plots") + ": not a folder"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("screen"), r.err.find("screens")) << r.err;  // no screen named
 }
 
-TEST(BatchRun, ReportFileThatCannotBeWrittenIsAnError) {
-  BatchResult r = Batch({SourcePath("examples/earthdam.dat"), "/nonexistent-dir/x.out", ""});
+TEST(RunCommand, ReportFileThatCannotBeWrittenIsAnError) {
+  CommandOutcome r =
+      RunCaptured({SourcePath("examples/earthdam.dat"), "/nonexistent-dir/x.out", ""});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write the report"), std::string::npos);
 }
 
-TEST(BatchRun, PlotsAreWrittenAsPngFilesIntoTheFolder) {
+TEST(RunCommand, PlotsAreWrittenAsPngFilesIntoTheFolder) {
   ScratchFolder scratch;
-  BatchResult r = Batch(
+  CommandOutcome r = RunCaptured(
       {SourcePath("examples/gravity.dat"), scratch.Path("gravity.out"), scratch.Path("plots")});
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* name : {"flumex-screen0-poi.png", "flumex-screen1-water-surface.png",

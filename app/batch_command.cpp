@@ -1,5 +1,5 @@
 // The batch of many data sets: plan, share, parallel loop, summary, merge.
-#include "app/batch_many.h"
+#include "app/batch_command.h"
 
 #include <sys/stat.h>
 
@@ -21,6 +21,7 @@
 #include "batch/batch_summary.h"
 #include "breach/breach_check.h"
 #include "core/blank_padding.h"
+#include "core/exit_status.h"
 #include "core/files.h"
 #include "core/printable.h"
 #include "core/safe_write.h"
@@ -102,7 +103,7 @@ void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& ro
 }
 
 // Runs one data set and writes its outputs under the folder.
-SummaryRow RunOne(const BatchEntry& entry, const ManyOptions& options) {
+SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options) {
   SummaryRow row;
   // The dynamic routing of the same checked data set, its part of the report
   // after the classic one, as a single run writes it.
@@ -267,12 +268,12 @@ bool CollectSummaries(const std::vector<std::string>& names, std::vector<std::st
   return true;
 }
 
-int Merge(const ManyOptions& options, std::ostream& out, std::ostream& err) {
+int Merge(const BatchCommandOptions& options, std::ostream& out, std::ostream& err) {
   std::vector<std::string> files;
   std::string error;
   if (!CollectSummaries(options.merge, files, &error)) {
     err << "flumex: " << error << "\n";
-    return 1;
+    return kExitFailure;
   }
   std::vector<std::vector<SummaryRow>> parts;
   for (const std::string& file : files) {
@@ -280,27 +281,27 @@ int Merge(const ManyOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<SummaryRow> rows;
     if (!ReadText(file, text, &error) || !ParseSummary(text, file, rows, &error)) {
       err << "flumex: " << error << "\n";
-      return 1;
+      return kExitFailure;
     }
     parts.push_back(std::move(rows));
   }
   std::vector<SummaryRow> merged;
   if (!MergeSummaries(parts, merged, &error)) {
     err << "flumex: " << error << "\n";
-    return 1;
+    return kExitFailure;
   }
   if (!WriteSummary(options.summary.empty() ? "-" : options.summary, SummaryCsv(merged), out,
                     err)) {
-    return 1;
+    return kExitFailure;
   }
   std::size_t not_run = 0;
   for (const SummaryRow& r : merged) not_run += r.status != "ok" ? 1 : 0;
   if (not_run != 0) {
     err << "flumex: " << not_run << " of " << merged.size()
         << " data sets did not run; the summary says which\n";
-    return 1;
+    return kExitFailure;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 // The identity of a file that exists, to tell whether an output would land
@@ -371,7 +372,7 @@ std::string SummaryOverADamsFile(const std::vector<BatchEntry>& plan, const Batc
 
 }  // namespace
 
-int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream& err) {
+int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.merge.empty()) {
     // A merge runs nothing: an option of a run would be ignored without a word.
     const bool run_option = !options.datasets.empty() || !options.list.empty() ||
@@ -382,34 +383,34 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
     if (run_option) {
       err << "flumex: --merge only joins summaries (--summary FILE); data sets, --list, --out "
              "and the options of a run cannot go with it\n";
-      return 2;
+      return kExitUsage;
     }
     return Merge(options, out, err);
   }
 
   if (options.datasets.empty() == options.list.empty()) {
     err << "flumex: batch takes data sets or --list FILE (one of the two)\n";
-    return 2;
+    return kExitUsage;
   }
   if (options.out_dir.empty()) {
     err << "flumex: batch needs --out DIR for the outputs\n";
-    return 2;
+    return kExitUsage;
   }
   if (options.jobs < 0 || options.jobs > kMostJobs) {
     err << "flumex: --jobs must be 1 to " << kMostJobs << " (0 or none: all cores), not "
         << options.jobs << "\n";
-    return 2;
+    return kExitUsage;
   }
   Shard shard;
   std::string error;
   if (!options.shard.empty() && !ParseShard(options.shard, shard, &error)) {
     err << "flumex: " << error << "\n";
-    return 2;
+    return kExitUsage;
   }
   std::vector<std::string> paths = options.datasets;
   if (!options.list.empty() && !ReadBatchList(options.list, paths, &error)) {
     err << "flumex: " << error << "\n";
-    return 1;
+    return kExitFailure;
   }
   std::error_code ec;
   fs::create_directories(options.out_dir, ec);
@@ -421,7 +422,7 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
                               : ec ? ec.message()
                                    : "it is not a folder";
     err << "flumex: " << options.out_dir << ": cannot make the output folder (" << cause << ")\n";
-    return 1;
+    return kExitFailure;
   }
 
   const std::vector<BatchEntry> plan = PlanBatch(std::move(paths));
@@ -459,23 +460,23 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
     if (!fs::is_directory(folder, ec)) {
       err << "flumex: --summary " << summary << ": the folder " << folder.string()
           << " does not exist\n";
-      return 1;
+      return kExitFailure;
     }
   }
   if (const std::string dam = SummaryOverADamsFile(plan, loop, summary); !dam.empty()) {
     err << "flumex: --summary " << summary << " is a file of the data set " << dam
         << " under the output folder; choose another\n";
-    return 1;
+    return kExitFailure;
   }
   // Nothing is written when an output would replace a data set or the list.
   if (const std::string fault = OutputOverAnInput(plan, loop, summary, options.list);
       !fault.empty()) {
     err << "flumex: " << fault << "\n";
-    return 1;
+    return kExitFailure;
   }
   const std::vector<SummaryRow> rows = RunBatchLoop(
       share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);
-  if (!WriteSummary(summary, SummaryCsv(rows), out, err)) return 1;
+  if (!WriteSummary(summary, SummaryCsv(rows), out, err)) return kExitFailure;
 
   int failed = 0;
   for (const SummaryRow& r : rows) {
@@ -487,9 +488,9 @@ int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream&
   if (failed != 0) {
     err << "flumex: " << failed << " of " << rows.size() << " data sets did not run; see "
         << summary << "\n";
-    return 1;
+    return kExitFailure;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace flumex

@@ -1,7 +1,7 @@
 // "flumex batch": shards that together give exactly the whole batch, a batch
 // killed half way and resumed that ends as an uninterrupted one, and a list
 // with refused, missing and same-named data sets.
-#include "app/batch_many.h"
+#include "app/batch_command.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/batch_run.h"
 #include "app/generated_valleys.h"
+#include "app/run_command.h"
 #include "core/golden.h"
 
 namespace flumex {
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using flumex::testing::GeneratedDataSet;
 using flumex::testing::ReadFileBytes;
 
-class BatchManyTest : public ::testing::Test {
+class BatchCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
@@ -52,9 +52,9 @@ class BatchManyTest : public ::testing::Test {
     }
     return paths;
   }
-  int Run(ManyOptions o) {
+  int Run(BatchCommandOptions o) {
     std::ostringstream out, err;
-    int status = RunManyDataSets(o, out, err);
+    int status = BatchCommand(o, out, err);
     last_err_ = err.str();
     last_out_ = out.str();
     return status;
@@ -75,8 +75,8 @@ class BatchManyTest : public ::testing::Test {
   std::string last_err_, last_out_;
 };
 
-TEST_F(BatchManyTest, ShardsTogetherGiveExactlyTheWholeBatch) {
-  ManyOptions whole;
+TEST_F(BatchCommandTest, ShardsTogetherGiveExactlyTheWholeBatch) {
+  BatchCommandOptions whole;
   whole.datasets = Valleys(11, 12);
   whole.out_dir = (root_ / "whole").string();
   whole.jobs = 2;
@@ -86,14 +86,14 @@ TEST_F(BatchManyTest, ShardsTogetherGiveExactlyTheWholeBatch) {
   for (int N : {1, 3, 4}) {
     const fs::path dir = root_ / ("sharded-" + std::to_string(N));
     for (int K = N; K >= 1; --K) {
-      ManyOptions shard = whole;
+      BatchCommandOptions shard = whole;
       shard.out_dir = dir.string();
       shard.shard = std::to_string(K) + "/" + std::to_string(N);
       shard.jobs = K % 2 + 1;
       ASSERT_EQ(Run(shard), 0) << last_err_;
       EXPECT_TRUE(fs::exists(dir / ("summary-" + shard.shard.replace(1, 1, "-of-") + ".csv")));
     }
-    ManyOptions merge;
+    BatchCommandOptions merge;
     merge.merge = {dir.string()};
     merge.summary = (root_ / ("merged-" + std::to_string(N) + ".csv")).string();
     ASSERT_EQ(Run(merge), 0) << last_err_;
@@ -103,7 +103,7 @@ TEST_F(BatchManyTest, ShardsTogetherGiveExactlyTheWholeBatch) {
 
   // A shard missing from the folder is not merged.
   fs::remove(root_ / "sharded-4" / "summary-2-of-4.csv");
-  ManyOptions merge;
+  BatchCommandOptions merge;
   merge.merge = {(root_ / "sharded-4").string()};
   EXPECT_EQ(Run(merge), 1);
   EXPECT_NE(last_err_.find("3 of the 4 shard summaries"), std::string::npos) << last_err_;
@@ -118,14 +118,14 @@ TEST_F(BatchManyTest, ShardsTogetherGiveExactlyTheWholeBatch) {
   EXPECT_EQ(last_out_, "");
 }
 
-TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
-  ManyOptions whole;
+TEST_F(BatchCommandTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
+  BatchCommandOptions whole;
   whole.datasets = Valleys(60, 50);
   whole.out_dir = (root_ / "whole").string();
   whole.jobs = 1;
   ASSERT_EQ(Run(whole), 0) << last_err_;
 
-  ManyOptions killed = whole;
+  BatchCommandOptions killed = whole;
   killed.out_dir = (root_ / "killed").string();
   fs::create_directories(killed.out_dir);
   std::fflush(nullptr);
@@ -136,7 +136,7 @@ TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
     // test still sees it half way.
     [[maybe_unused]] const int niceness = ::nice(19);
     std::ostringstream out, err;
-    ::_exit(RunManyDataSets(killed, out, err));
+    ::_exit(BatchCommand(killed, out, err));
   }
   // Kill it once a few data sets are done.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -172,14 +172,14 @@ TEST_F(BatchManyTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
 // The names of cards C1 and C2 reach the summary as the report shows them:
 // a control byte or a byte of no UTF-8 character is written as \xNN, so
 // the summary holds no terminal sequence, NUL or lone carriage return.
-TEST_F(BatchManyTest, UnprintableBytesOfTheNamesAreEscapedInTheSummary) {
+TEST_F(BatchCommandTest, UnprintableBytesOfTheNamesAreEscapedInTheSummary) {
   std::string text = GeneratedDataSet(3, 6);
   const std::string name = "GENERATED DAM 3";
   text.replace(text.find(name), name.size(), std::string("A\rB\x1b[2J\0S\xc9N\xc3\x89  ", 15));
   const std::string good = GeneratedDataSet(4, 6);
   std::string refused = text;  // breach bottom above the breach elevation
   refused.replace(refused.find("C4") + 20, 10, std::string(10 - 7, ' ') + "9999.00");
-  ManyOptions o;
+  BatchCommandOptions o;
   o.datasets = {Put("a/odd.dat", text), Put("a/odd-refused.dat", refused)};
   o.out_dir = (root_ / "out").string();
   o.summary = "-";
@@ -193,7 +193,7 @@ TEST_F(BatchManyTest, UnprintableBytesOfTheNamesAreEscapedInTheSummary) {
   for (char c : {'\r', '\x1b', '\0'}) EXPECT_EQ(last_out_.find(c), std::string::npos);
 }
 
-TEST_F(BatchManyTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
+TEST_F(BatchCommandTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
   const std::string good = GeneratedDataSet(1, 6);
   std::string low = good;  // breach bottom above the breach elevation
   low.replace(low.find("C4") + 20, 10, std::string(10 - 7, ' ') + "9999.00");
@@ -203,7 +203,7 @@ TEST_F(BatchManyTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
   Put("a/short.dat", good.substr(0, good.find("C6- 3")));
   std::ofstream(root_ / "list.txt") << "# inventory\na/same.dat\nb/same.dat\na/low.dat\n"
                                        "a/short.dat\na/missing.dat\na/same.dat\n";
-  ManyOptions o;
+  BatchCommandOptions o;
   o.list = (root_ / "list.txt").string();
   o.out_dir = (root_ / "out").string();
   EXPECT_EQ(Run(o), 1);
@@ -236,7 +236,7 @@ TEST_F(BatchManyTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
   EXPECT_FALSE(fs::exists(root_ / "out" / "low.report"));
 }
 
-TEST_F(BatchManyTest, EachDamsFilesAreThoseOfASingleRun) {
+TEST_F(BatchCommandTest, EachDamsFilesAreThoseOfASingleRun) {
   const std::vector<std::string> paths = Valleys(4, 9);
   struct Case {
     ExportUnits units;
@@ -244,7 +244,7 @@ TEST_F(BatchManyTest, EachDamsFilesAreThoseOfASingleRun) {
   };
   for (const Case c : {Case{ExportUnits::kUs, false}, Case{ExportUnits::kSi, false},
                        Case{ExportUnits::kUs, true}}) {
-    ManyOptions o;
+    BatchCommandOptions o;
     o.datasets = paths;
     o.out_dir = (root_ / "out").string();
     o.json = o.csv = true;
@@ -254,13 +254,13 @@ TEST_F(BatchManyTest, EachDamsFilesAreThoseOfASingleRun) {
     for (const std::string& path : paths) {
       const std::string name = fs::path(path).stem().string();
       const std::string stem = path.find("/b/") != std::string::npos ? name + "~2" : name;
-      BatchOptions single(path, (root_ / "single.report").string(), "");
+      RunCommandOptions single(path, (root_ / "single.report").string(), "");
       single.json = (root_ / "single.json").string();
       single.csv = (root_ / "single.csv").string();
       single.units = c.units;
       single.dynamic = c.dynamic;
       std::ostringstream out, err;
-      ASSERT_EQ(RunBatch(single, out, err), 0) << err.str();
+      ASSERT_EQ(RunCommand(single, out, err), 0) << err.str();
       for (const char* kind : {"report", "json", "csv"}) {
         EXPECT_EQ(ReadFileBytes(root_ / "out" / (stem + "." + kind)),
                   ReadFileBytes(root_ / (std::string("single.") + kind)))
@@ -273,25 +273,25 @@ TEST_F(BatchManyTest, EachDamsFilesAreThoseOfASingleRun) {
 
 // A summary or a dam's output that would land on a data set or on the list
 // stops the batch before anything is written.
-TEST_F(BatchManyTest, OutputsOverTheFilesBeingReadAreRefused) {
+TEST_F(BatchCommandTest, OutputsOverTheFilesBeingReadAreRefused) {
   const std::string text = GeneratedDataSet(7, 6);
   const std::string dataset = Put("a/dam.dat", text);
   const std::string list = Put("a/dams.txt", "dam.dat\n");
   const std::string report_named = Put("b/dam.report", text);  // its report is itself
   struct Case {
     const char* what;
-    ManyOptions o;
+    BatchCommandOptions o;
     std::string says;
   };
-  ManyOptions over_data_set;
+  BatchCommandOptions over_data_set;
   over_data_set.datasets = {dataset};
   over_data_set.out_dir = (root_ / "out").string();
   over_data_set.summary = (root_ / "a" / "." / "dam.dat").string();
-  ManyOptions over_list;
+  BatchCommandOptions over_list;
   over_list.list = list;
   over_list.out_dir = (root_ / "out").string();
   over_list.summary = list;
-  ManyOptions into_own_folder;
+  BatchCommandOptions into_own_folder;
   into_own_folder.datasets = {report_named};
   into_own_folder.out_dir = (root_ / "b").string();
   const Case cases[] = {
@@ -316,8 +316,8 @@ TEST_F(BatchManyTest, OutputsOverTheFilesBeingReadAreRefused) {
 
 // The summary never takes the place of a dam's file: a data set called
 // "summary" gets another name, and a --summary on a dam's file is refused.
-TEST_F(BatchManyTest, TheSummaryAndTheDamsFilesStayApart) {
-  ManyOptions o;
+TEST_F(BatchCommandTest, TheSummaryAndTheDamsFilesStayApart) {
+  BatchCommandOptions o;
   o.datasets = {Put("a/summary.dat", GeneratedDataSet(5, 6))};
   o.out_dir = (root_ / "out").string();
   o.csv = true;
@@ -342,28 +342,28 @@ TEST_F(BatchManyTest, TheSummaryAndTheDamsFilesStayApart) {
   EXPECT_FALSE(fs::exists(root_ / "out2" / "summary~2.report"));
 }
 
-TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
+TEST_F(BatchCommandTest, OptionsThatCannotBeUsedAreUsageErrors) {
   struct Case {
-    ManyOptions o;
+    BatchCommandOptions o;
     const char* says;
   };
-  ManyOptions none;
+  BatchCommandOptions none;
   none.out_dir = (root_ / "out").string();
-  ManyOptions both = none;
+  BatchCommandOptions both = none;
   both.datasets = {"x.dat"};
   both.list = "l.txt";
-  ManyOptions no_out;
+  BatchCommandOptions no_out;
   no_out.datasets = {"x.dat"};
-  ManyOptions bad_shard = both;
+  BatchCommandOptions bad_shard = both;
   bad_shard.list.clear();
   bad_shard.shard = "5/4";
-  ManyOptions merge_and_run = both;
+  BatchCommandOptions merge_and_run = both;
   merge_and_run.list.clear();
   merge_and_run.merge = {"summaries"};
-  ManyOptions negative_jobs = bad_shard;
+  BatchCommandOptions negative_jobs = bad_shard;
   negative_jobs.shard.clear();
   negative_jobs.jobs = -1;
-  ManyOptions too_many_jobs = negative_jobs;
+  BatchCommandOptions too_many_jobs = negative_jobs;
   too_many_jobs.jobs = 99999;  // more than the parallel loop can be given
   const Case cases[] = {{none, "data sets or --list"},
                         {both, "data sets or --list"},
@@ -387,7 +387,7 @@ TEST_F(BatchManyTest, OptionsThatCannotBeUsedAreUsageErrors) {
       {(root_ / "a" / "taken" / "out").string(), "cannot make the output folder (Not a directory)"},
   };
   for (const Folder& f : folders) {
-    ManyOptions o = negative_jobs;
+    BatchCommandOptions o = negative_jobs;
     o.jobs = 1;
     o.out_dir = f.out;
     EXPECT_EQ(Run(o), 1) << f.out;

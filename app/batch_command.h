@@ -12,7 +12,7 @@
 
 namespace flumex {
 
-struct ManyOptions {
+struct BatchCommandOptions {
   std::vector<std::string> datasets;  // data sets named on the command line
   std::string list;                   // or a file listing them
   std::string out_dir;                // each dam's outputs go here
@@ -32,6 +32,6 @@ struct ManyOptions {
 // (a dam whose dynamic routing failed counts as failed); 1
 // when any data set was refused or failed (the summary says which), or the
 // summary could not be written; 2 for options that cannot be used.
-int RunManyDataSets(const ManyOptions& options, std::ostream& out, std::ostream& err);
+int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace flumex

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/batch_many.h"
+#include "app/batch_command.h"
 #include "app/generated_valleys.h"
 
 namespace flumex {
@@ -22,7 +22,7 @@ void BM_Batch(benchmark::State& state) {
       fs::temp_directory_path() / ("flumex-batch-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "dams");
-  ManyOptions options;
+  BatchCommandOptions options;
   for (int k = 0; k < count; ++k) {
     const fs::path p = root / "dams" / ("dam" + std::to_string(k) + ".dat");
     std::ofstream(p) << testing::GeneratedDataSet(static_cast<std::uint32_t>(k + 1),
@@ -36,7 +36,7 @@ void BM_Batch(benchmark::State& state) {
     options.out_dir = (root / "out").string();
     state.ResumeTiming();
     std::ostringstream out, err;
-    if (RunManyDataSets(options, out, err) != 0) state.SkipWithError(err.str().c_str());
+    if (BatchCommand(options, out, err) != 0) state.SkipWithError(err.str().c_str());
   }
   state.counters["data_sets_per_s"] =
       benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),

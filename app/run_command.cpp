@@ -1,6 +1,7 @@
-// The batch run: the data set is read from its file with the report going to
-// a file; nobody answers questions, so a data set that ends early is refused.
-#include "app/batch_run.h"
+// The run command: the data set is read from its file with the report going
+// to a file; nobody answers questions, so a data set that ends early is
+// refused.
+#include "app/run_command.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -59,7 +60,7 @@ bool WriteScreens(const RunResults& results, const std::string& dir, std::ostrea
 
 // An output path that names the data set being read (also through a link or
 // another spelling) would overwrite it: refused before anything is written.
-bool NamesTheDataSet(const BatchOptions& options, std::ostream& err) {
+bool NamesTheDataSet(const RunCommandOptions& options, std::ostream& err) {
   for (const std::string* output :
        {&options.report, &options.plots_dir, &options.json, &options.csv, &options.html}) {
     if (output->empty() || *output == "-" || !IsSameFile(*output, options.dataset)) continue;
@@ -96,7 +97,7 @@ bool WriteData(const std::string& path, std::string_view text, const char* what,
 
 }  // namespace
 
-int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream& err) {
   const int to_stdout_count =
       (options.report == "-") + (options.json == "-") + (options.csv == "-");
   if (to_stdout_count > 1) {
@@ -116,13 +117,13 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   std::istringstream no_answers;
   std::ostringstream screen;
   Console console(no_answers, screen, /*echo_ends_line=*/false);
-  console.set_batch(true);
+  console.set_quiet(true);
   Session session(console);
 
-  if (NamesTheDataSet(options, err)) return 1;
+  if (NamesTheDataSet(options, err)) return kExitFailure;
   if (!session.files.ch5.Open(options.dataset) || std::filesystem::is_directory(options.dataset)) {
     err << "flumex: " << DataSetOpenFault(options.dataset) << "\n";
-    return 1;
+    return kExitFailure;
   }
   // A report for standard output is kept in memory and written out once the
   // run is complete, so a refused data set leaves nothing there. Without
@@ -140,7 +141,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     session.report.SendFileRecordsTo(report_text);
   } else if (!session.files.ch6.Open(options.report)) {
     err << "flumex: cannot write the report: " << session.files.ch6.error() << "\n";
-    return 1;
+    return kExitFailure;
   }
 
   CatalogRecord record;
@@ -170,16 +171,17 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   if (!messages.empty()) err << messages;
   if (!session.files.ch6.error().empty() || !closed) {
     err << "flumex: " << session.files.ch6.error() << "\n";
-    return 1;
+    return kExitFailure;
   }
   if (!completed) {
     err << "flumex: " << options.dataset << ": the data set was not run\n";
-    return 1;
+    return kExitFailure;
   }
-  if (report_to_stdout && !WriteToStandardOutput(out, report_text.text(), "report", err)) return 1;
+  if (report_to_stdout && !WriteToStandardOutput(out, report_text.text(), "report", err))
+    return kExitFailure;
   if (report_to_file && report_in_memory &&
       !WriteData(options.report, report_text.text(), "report", out, err)) {
-    return 1;
+    return kExitFailure;
   }
 
   ExportInfo info{kFlumexVersion, options.dataset, options.units, source.warnings()};
@@ -189,19 +191,19 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.json.empty() &&
       !WriteData(options.json, RunJsonText(run->result, check, info, answer), "JSON results", out,
                  err)) {
-    return 1;
+    return kExitFailure;
   }
   if (!options.csv.empty() &&
       !WriteData(options.csv, RunCsvText(run->result, check, options.units, answer), "CSV sections",
                  out, err)) {
-    return 1;
+    return kExitFailure;
   }
   if (!options.html.empty()) {
     ReportExtras extras;
     if (routed) extras.dynamic = &*routed;
     if (!WriteHtmlOutput(run->result, options.dataset, source.warnings(), options.html, err,
                          extras)) {
-      return 1;
+      return kExitFailure;
     }
   }
   int status = kExitSuccess;

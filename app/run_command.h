@@ -1,6 +1,6 @@
-// A data set run from the command line: read as "run an existing file" reads
-// it, without questions, pauses or screen clearing, the report going to a
-// file or to standard output, the results as JSON and CSV beside it.
+// "flumex run DATASET": the data set read as "run an existing file" reads it,
+// without questions, pauses or screen clearing, the report going to a file
+// or to standard output, the results as JSON and CSV beside it.
 #pragma once
 
 #include <iosfwd>
@@ -12,9 +12,9 @@
 
 namespace flumex {
 
-struct BatchOptions {
-  BatchOptions() = default;
-  BatchOptions(std::string dataset_path, std::string report_path, std::string plots_folder)
+struct RunCommandOptions {
+  RunCommandOptions() = default;
+  RunCommandOptions(std::string dataset_path, std::string report_path, std::string plots_folder)
       : dataset(std::move(dataset_path)),
         report(std::move(report_path)),
         plots_dir(std::move(plots_folder)) {}
@@ -38,6 +38,6 @@ struct BatchOptions {
 // but the plot screens asked for (or the dynamic routing's charts) could not
 // be; 4 when, with dynamic, everything of the classic run was written but the
 // dynamic routing stopped on a bad condition. Messages go to err.
-int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace flumex

@@ -1,4 +1,4 @@
-// Test helpers for command-line runs: a run of the batch options, or of the
+// Test helpers for command-line runs: a run of the run command's options, or of the
 // whole command line, with its exit status and what it wrote on standard
 // output and standard error.
 #pragma once
@@ -9,26 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
 #include "app/command_line.h"
+#include "app/run_command.h"
 
 namespace flumex::testing {
 
-struct BatchResult {
+struct CommandOutcome {
   int status;
   std::string out;
   std::string err;
 };
 
-inline BatchResult Batch(const BatchOptions& options) {
+inline CommandOutcome RunCaptured(const RunCommandOptions& options) {
   std::ostringstream out, err;
-  const int status = RunBatch(options, out, err);
+  const int status = RunCommand(options, out, err);
   return {status, out.str(), err.str()};
 }
 
 // flumex with the words after the program's name, standard output and
 // standard error captured.
-inline BatchResult RunFlumex(std::vector<std::string> words) {
+inline CommandOutcome RunFlumex(std::vector<std::string> words) {
   words.insert(words.begin(), "flumex");
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
