@@ -15,17 +15,18 @@ namespace flumex::maps {
 // A valley running east along y = 0 on a frame of `cols` x `rows` cells of
 // `cell` units, its corner at (0, rows * cell / 2); the cut lines are the
 // north-south lines x = xs[i] from y = +half_width (the left bank looking
-// downstream) to y = -half_width; the river line runs along y = 0.
+// downstream) to y = -half_width; the river line runs along y = 0. Every
+// coordinate is then moved by `origin` (z still takes the unmoved ones).
 struct SyntheticValley {
   terrain::ValleyGeometry geometry;
   terrain::Grid ground;
 };
 
 inline SyntheticValley MakeValley(int cols, int rows, double cell, const std::vector<double>& xs,
-                                  double half_width,
-                                  const std::function<double(double, double)>& z) {
+                                  double half_width, const std::function<double(double, double)>& z,
+                                  terrain::Point origin = {}) {
   SyntheticValley v;
-  v.ground.frame = {0.0, rows * cell / 2, cell, cell, cols, rows};
+  v.ground.frame = {origin.x, origin.y + rows * cell / 2, cell, cell, cols, rows};
   v.ground.values.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
@@ -35,13 +36,14 @@ inline SyntheticValley MakeValley(int cols, int rows, double cell, const std::ve
   }
   v.geometry.horizontal_unit_m = 0.3048;
   v.geometry.vertical_unit_m = 0.3048;
-  v.geometry.river_line = {{xs.front(), 0.0}, {xs.back(), 0.0}};
+  v.geometry.river_line = {{origin.x + xs.front(), origin.y}, {origin.x + xs.back(), origin.y}};
   v.geometry.river_line_miles = {0.0, (xs.back() - xs.front()) / 5280.0};
   for (std::size_t i = 0; i < xs.size(); ++i) {
     terrain::CutLine cut;
     cut.section = static_cast<int>(i) + 1;
     cut.river_mile = (xs[i] - xs.front()) / 5280.0;
-    cut.line = {{xs[i], half_width}, {xs[i], -half_width}};
+    cut.line = {{origin.x + xs[i], origin.y + half_width},
+                {origin.x + xs[i], origin.y - half_width}};
     v.geometry.cut_lines.push_back(cut);
   }
   return v;

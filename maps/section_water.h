@@ -3,6 +3,8 @@
 #pragma once
 
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace flumex::maps {
@@ -18,6 +20,9 @@ struct SectionWater {
   // answer, which has none): every section on the same times.
   std::vector<double> time_h;
   std::vector<double> stage_ft;  // ft-msl at each time
+  // Every result of the section by name (units in the names), carried by
+  // its cut line in the map's GeoPackage; the same names for every section.
+  std::vector<std::pair<std::string, double>> results;
 };
 
 // The answer of a whole run along the valley, one entry per cut line.

@@ -1,0 +1,329 @@
+// The files of a flood map read back by GDAL: the grids' layout, coordinate
+// system, georeferencing and NoData; the GeoPackage's layers and fields; the
+// GeoJSON in WGS 84 and the KML simplified for Google Earth.
+#include "maps/flood_map_files.h"
+
+#include <gdal_priv.h>
+#include <gtest/gtest.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "core/scratch_test_support.h"
+#include "maps/maps_test_support.h"
+#include "terrain/gdal_support.h"
+
+namespace flumex::maps {
+namespace {
+
+using terrain::GdalDatasetPtr;
+
+const terrain::Point kOrigin = {500000, 4000000};             // UTM zone 15 north, m
+const std::vector<double> kStations = {30, 600, 1200, 1770};  // m along the valley
+
+// Ground in feet over coordinates in metres: a V-shaped valley roughened by
+// a fraction of a foot so its flood's edge is ragged.
+double Ground(double x, double y) {
+  const double rough = 3.0 * std::sin(x * 1.7 + y * 0.3) * std::cos(y * 2.3 - x * 0.11);
+  return 300 - 0.002 * x + 0.05 * std::abs(y) + rough;
+}
+double Surface(double x) {
+  return 310 - 0.003 * x;
+}
+
+std::string Utm15Wkt() {
+  OGRSpatialReference srs;
+  srs.importFromEPSG(32615);
+  char* wkt = nullptr;
+  srs.exportToWkt(&wkt);
+  std::string out = wkt;
+  CPLFree(wkt);
+  return out;
+}
+
+SyntheticValley Valley() {
+  SyntheticValley v = MakeValley(600, 200, 3, kStations, 290, Ground, kOrigin);
+  v.geometry.horizontal_unit_m = 1;
+  v.geometry.vertical_unit_m = 0.3048;
+  v.geometry.crs_wkt = Utm15Wkt();
+  return v;
+}
+
+ValleyWater Water() {
+  ValleyWater w = WaterOf(kStations.size(), [](std::size_t i) { return Surface(kStations[i]); });
+  for (std::size_t i = 0; i < w.sections.size(); ++i) {
+    w.sections[i].results = {{"max_flow_cfs", 1000.0 * static_cast<double>(i + 1)},
+                             {"max_elevation_ft", w.sections[i].water_surface_ft}};
+  }
+  return w;
+}
+
+GdalDatasetPtr Open(const std::string& path, unsigned flags) {
+  terrain::RegisterGdalDrivers();
+  return GdalDatasetPtr(
+      GDALDataset::FromHandle(GDALOpenEx(path.c_str(), flags, nullptr, nullptr, nullptr)));
+}
+
+int Vertices(const OGRGeometry* g) {
+  const OGRwkbGeometryType type = wkbFlatten(g->getGeometryType());
+  if (type == wkbPolygon) {
+    int n = 0;
+    for (const OGRLinearRing* ring : *g->toPolygon()) n += ring->getNumPoints();
+    return n;
+  }
+  int n = 0;
+  if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
+    for (const OGRGeometry* part : *g->toGeometryCollection()) n += Vertices(part);
+  }
+  return n;
+}
+
+// One map folder written for the whole suite, read back by each test.
+class FloodMapFilesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                        ("flumex_flood_map_files_" + std::to_string(getpid())));
+    valley_ = new SyntheticValley(Valley());
+    error_ = new std::string;
+    GridGroundSource ground(valley_->ground);
+    MapFolderOptions options;
+    options.poi_section = 3;
+    result_ = new std::optional<MapFolderResult>(WriteFloodMapFolder(
+        (*folder_ / "classic").string(), valley_->geometry, Water(), options, ground, *error_));
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(*folder_);
+    delete folder_;
+    delete valley_;
+    delete result_;
+    delete error_;
+  }
+  void SetUp() override { ASSERT_TRUE(*result_) << *error_; }
+
+  std::string File(const std::string& name) const { return (*folder_ / "classic" / name).string(); }
+
+  static std::filesystem::path* folder_;
+  static SyntheticValley* valley_;
+  static std::optional<MapFolderResult>* result_;
+  static std::string* error_;
+  const SyntheticValley& valley = *valley_;
+  const std::optional<MapFolderResult>& result = *result_;
+};
+std::filesystem::path* FloodMapFilesTest::folder_ = nullptr;
+SyntheticValley* FloodMapFilesTest::valley_ = nullptr;
+std::optional<MapFolderResult>* FloodMapFilesTest::result_ = nullptr;
+std::string* FloodMapFilesTest::error_ = nullptr;
+
+TEST_F(FloodMapFilesTest, WritesEveryFileAndNoTemporary) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(*folder_ / "classic")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"depth.tif", "extent.geojson", "extent.kml",
+                                             "flood.gpkg", "hazard.tif", "time_max_depth_h.tif",
+                                             "velocity.tif", "water_surface.tif"}));
+  EXPECT_EQ(result->files.size(), names.size());
+}
+
+TEST_F(FloodMapFilesTest, GridsAreCloudOptimisedOnTheTerrainsGrid) {
+  OGRSpatialReference terrain_srs;
+  terrain_srs.importFromWkt(valley.geometry.crs_wkt.c_str());
+  for (const char* name :
+       {"depth.tif", "water_surface.tif", "velocity.tif", "hazard.tif", "time_max_depth_h.tif"}) {
+    SCOPED_TRACE(name);
+    GdalDatasetPtr grid = Open(File(name), GDAL_OF_RASTER);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_STREQ(grid->GetMetadataItem("LAYOUT", "IMAGE_STRUCTURE"), "COG");
+    EXPECT_STREQ(grid->GetMetadataItem("COMPRESSION", "IMAGE_STRUCTURE"), "DEFLATE");
+    GDALRasterBand* band = grid->GetRasterBand(1);
+    int bx = 0;
+    int by = 0;
+    band->GetBlockSize(&bx, &by);
+    EXPECT_EQ(bx, 256);
+    EXPECT_EQ(by, 256);
+    EXPECT_GE(band->GetOverviewCount(), 1);
+    EXPECT_TRUE(grid->GetSpatialRef() != nullptr && grid->GetSpatialRef()->IsSame(&terrain_srs));
+    double gt[6];
+    ASSERT_EQ(grid->GetGeoTransform(gt), CE_None);
+    EXPECT_EQ(gt[0], valley.ground.frame.x0);
+    EXPECT_EQ(gt[3], valley.ground.frame.y0);
+    EXPECT_EQ(gt[1], 3.0);
+    EXPECT_EQ(gt[5], -3.0);
+    int has_nodata = 0;
+    const double nodata = band->GetNoDataValue(&has_nodata);
+    EXPECT_TRUE(has_nodata);
+    EXPECT_EQ(nodata, std::string(name) == "hazard.tif" ? 0.0 : kGridNoData);
+    EXPECT_EQ(grid->GetRasterXSize(), 600);
+    EXPECT_EQ(grid->GetRasterYSize(), 200);
+  }
+}
+
+TEST_F(FloodMapFilesTest, DepthAtAKnownPointReadsBackAtItsCellCentre) {
+  GdalDatasetPtr grid = Open(File("depth.tif"), GDAL_OF_RASTER);
+  ASSERT_NE(grid, nullptr);
+  double gt[6];
+  grid->GetGeoTransform(gt);
+  // Points anywhere in a cell read that cell, whose value is the depth at its
+  // centre; a cell outside the flood reads NoData.
+  struct Case {
+    double x, y;  // m from the origin
+    double centre_x, centre_y;
+  };
+  for (const Case c : {Case{901.5, 1.5, 901.5, 1.5}, Case{900.1, 2.9, 901.5, 1.5},
+                       Case{450.2, -60.7, 451.5, -61.5}, Case{1500.0, 120.0, 1501.5, 118.5}}) {
+    const double X = kOrigin.x + c.x;
+    const double Y = kOrigin.y + c.y;
+    const int col = static_cast<int>(std::floor((X - gt[0]) / gt[1]));
+    const int row = static_cast<int>(std::floor((Y - gt[3]) / gt[5]));
+    float value = 0;
+    ASSERT_EQ(grid->GetRasterBand(1)->RasterIO(GF_Read, col, row, 1, 1, &value, 1, 1, GDT_Float32,
+                                               0, 0, nullptr),
+              CE_None);
+    const double expected = Surface(c.centre_x) - Ground(c.centre_x, c.centre_y);
+    if (expected > 0) {
+      EXPECT_NEAR(value, expected, 1e-4) << c.x << ", " << c.y;
+    } else {
+      EXPECT_EQ(value, kGridNoData) << c.x << ", " << c.y;
+    }
+  }
+}
+
+TEST_F(FloodMapFilesTest, GeoPackageHoldsEveryLayerAndField) {
+  GdalDatasetPtr gpkg = Open(File("flood.gpkg"), GDAL_OF_VECTOR);
+  ASSERT_NE(gpkg, nullptr);
+  struct Layer {
+    const char* name;
+    std::vector<const char*> fields;
+    long long features;  // -1: any number above 0
+  };
+  const Layer layers[] = {
+      {"extent", {"wet", "area_m2"}, -1},
+      {"depth_classes", {"class", "depth_range"}, -1},
+      {"cut_lines", {"section", "river_mile", "too_short", "max_flow_cfs", "max_elevation_ft"}, 4},
+      {"river_line", {"length_miles"}, 1},
+      {"point_of_interest", {"section", "river_mile"}, 1},
+  };
+  for (const Layer& l : layers) {
+    SCOPED_TRACE(l.name);
+    OGRLayer* layer = gpkg->GetLayerByName(l.name);
+    ASSERT_NE(layer, nullptr);
+    for (const char* field : l.fields) {
+      EXPECT_GE(layer->GetLayerDefn()->GetFieldIndex(field), 0) << field;
+    }
+    if (l.features >= 0) {
+      EXPECT_EQ(layer->GetFeatureCount(), l.features);
+    } else {
+      EXPECT_GT(layer->GetFeatureCount(), 0);
+    }
+  }
+  // The extent's area is the wet cells' area, holes taken out.
+  double area = 0;
+  bool holes = false;
+  for (auto& f : *gpkg->GetLayerByName("extent")) {
+    const OGRPolygon* p = f->GetGeometryRef()->toPolygon();
+    area += p->get_Area();
+    holes = holes || p->getNumInteriorRings() > 0;
+  }
+  EXPECT_TRUE(holes);
+  EXPECT_NEAR(area, static_cast<double>(result->summary.wet_cells) * 9.0, 1e-6 * area);
+  EXPECT_NEAR(result->extent_area_m2, area, 1e-6 * area);
+  // The point of interest sits where its cut line crosses the river line.
+  auto poi =
+      std::unique_ptr<OGRFeature>(gpkg->GetLayerByName("point_of_interest")->GetNextFeature());
+  ASSERT_NE(poi, nullptr);
+  EXPECT_EQ(poi->GetFieldAsInteger("section"), 3);
+  EXPECT_NEAR(poi->GetGeometryRef()->toPoint()->getX(), kOrigin.x + 1200, 1e-6);
+  EXPECT_NEAR(poi->GetGeometryRef()->toPoint()->getY(), kOrigin.y, 1e-6);
+  // Depth classes carry their range in the map's units.
+  auto cls = std::unique_ptr<OGRFeature>(gpkg->GetLayerByName("depth_classes")->GetNextFeature());
+  ASSERT_NE(cls, nullptr);
+  EXPECT_NE(std::string(cls->GetFieldAsString("depth_range")).find(" ft"), std::string::npos);
+}
+
+TEST_F(FloodMapFilesTest, GeoJsonIsInWgs84WithoutACoordinateSystemMember) {
+  std::ifstream in(File("extent.geojson"));
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  EXPECT_EQ(doc["type"], "FeatureCollection");
+  EXPECT_FALSE(doc.contains("crs"));
+  ASSERT_FALSE(doc["features"].empty());
+  // UTM 15 north, 500 km east and 4000 km north: about 93 W, 36.1 N.
+  for (const auto& feature : doc["features"]) {
+    for (const auto& ring : feature["geometry"]["coordinates"]) {
+      for (const auto& point : ring) {
+        EXPECT_NEAR(point[0].get<double>(), -93.0, 0.05);
+        EXPECT_NEAR(point[1].get<double>(), 36.14, 0.05);
+      }
+    }
+  }
+}
+
+TEST_F(FloodMapFilesTest, KmlDrawsTheExtentInAtMostTenThousandVertices) {
+  GdalDatasetPtr gpkg = Open(File("flood.gpkg"), GDAL_OF_VECTOR);
+  int full = 0;
+  for (auto& f : *gpkg->GetLayerByName("extent")) full += Vertices(f->GetGeometryRef());
+  EXPECT_GT(full, kKmlMostVertices) << "the test's extent should need simplifying";
+  GdalDatasetPtr kml = Open(File("extent.kml"), GDAL_OF_VECTOR);
+  ASSERT_NE(kml, nullptr);
+  int vertices = 0;
+  OGRLayer* layer = kml->GetLayer(0);
+  ASSERT_NE(layer, nullptr);
+  for (auto& f : *layer) {
+    vertices += Vertices(f->GetGeometryRef());
+    OGREnvelope box;
+    f->GetGeometryRef()->getEnvelope(&box);
+    EXPECT_NEAR(box.MinX, -93.0, 0.05);
+    EXPECT_NEAR(box.MaxY, 36.14, 0.05);
+  }
+  EXPECT_GT(vertices, 0);
+  EXPECT_LE(vertices, kKmlMostVertices);
+  EXPECT_EQ(vertices, result->kml_vertices);
+}
+
+TEST(WriteProbabilityFolder, WritesTheGridsAndTheContoursOfEachLevel) {
+  ScratchFolder scratch;
+  SyntheticValley v = Valley();
+  std::vector<std::vector<double>> members;
+  for (int m = 0; m < 20; ++m) {
+    std::vector<double> ws;
+    for (double x : kStations) ws.push_back(Surface(x) - 4 + 0.4 * m);
+    members.push_back(ws);
+  }
+  GridGroundSource ground(v.ground);
+  std::string error;
+  const auto grids = MapProbability(v.geometry, members, {}, ground, error);
+  ASSERT_TRUE(grids) << error;
+  const auto files = WriteProbabilityFolder(scratch / "ensemble", v.geometry, *grids, false, error);
+  ASSERT_TRUE(files) << error;
+  EXPECT_EQ(files->size(), 4u);
+  for (const char* name : {"probability.tif", "depth_p50.tif", "depth_p95.tif"}) {
+    GdalDatasetPtr grid = Open(scratch / "ensemble" + "/" + name, GDAL_OF_RASTER);
+    ASSERT_NE(grid, nullptr) << name;
+    EXPECT_STREQ(grid->GetMetadataItem("LAYOUT", "IMAGE_STRUCTURE"), "COG") << name;
+  }
+  GdalDatasetPtr gpkg = Open(scratch / "ensemble/flood.gpkg", GDAL_OF_VECTOR);
+  ASSERT_NE(gpkg, nullptr);
+  OGRLayer* contours = gpkg->GetLayerByName("probability_contours");
+  ASSERT_NE(contours, nullptr);
+  std::map<double, double> area;  // by level
+  for (auto& f : *contours) {
+    area[f->GetFieldAsDouble("probability_percent")] +=
+        f->GetGeometryRef()->toPolygon()->get_Area();
+  }
+  ASSERT_EQ(area.size(), 4u);
+  // Each level's polygons are the cells at or above it.
+  for (const auto& [level, a] : area) {
+    const auto cells =
+        std::count_if(grids->probability_percent.begin(), grids->probability_percent.end(),
+                      [&](float p) { return p >= level; });
+    EXPECT_NEAR(a, static_cast<double>(cells) * 9.0, 1e-6 * a) << level;
+  }
+  EXPECT_GT(area[1], area[90]);
+}
+
+}  // namespace
+}  // namespace flumex::maps
