@@ -7,14 +7,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "breach/breach_units.h"
+#include "core/units.h"
 #include "maps/corridors.h"
 #include "maps/hazard.h"
 
 namespace flumex::maps {
 namespace {
 
-constexpr double kManningCoef = 1.486;  // ft^(1/3)/s, Manning's equation in US units
 constexpr std::uint8_t kDry = 0;
 constexpr std::uint8_t kWet = 1;        // under the water surface
 constexpr std::uint8_t kConnected = 2;  // under it and reached from the river line
@@ -295,7 +294,7 @@ std::optional<FloodMapSummary> MapFlood(const terrain::ValleyGeometry& geometry,
       // Manning's velocity of the local depth, RAS-Mapper-like distribution
       // of the section's flow: deep water runs faster than shallow.
       const double velocity =
-          kManningCoef / n_manning * std::pow(depth, 2.0 / 3.0) * std::sqrt(slope);
+          kManningCoefficient / n_manning * std::pow(depth, 2.0 / 3.0) * std::sqrt(slope);
       block.depth[k] = static_cast<float>(depth * length_scale);
       block.water_surface[k] = static_cast<float>(surface * length_scale);
       block.velocity[k] = static_cast<float>(velocity * length_scale);

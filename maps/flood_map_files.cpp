@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "breach/breach_units.h"
+#include "core/units.h"
 #include "maps/memory_files.h"
 #include "terrain/gdal_support.h"
 

@@ -11,7 +11,7 @@
 #include <limits>
 #include <queue>
 
-#include "breach/breach_units.h"
+#include "core/units.h"
 #include "maps/corridors.h"
 
 namespace flumex::maps {
