@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "dynamic/physical_checks.h"
 #include "dynamic/reservoir_breach.h"
 #include "dynamic/steady_profile.h"
+#include "dynamic/triangular_inflow.h"
 
 namespace flumex::dynamic {
 namespace {
@@ -37,29 +39,8 @@ constexpr double kPassedFraction = 0.05;     // flood passed: inflow and valley 
                                              // this fraction of the peak rise and the flood volume
 constexpr double kMinFloodDepth = 0.01;      // ft, smaller flood depths are not judged
 constexpr std::size_t kReportPoints = 400;   // hydrograph points at most
-
-// The classic run's hydrograph at the dam above the base flow: rising
-// linearly to QDM - QO over TFM, falling linearly so that it holds VOL.
-struct Triangle {
-  double rise_s = 0, fall_s = 0, peak_cfs = 0;
-  double At(double t) const {
-    if (t <= 0) return 0;
-    if (t < rise_s) return peak_cfs * t / rise_s;
-    if (t < rise_s + fall_s) return peak_cfs * (1 - (t - rise_s) / fall_s);
-    return 0;
-  }
-};
-
-Triangle ClassicTriangle(const DamDataSet& ds, double QDM) {
-  Triangle tr;
-  tr.rise_s = std::max(0.0, static_cast<double>(ds.TFM) * kSecondsPerMinute);
-  tr.peak_cfs = std::max(0.0, QDM - ds.QO);
-  if (tr.peak_cfs > 0) {
-    const double base_s = 2.0 * ds.VOL * kSquareFeetPerAcre / tr.peak_cfs;
-    tr.fall_s = std::max(0.0, base_s - tr.rise_s);
-  }
-  return tr;
-}
+constexpr double kLeastSplit = 0.01;         // of a step: a shorter part is not split off
+constexpr double kFrontRise = 0.1;           // ft, rise of the stage that marks the flood front
 
 // Everything judged at one section while the flood goes by.
 struct SectionTrack {
@@ -159,7 +140,8 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
     r.failure = "dynamic routing needs at least two cross sections";
     return r;
   }
-  const Triangle triangle = ClassicTriangle(ds, options.classic_peak_cfs);
+  const TriangularInflow triangle =
+      ClassicTriangle(ds.TFM, ds.VOL, options.classic_peak_cfs, ds.QO);
   const double expected_peak = options.inflow == InflowKind::kTriangular
                                    ? options.classic_peak_cfs
                                    : kWeirCoefficient * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
@@ -167,6 +149,8 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
   const double base = std::max({QO, base_fraction * expected_peak, kLeastBase});
   const double extra = base - QO;
   r.base_flow_cfs = base;
+  r.added_base_flow_cfs = extra;
+  r.start_pool_ft = bp.HDE;
 
   Outlet outlet;
   outlet.slope = OutletSlope(ch);
@@ -210,6 +194,26 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
 
   const double V_start = ValleyVolume(ch, state);
   double in_total = 0, out_total = 0, peak_in = state.Q[0];
+  // Water that flowed back up past each node, the largest Courant number,
+  // the highest stage anywhere and the furthest node the flood has reached.
+  std::vector<double> back_flow(N, 0.0);
+  const std::vector<double> start_h = state.h;
+  std::size_t front = 0;
+  std::vector<double> front_ft = {0.0};
+  auto note_surface = [&](double t_s) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (state.h[i] > r.highest_surface_ft) {
+        r.highest_surface_ft = state.h[i];
+        r.highest_surface_mile = ch.nodes[i].x_ft / kFeetPerMile;
+        r.highest_surface_time_h = t_s / kSecondsPerHour;
+      }
+    }
+    while (front + 1 < N && state.h[front + 1] - start_h[front + 1] > kFrontRise) ++front;
+    front_ft.push_back(ch.nodes[front].x_ft);
+  };
+  r.highest_surface_ft = -1e300;
+  for (std::size_t i = 0; i < N; ++i)
+    r.highest_surface_ft = std::max(r.highest_surface_ft, state.h[i]);
   StepWork work;
   FlowState old = state;
   std::string fault;
@@ -219,11 +223,23 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
   // One interval, retried in halves when its iterations fail.
   auto advance = [&](auto& self, double t0, double h, int depth) -> bool {
     old = state;
+    if (reservoir != nullptr) old.Q[0] = base + reservoir->StartFlow(h);
     const StepOutcome o = AdvanceStep(ch, s, old, state, t0 + h, h, *inflow, outlet, work);
     const double th = s.theta;
     if (o.converged) {
       in_total += h * (th * state.Q[0] + (1 - th) * old.Q[0]);
       out_total += h * (th * state.Q[N - 1] + (1 - th) * old.Q[N - 1]);
+      for (std::size_t i = 0; i < N; ++i) {
+        const double Q = th * state.Q[i] + (1 - th) * old.Q[i];
+        if (Q < 0) back_flow[i] -= h * Q;
+      }
+      for (std::size_t i = 0; i + 1 < N; ++i) {
+        const NodeProps p = PropsAt(ch.nodes[i], state.h[i] - ch.nodes[i].invert_ft);
+        if (!(p.A > 0) || !(p.B > 0)) continue;
+        const double speed = std::fabs(state.Q[i]) / p.A + std::sqrt(kGravityFeet * p.A / p.B);
+        r.max_courant =
+            std::max(r.max_courant, speed * h / (ch.nodes[i + 1].x_ft - ch.nodes[i].x_ft));
+      }
       return true;
     }
     state = old;
@@ -243,12 +259,25 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
                                   ? std::min(options.max_routed_h * kSecondsPerHour, kMaxRouted)
                                   : kMaxRouted;
   while (r.step_count < kMaxSteps && t < routed_limit - 1e-9) {
-    if (!advance(advance, t, dt, 0)) {
+    // A step of the triangular inflow ends at its corners, so that the
+    // valley takes in just the triangle's volume.
+    bool stepped = true;
+    double from = t;
+    if (reservoir == nullptr) {
+      for (const double corner : triangle.Corners()) {
+        if (stepped && corner > from + kLeastSplit * dt && corner < t + dt - kLeastSplit * dt) {
+          stepped = advance(advance, from, corner - from, 0);
+          from = corner;
+        }
+      }
+    }
+    if (!stepped || !advance(advance, from, t + dt - from, 0)) {
       r.failure = Failure(ds, ch, fault_node, fault_t, fault, fault_dt);
       return r;
     }
     t += dt;
     ++r.step_count;
+    note_surface(t);
     peak_in = std::max(peak_in, state.Q[0]);
     bool any_flooded = false;
     for (SectionTrack& k : tracks) {
@@ -301,21 +330,40 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
     }
   }
   r.routed_h = t / kSecondsPerHour;
+  r.step_limit_reached = !r.flood_passed && !(options.max_routed_h > 0 && t >= routed_limit - 1e-9);
 
-  // Volume balance of the flood above the base flow.
-  const double V_end = ValleyVolume(ch, state);
-  const double flood_in = in_total - base * t;
-  const double flood_out = out_total - base * t;
-  const double released = reservoir ? reservoir->released_ft3() : flood_in;
-  r.released_acre_ft = released / kSquareFeetPerAcre;
-  if (released > 0) {
-    r.volume_balance_percent = 100.0 * (released - flood_out - (V_end - V_start)) / released;
+  // The water of reservoir and valley at the start and the end against what
+  // came in and went out: the pool's storage (or the triangle's own volume)
+  // and the valley's storage from their stages.
+  VolumeAccount& v = r.volumes;
+  if (reservoir != nullptr) {
+    v.reservoir_start_acre_ft = reservoir->storage().Volume(bp.HDE) / kSquareFeetPerAcre;
+    v.reservoir_end_acre_ft =
+        reservoir->storage().Volume(reservoir->pool_ft()) / kSquareFeetPerAcre;
+  } else {
+    v.reservoir_start_acre_ft = ds.VOL;
+    v.reservoir_end_acre_ft = ds.VOL - triangle.CarriedBy(t) / kSquareFeetPerAcre;
+  }
+  v.valley_start_acre_ft = V_start / kSquareFeetPerAcre;
+  v.valley_end_acre_ft = ValleyVolume(ch, state) / kSquareFeetPerAcre;
+  v.entered_acre_ft = base * t / kSquareFeetPerAcre;
+  v.left_acre_ft = out_total / kSquareFeetPerAcre;
+  r.released_acre_ft = v.reservoir_start_acre_ft - v.reservoir_end_acre_ft;
+  if (r.released_acre_ft > 0) {
+    const double before = v.reservoir_start_acre_ft + v.valley_start_acre_ft + v.entered_acre_ft;
+    const double after = v.reservoir_end_acre_ft + v.valley_end_acre_ft + v.left_acre_ft;
+    r.volume_balance_percent = 100.0 * (before - after) / r.released_acre_ft;
   }
   r.peak_inflow_cfs = peak_in - extra;
+  const auto most_back = static_cast<std::size_t>(
+      std::max_element(back_flow.begin(), back_flow.end()) - back_flow.begin());
+  r.negative_flow_acre_ft = back_flow[most_back] / kSquareFeetPerAcre;
+  r.negative_flow_mile = ch.nodes[most_back].x_ft / kFeetPerMile;
 
   const std::size_t steps = tracks.front().Q.size();
   const std::size_t every = std::max<std::size_t>(1, (steps + kReportPoints - 1) / kReportPoints);
   r.report_step_h = static_cast<double>(every) * dt / kSecondsPerHour;
+  for (std::size_t j = 0; j < steps; j += every) r.front_mile.push_back(front_ft[j] / kFeetPerMile);
   for (std::size_t I = 0; I < tracks.size(); ++I) {
     const SectionTrack& k = tracks[I];
     const ChannelNode& node = ch.nodes[static_cast<std::size_t>(k.node)];
@@ -359,8 +407,12 @@ DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& op
   DynamicResult first;
   for (std::size_t k = 0; k < kBaseFractions.size(); ++k) {
     DynamicResult r = RouteWithBaseFlow(ds, options, kBaseFractions[k]);
-    r.base_flow_raised = k > 0;
-    if (r.ok) return r;
+    if (r.ok) {
+      r.base_flow_raised = k > 0;
+      if (r.base_flow_raised) r.raised_because = first.failure;
+      r.warnings = CheckDynamicResult(r);
+      return r;
+    }
     if (k == 0) first = std::move(r);
   }
   return first;

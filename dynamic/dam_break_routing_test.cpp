@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dynamic/dynamic_test_support.h"
+#include "dynamic/physical_checks.h"
 
 namespace flumex::dynamic {
 namespace {
@@ -25,8 +26,13 @@ void ExpectPhysicalSense(const DynamicResult& r, bool routed_to_the_end = true) 
   ASSERT_TRUE(r.ok) << r.failure;
   EXPECT_EQ(r.flood_passed, routed_to_the_end);
   EXPECT_LT(std::fabs(r.volume_balance_percent), 0.1);
+  for (const Warning& w : r.warnings) {
+    EXPECT_EQ(w.level, WarningLevel::kNotice) << w.code << ": " << w.sentence;
+  }
+  // No water above its source, also before the flood.
+  EXPECT_LE(r.highest_surface_ft, r.start_pool_ft);
   ASSERT_EQ(r.sections.size(), r.hydrographs.size());
-  const double step_h = r.time_step_s / 3600.0;
+  const double step_h = r.time_step_s / kSecondsPerHour;
   for (std::size_t I = 0; I < r.sections.size(); ++I) {
     SCOPED_TRACE(::testing::Message() << "section " << I + 1);
     const DynamicSection& s = r.sections[I];
@@ -126,7 +132,7 @@ TEST(DamBreakRouting, WideReservoirNarrowBreachMatchesTheLevelPoolOnItsOwn) {
 
   // The pool alone: dS/dt = -3.1 b (h - hb)^1.5 with the surface SA (y/HD)
   // above the breach bottom, by the classic fourth-order Runge-Kutta steps.
-  const double SA = ds.SA * kSquareFeetPerAcre, HD = ds.HD, TF = ds.TFM * 60.0;
+  const double SA = ds.SA * kSquareFeetPerAcre, HD = ds.HD, TF = ds.TFM * kSecondsPerMinute;
   auto outflow = [&](double t, double y) {
     const double f = std::min(t / TF, 1.0);
     const double head = y - HD * (1 - f);
@@ -183,6 +189,60 @@ TEST(DamBreakRouting, TriangularInflowIsTheClassicHydrographAtTheDam) {
   }
   EXPECT_NEAR(volume / kSquareFeetPerAcre, ds.VOL, 0.01 * ds.VOL);
   EXPECT_NEAR(r.sections[0].max_flow_cfs, o.classic_peak_cfs, 1e-6 * o.classic_peak_cfs);
+}
+
+// The triangular inflow brings the reservoir's volume into the valley, and
+// the valley holds or passes just that, whatever the failure time and the
+// base of the classic triangle: the balance is taken against the triangle's
+// own volume, not against the flows the routing summed.
+TEST(DamBreakRouting, TriangularInflowBringsTheReservoirsVolumeForEveryFailureTime) {
+  struct Case {
+    double TFM_min, VOL_acre_ft;
+  };
+  // With a classic peak of 60000 cfs above QO the base is 2 VOL / 60000 s.
+  const Case cases[] = {{60, 20000}, {60, 3000}, {180, 1000}, {10, 500}, {5, 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "TFM " << c.TFM_min << " VOL " << c.VOL_acre_ft);
+    DamDataSet ds = PlainValley(5, 2.0, 0.002, 300);
+    ds.HDE = 1060;
+    ds.BME = 1000;
+    ds.HD = 60;
+    ds.VOL = static_cast<float>(c.VOL_acre_ft);
+    ds.SA = static_cast<float>(c.VOL_acre_ft / 30);
+    ds.BW = 200;
+    ds.TFM = static_cast<float>(c.TFM_min);
+    ds.QO = 500;
+    ds.NPOI = 2;
+    DynamicOptions o;
+    o.inflow = InflowKind::kTriangular;
+    o.classic_peak_cfs = 60500;
+    const DynamicResult r = ComputeDynamicFlood(ds, o);
+    ExpectPhysicalSense(r);
+    EXPECT_NEAR(r.released_acre_ft, c.VOL_acre_ft, 1e-9 * c.VOL_acre_ft);
+    EXPECT_NEAR(r.volumes.reservoir_end_acre_ft, 0.0, 1e-9 * c.VOL_acre_ft);
+    EXPECT_LE(r.sections[0].max_flow_cfs, o.classic_peak_cfs * (1 + 1e-9));
+    EXPECT_NEAR(r.sections[0].time_max_flow_h, c.TFM_min / 60, r.time_step_s / 3600);
+  }
+}
+
+// A thin pool (its storage nearly all near the top) empties within one step
+// of the routing: the valley takes what the pool held, and the flow at the
+// dam falls back to the base flow without ringing below it.
+TEST(DamBreakRouting, APoolThatRunsDryWithinAStepGivesTheValleyWhatItHeld) {
+  DamDataSet ds = PlainValley(4, 1.0, 0.002, 300);
+  ds.HDE = 1080;
+  ds.BME = 1000;
+  ds.HD = 80;
+  ds.VOL = 170;
+  ds.SA = 1200;
+  ds.BW = 180;
+  ds.TFM = 70;
+  ds.QO = 0;
+  ds.NPOI = 2;
+  const DynamicResult r = ComputeDynamicFlood(ds, {});
+  ExpectPhysicalSense(r);
+  EXPECT_NEAR(r.released_acre_ft, r.volumes.reservoir_start_acre_ft, 1e-6 * ds.VOL);
+  for (const double Q : r.hydrographs[0].flow_cfs) EXPECT_GE(Q, -1e-6);
 }
 
 // Random valleys: falling inverts, widening levels, some dead storage, dams

@@ -31,7 +31,7 @@ double LevelPoolStorage::Area(double level_ft) const {
 }
 
 BreachOpening OpeningAt(const BreachParameters& b, double t_s) {
-  const double TF = b.TFM * 60.0;
+  const double TF = b.TFM * kSecondsPerMinute;
   const double f = TF > 0 ? std::clamp(t_s / TF, 0.0, 1.0) : 1.0;
   return {b.HDE - (b.HDE - b.BME) * f, b.BW * f};
 }
@@ -59,13 +59,18 @@ ReservoirBreachInflow::ReservoirBreachInflow(const BreachParameters& b, double b
                                              double theta)
     : b_(b), storage_(b), base_(base_flow_cfs), theta_(theta), level_(b.HDE) {}
 
+double ReservoirBreachInflow::StartFlow(double dt_s) const {
+  const double share = dt_s * (1 - theta_);
+  const double S_n = storage_.Volume(level_);
+  return share > 0 && Qb_ * share > S_n ? S_n / share : Qb_;
+}
+
 ReservoirBreachInflow::Solution ReservoirBreachInflow::Solve(double t_s, double dt_s,
                                                              double h0_ft) const {
   const BreachOpening o = OpeningAt(b_, t_s);
   const double S_n = storage_.Volume(level_);
-  double th = theta_;
-  if (dt_s * (1 - th) * Qb_ >= S_n) th = 1;  // nearly empty: the fully implicit step
-  const double carried = (1 - th) * Qb_;
+  const double th = theta_;
+  const double carried = (1 - th) * StartFlow(dt_s);
   auto residual = [&](double h, WeirFlow& w) {
     w = BreachWeirFlow(o, h, h0_ft);
     return storage_.Volume(h) - S_n + dt_s * (th * w.Q + carried);
@@ -94,14 +99,6 @@ ReservoirBreachInflow::Solution ReservoirBreachInflow::Solve(double t_s, double 
   const double dfdh = storage_.Area(h) + dt_s * th * w.dQdh;
   const double dhdh0 = dfdh > 0 ? -dt_s * th * w.dQdt / dfdh : 0.0;
   s.dQdh0 = w.dQdt + w.dQdh * dhdh0;
-  if (th != theta_) {
-    // The flow at the step's end that, weighted as the valley weighs it,
-    // releases just what the pool lost (the flow into the valley, with the
-    // base flow, never below zero).
-    const double lost = S_n - storage_.Volume(h);
-    s.Qb = std::max(-base_, (lost / dt_s - (1 - theta_) * Qb_) / theta_);
-    s.dQdh0 *= 1 / theta_;
-  }
   return s;
 }
 

@@ -56,6 +56,13 @@ class ReservoirBreachInflow : public InflowBoundary {
   InflowValue At(double t_s, double dt_s, double h0_ft) override;
   void Accept(double t_s, double dt_s, double h0_ft) override;
 
+  // cfs, the breach flow at the start of a step of dt_s as the step weighs
+  // it: the flow of the last accepted time, cut so that its share of the
+  // step, dt (1 - theta) Qb, never takes more water than the pool holds. The
+  // valley's flow at the dam at the step's start is this plus the base flow,
+  // so that the pool and the valley weigh the step alike.
+  double StartFlow(double dt_s) const;
+
   double pool_ft() const { return level_; }
   double breach_flow_cfs() const { return Qb_; }
   double released_ft3() const { return storage_.Volume(b_.HDE) - storage_.Volume(level_); }
@@ -66,11 +73,9 @@ class ReservoirBreachInflow : public InflowBoundary {
     double level = 0, Qb = 0, dQdh0 = 0;
   };
   // The pool level at the end of the step, S(h) - S_n + dt (theta Qb(h) +
-  // (1 - theta) Qb_n) = 0 with the valley's time weight, rising in h, solved
-  // by Newton inside a bracket. When the flow carried from the step's start
-  // would drain the pool by itself, the level comes from the fully implicit
-  // step (theta 1, never below the breach bottom) and the flow handed to the
-  // valley is the one that releases just what the pool lost.
+  // (1 - theta) Qb_n) = 0 with the valley's time weight and Qb_n the start
+  // flow, rising in h, solved by Newton inside a bracket. A pool that runs
+  // dry within the step ends at the breach bottom with no flow.
   Solution Solve(double t_s, double dt_s, double h0_ft) const;
 
   BreachParameters b_;

@@ -85,21 +85,39 @@ TEST(BreachWeirFlow, FreeAndDrownedWeir) {
   }
 }
 
-TEST(ReservoirBreachInflow, DrainsWhatItReleases) {
-  BreachParameters b{620, 500, 50000, 800, 200, 30};
-  const double dt = 60, base = 100, theta = 0.6;
-  ReservoirBreachInflow r(b, base, theta);
-  double released = 0, previous = 0;
-  for (int step = 1; step <= 600; ++step) {
-    const InflowValue v = r.At(step * dt, dt, 505);
-    r.Accept(step * dt, dt, 505);
-    EXPECT_NEAR(v.Q - base, r.breach_flow_cfs(), 1e-9 * v.Q);
-    released += dt * (theta * r.breach_flow_cfs() + (1 - theta) * previous);
-    previous = r.breach_flow_cfs();
-    EXPECT_GT(r.pool_ft(), b.BME);
+// Each step releases what the step's weights of the start flow and the end
+// flow carry, also for a pool that runs dry within one step (a thin pool, its
+// storage nearly all near the top): it then ends at the breach bottom with no
+// flow, and the flow never turns negative or rings.
+TEST(ReservoirBreachInflow, ReleasesWhatTheStepWeighsAndNoMore) {
+  struct Case {
+    BreachParameters b;
+    double dt;
+  };
+  const Case cases[] = {
+      {{620, 500, 50000, 800, 200, 30}, 60},
+      {{2890.95, 2808.95, 168, 1191.2, 176.3, 68.9}, 103.3},  // 0.14 ft deep on average
+      {{1100, 1000, 20, 400, 300, 5}, 30},
+  };
+  const double base = 100, theta = 0.6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "VOL " << c.b.VOL << " SA " << c.b.SA);
+    ReservoirBreachInflow r(c.b, base, theta);
+    double released = 0;
+    for (int step = 1; step <= 600; ++step) {
+      const double start = r.StartFlow(c.dt);
+      const InflowValue v = r.At(step * c.dt, c.dt, 505);
+      r.Accept(step * c.dt, c.dt, 505);
+      EXPECT_NEAR(v.Q - base, r.breach_flow_cfs(), 1e-9 * v.Q);
+      EXPECT_GE(r.breach_flow_cfs(), 0.0);
+      released += c.dt * (theta * r.breach_flow_cfs() + (1 - theta) * start);
+      EXPECT_GE(r.pool_ft(), c.b.BME);
+    }
+    const double full = r.storage().Volume(c.b.HDE);
+    EXPECT_NEAR(released, r.released_ft3(), 1e-9 * full);
+    EXPECT_GT(r.released_ft3(), 0.8 * full);
+    EXPECT_LE(r.released_ft3(), full * (1 + 1e-12));
   }
-  EXPECT_NEAR(released, r.released_ft3(), 1e-6 * released);
-  EXPECT_GT(r.released_ft3(), 0.8 * r.storage().Volume(b.HDE));
 }
 
 }  // namespace

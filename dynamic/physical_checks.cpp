@@ -1,0 +1,193 @@
+// Each check reads the figures the routing kept and, when they show a fault,
+// gives a warning with the figures and a sentence.
+#include "dynamic/physical_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace flumex::dynamic {
+namespace {
+
+std::string Sentence(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Sentence(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+Warning Finding(const char* code, WarningLevel level,
+                std::vector<std::pair<std::string, double>> values, std::string sentence) {
+  Warning w;
+  w.code = code;
+  w.level = level;
+  w.values = std::move(values);
+  w.sentence = std::move(sentence);
+  return w;
+}
+
+// The flow that enters the valley as the classic run's QO: the flows of the
+// result have the added base flow taken off, not QO.
+double KeptBaseFlow(const DynamicResult& r) {
+  return std::max(0.0, r.base_flow_cfs - r.added_base_flow_cfs);
+}
+
+void CheckSurface(const DynamicResult& r, std::vector<Warning>& out) {
+  const double above = r.highest_surface_ft - r.start_pool_ft;
+  if (!(above > kSurfaceTolerance)) return;
+  out.push_back(Finding(
+      kSurfaceAboveReservoir, WarningLevel::kUntrusted,
+      {{"highest_surface_ft", r.highest_surface_ft},
+       {"start_pool_ft", r.start_pool_ft},
+       {"river_mile", r.highest_surface_mile},
+       {"time_h", r.highest_surface_time_h}},
+      Sentence("The water surface rises to %.2f ft-msl at river mile %.2f at %.2f hours, %.2f ft "
+               "above the reservoir's starting level of %.2f ft-msl.",
+               r.highest_surface_ft, r.highest_surface_mile, r.highest_surface_time_h, above,
+               r.start_pool_ft)));
+}
+
+void CheckBalance(const DynamicResult& r, std::vector<Warning>& out) {
+  const VolumeAccount& v = r.volumes;
+  const double overdrawn = -v.reservoir_end_acre_ft;
+  if (overdrawn > kBalanceLimit / 100 * v.reservoir_start_acre_ft) {
+    out.push_back(Finding(
+        kVolumeBalance, WarningLevel::kUntrusted,
+        {{"released_acre_ft", r.released_acre_ft},
+         {"reservoir_start_acre_ft", v.reservoir_start_acre_ft}},
+        Sentence("The inflow carries %.0f acre-ft into the valley, more than the %.0f acre-ft the "
+                 "reservoir holds.",
+                 r.released_acre_ft, v.reservoir_start_acre_ft)));
+    return;
+  }
+  const double off = std::fabs(r.volume_balance_percent);
+  if (!(off > kBalanceLimit) && std::isfinite(off)) return;
+  out.push_back(Finding(
+      kVolumeBalance,
+      off > kBalanceUntrusted || !std::isfinite(off) ? WarningLevel::kUntrusted
+                                                     : WarningLevel::kWarning,
+      {{"volume_balance_percent", r.volume_balance_percent},
+       {"released_acre_ft", r.released_acre_ft},
+       {"reservoir_start_acre_ft", v.reservoir_start_acre_ft},
+       {"reservoir_end_acre_ft", v.reservoir_end_acre_ft},
+       {"valley_start_acre_ft", v.valley_start_acre_ft},
+       {"valley_end_acre_ft", v.valley_end_acre_ft},
+       {"entered_acre_ft", v.entered_acre_ft},
+       {"left_acre_ft", v.left_acre_ft}},
+      Sentence("The water of reservoir and valley together does not balance: %.3f %% of the "
+               "%.0f acre-ft released is %s.",
+               off, r.released_acre_ft, r.volume_balance_percent > 0 ? "lost" : "made")));
+}
+
+void CheckBackFlow(const DynamicResult& r, std::vector<Warning>& out) {
+  if (!(r.released_acre_ft > 0)) return;
+  const double share = r.negative_flow_acre_ft / r.released_acre_ft;
+  if (!(share > kBackFlowShare)) return;
+  out.push_back(Finding(
+      kBackFlow, share > kBackFlowUntrusted ? WarningLevel::kUntrusted : WarningLevel::kWarning,
+      {{"negative_flow_acre_ft", r.negative_flow_acre_ft},
+       {"released_acre_ft", r.released_acre_ft},
+       {"river_mile", r.negative_flow_mile}},
+      Sentence("Water flows back upstream past river mile %.2f: %.0f acre-ft, %.1f %% of the "
+               "flood volume.",
+               r.negative_flow_mile, r.negative_flow_acre_ft, 100.0 * share)));
+}
+
+void CheckCourant(const DynamicResult& r, std::vector<Warning>& out) {
+  if (!(r.courant_limit > 0) || !(r.max_courant > r.courant_limit)) return;
+  out.push_back(Finding(kCourantAboveLimit, WarningLevel::kUntrusted,
+                        {{"max_courant", r.max_courant}, {"courant_limit", r.courant_limit}},
+                        Sentence("The Courant number reaches %.2f, above the scheme's stable "
+                                 "limit of %.2f.",
+                                 r.max_courant, r.courant_limit)));
+}
+
+// The longest time the front stood still short of the last section while
+// the flood still entered the valley.
+void CheckFront(const DynamicResult& r, std::vector<Warning>& out) {
+  if (r.sections.empty() || r.hydrographs.empty()) return;
+  const SectionHydrograph& dam = r.hydrographs.front();
+  const std::size_t n = std::min(dam.time_h.size(), r.front_mile.size());
+  const double last_mile = r.sections.back().river_mile;
+  const double QO = KeptBaseFlow(r);
+  const double peak = r.peak_inflow_cfs - QO;
+  if (!(peak > 0)) return;
+  double longest = 0, mile = 0, share = 0;
+  std::size_t since = n;
+  for (std::size_t j = 0; j < n; ++j) {
+    const double flood_in = dam.flow_cfs[j] - QO;
+    const bool short_of_end = r.front_mile[j] < last_mile - 1e-9;
+    const bool releasing = flood_in > kInflowGoingOn * peak;
+    if (!short_of_end || !releasing) {
+      since = n;
+      continue;
+    }
+    if (since == n || r.front_mile[j] != r.front_mile[since]) since = j;
+    const double stood = dam.time_h[j] - dam.time_h[since];
+    if (stood > longest) {
+      longest = stood;
+      mile = r.front_mile[j];
+      share = flood_in / peak;
+    }
+  }
+  if (!(longest >= kFrontStandsH)) return;
+  out.push_back(Finding(
+      kFrontStopped, WarningLevel::kUntrusted,
+      {{"river_mile", mile}, {"stood_h", longest}, {"inflow_share", share}},
+      Sentence("The flood front stands at river mile %.2f for %.2f hours while the flood still "
+               "enters the valley at %.0f %% of its peak.",
+               mile, longest, 100.0 * share)));
+}
+
+void CheckPassed(const DynamicResult& r, std::vector<Warning>& out) {
+  if (!r.step_limit_reached || r.flood_passed) return;
+  out.push_back(Finding(kFloodNotPassed, WarningLevel::kUntrusted,
+                        {{"routed_h", r.routed_h}, {"step_count", r.step_count}},
+                        Sentence("The routing reached its limit after %d steps and %.2f hours, "
+                                 "before the flood had passed the last section.",
+                                 r.step_count, r.routed_h)));
+}
+
+void NoteBaseFlow(const DynamicResult& r, std::vector<Warning>& out) {
+  if (r.added_base_flow_cfs > 0) {
+    out.push_back(Finding(
+        kAddedBaseFlow, WarningLevel::kNotice,
+        {{"added_base_flow_cfs", r.added_base_flow_cfs}, {"base_flow_cfs", r.base_flow_cfs}},
+        Sentence("Depths and stages stand on an added base flow of %.0f cfs "
+                 "(the flows have it taken off).",
+                 r.added_base_flow_cfs)));
+  }
+  if (r.base_flow_raised) {
+    out.push_back(Finding(kBaseFlowRaised, WarningLevel::kNotice,
+                          {{"base_flow_cfs", r.base_flow_cfs}},
+                          Sentence("The base flow was raised to %.0f cfs: on the lower one the %s.",
+                                   r.base_flow_cfs, r.raised_because.c_str())));
+  }
+}
+
+}  // namespace
+
+std::vector<Warning> CheckDynamicResult(const DynamicResult& r) {
+  std::vector<Warning> out;
+  if (!r.ok) return out;
+  CheckSurface(r, out);
+  CheckBalance(r, out);
+  CheckBackFlow(r, out);
+  CheckCourant(r, out);
+  CheckFront(r, out);
+  CheckPassed(r, out);
+  NoteBaseFlow(r, out);
+  return out;
+}
+
+bool AnyUntrusted(const std::vector<Warning>& warnings) {
+  return std::any_of(warnings.begin(), warnings.end(),
+                     [](const Warning& w) { return w.level == WarningLevel::kUntrusted; });
+}
+
+}  // namespace flumex::dynamic
