@@ -268,9 +268,14 @@ std::string DataSetCards(const DamDataSet& ds) {
   return cards.text();
 }
 
+std::string StudyCards(const DataSetValue& value) {
+  std::string cards = DataSetCards(value.ds);
+  return !value.file_text.empty() && cards == value.file_cards ? value.file_text : cards;
+}
+
 void BindDataSet(py::module_& module) {
   using namespace pybind11::literals;
-  py::class_<DamDataSet> data_set(
+  py::class_<DataSetValue> data_set(
       module, "DataSet", R"(One dam, its reservoir and the cross sections of the valley below it.
 
 The attributes are the fields of the data set's cards, with the model's
@@ -289,8 +294,8 @@ docs/cards.md gives the columns). DataSet() is an empty data set.)");
   for (const TextField& field : kTextFields) {
     data_set.def_property(
         field.name,
-        [member = field.member](const DamDataSet& ds) { return Text(Trimmed(ds.*member)); },
-        [field](DamDataSet& ds, py::handle value) {
+        [member = field.member](const DataSetValue& v) { return Text(Trimmed(v.ds.*member)); },
+        [field](DataSetValue& v, py::handle value) {
           std::string text = TextArgument(value, Attribute(field.name));
           if (static_cast<int>(text.size()) > field.length) {
             Raise(PyExc_ValueError, Attribute(field.name) + " holds at most " +
@@ -298,29 +303,29 @@ docs/cards.md gives the columns). DataSet() is an empty data set.)");
                                         std::to_string(text.size()));
           }
           text.resize(static_cast<std::size_t>(field.length), ' ');
-          ds.*field.member = text;
+          v.ds.*field.member = text;
         },
         field.doc);
   }
   for (const CountField& field : kCountFields) {
     data_set.def_property(
-        field.name, [member = field.member](const DamDataSet& ds) { return ds.*member; },
-        [field](DamDataSet& ds, py::handle value) {
+        field.name, [member = field.member](const DataSetValue& v) { return v.ds.*member; },
+        [field](DataSetValue& v, py::handle value) {
           long long count = IntegerArgument(value, Attribute(field.name));
           if (count < field.low || count > field.high) {
             Raise(PyExc_ValueError,
                   Attribute(field.name) + " must be from " + std::to_string(field.low) + " to " +
                       std::to_string(field.high) + ", not " + std::to_string(count));
           }
-          ds.*field.member = static_cast<std::int32_t>(count);
+          v.ds.*field.member = static_cast<std::int32_t>(count);
         },
         field.doc);
   }
   for (const RealField& field : kRealFields) {
     data_set.def_property(
-        field.name, [member = field.member](const DamDataSet& ds) { return ds.*member; },
-        [field](DamDataSet& ds, py::handle value) {
-          ds.*field.member = static_cast<float>(RealArgument(value, Attribute(field.name)));
+        field.name, [member = field.member](const DataSetValue& v) { return v.ds.*member; },
+        [field](DataSetValue& v, py::handle value) {
+          v.ds.*field.member = static_cast<float>(RealArgument(value, Attribute(field.name)));
         },
         field.doc);
   }
@@ -328,12 +333,12 @@ docs/cards.md gives the columns). DataSet() is an empty data set.)");
     data_set.def_property(
         field.name,
         [member = field.member](py::object self) {
-          DamDataSet& ds = self.cast<DamDataSet&>();
+          DamDataSet& ds = self.cast<DataSetValue&>().ds;
           return SectionView(self, (ds.*member).data(), ds.NS);
         },
-        [field](DamDataSet& ds, py::handle value) {
-          auto values = FloatArray(value, Attribute(field.name), {ds.NS});
-          std::copy_n(values.data(), ds.NS, (ds.*field.member).data());
+        [field](DataSetValue& v, py::handle value) {
+          auto values = FloatArray(value, Attribute(field.name), {v.ds.NS});
+          std::copy_n(values.data(), v.ds.NS, (v.ds.*field.member).data());
         },
         field.doc);
   }
@@ -341,13 +346,13 @@ docs/cards.md gives the columns). DataSet() is an empty data set.)");
     data_set.def_property(
         field.name,
         [member = field.member](py::object self) {
-          DamDataSet& ds = self.cast<DamDataSet&>();
+          DamDataSet& ds = self.cast<DataSetValue&>().ds;
           return LevelView(self, (ds.*member).Column(1), ds.NS, ds.NCS);
         },
-        [field](DamDataSet& ds, py::handle value) {
-          auto values = FloatArray(value, Attribute(field.name), {ds.NS, ds.NCS});
-          for (int I = 1; I <= ds.NS; ++I) {
-            std::copy_n(values.data(I - 1, 0), ds.NCS, (ds.*field.member).Column(I));
+        [field](DataSetValue& v, py::handle value) {
+          auto values = FloatArray(value, Attribute(field.name), {v.ds.NS, v.ds.NCS});
+          for (int I = 1; I <= v.ds.NS; ++I) {
+            std::copy_n(values.data(I - 1, 0), v.ds.NCS, (v.ds.*field.member).Column(I));
           }
         },
         field.doc);
@@ -355,8 +360,9 @@ docs/cards.md gives the columns). DataSet() is an empty data set.)");
 
   data_set.def(
       "add_section",
-      [](DamDataSet& ds, py::handle D, py::handle FLD, py::handle HS, py::handle BS, py::handle BSS,
-         py::handle CM, py::handle at) { AddSection(ds, D, FLD, HS, BS, BSS, CM, at); },
+      [](DataSetValue& v, py::handle D, py::handle FLD, py::handle HS, py::handle BS,
+         py::handle BSS, py::handle CM,
+         py::handle at) { AddSection(v.ds, D, FLD, HS, BS, BSS, CM, at); },
       "D"_a, "FLD"_a, "HS"_a, "BS"_a, "BSS"_a = py::none(), "CM"_a = py::none(),
       "at"_a = py::none(),
       R"(Adds a cross section: D miles from the dam, flood depth FLD ft, and NCS
@@ -365,26 +371,33 @@ width BSS (ft, default 0) and Manning n CM (default 0: the default n). at is
 the new section's place counted from 0 (default: after the last); the
 sections from there move one place down.)");
   data_set.def(
-      "remove_section", [](DamDataSet& ds, py::handle at) { RemoveSection(ds, at); },
+      "remove_section", [](DataSetValue& v, py::handle at) { RemoveSection(v.ds, at); },
       "at"_a = py::none(), "Removes the section at the place counted from 0 (default: the last).");
   data_set.def(
       "write",
-      [](const DamDataSet& ds, py::handle path) {
-        WriteCardsTo(DamDataSet(ds), PathArgument(path, Argument("DataSet.write", "path")));
+      [](const DataSetValue& v, py::handle path) {
+        WriteCardsTo(DamDataSet(v.ds), PathArgument(path, Argument("DataSet.write", "path")));
       },
       "path"_a,
       R"(Writes the data set file: the cards the console program saves, put in place
 whole (an old file stays as it was when the new one cannot be written).
 Raises OSError with the program's message.)");
   data_set.def(
-      "cards", [](const DamDataSet& ds) { return Text(DataSetCards(ds)); },
+      "cards", [](const DataSetValue& v) { return Text(DataSetCards(v.ds)); },
       "The data set file's text, lines ended by CR LF, as write() writes it.");
   data_set.def(
-      "copy", [](const DamDataSet& ds) { return DamDataSet(ds); }, "An independent copy.");
-  data_set.def("__copy__", [](const DamDataSet& ds) { return DamDataSet(ds); });
+      "copy", [](const DataSetValue& v) { return DataSetValue(v); }, "An independent copy.");
+  data_set.def("__copy__", [](const DataSetValue& v) { return DataSetValue(v); });
   data_set.def(
-      "__deepcopy__", [](const DamDataSet& ds, py::handle) { return DamDataSet(ds); }, "memo"_a);
-  data_set.def("__repr__", &Summary);
+      "__deepcopy__", [](const DataSetValue& v, py::handle) { return DataSetValue(v); }, "memo"_a);
+  data_set.def("__repr__", [](const DataSetValue& v) { return Text(Summary(v.ds)); });
+  data_set.def_property(
+      "source", [](const DataSetValue& v) { return Text(v.source); },
+      [](DataSetValue& v, py::handle value) {
+        v.source = TextArgument(value, Attribute("source"));
+      },
+      "The file the data set was read from ('' for one made in Python): the name its study "
+      "gives in the JSON's data_set.");
 }
 
 }  // namespace flumex::python

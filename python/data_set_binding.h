@@ -11,6 +11,20 @@
 
 namespace flumex::python {
 
+// A data set as Python holds it: the cards' values and where they came from.
+struct DataSetValue {
+  DamDataSet ds;
+  std::string source;  // the file read, empty for a data set made in Python
+  // The file's text as read, and the cards the values as read write: while
+  // the values write the same cards, the study reads the file's own text
+  // (its identifiers, and values the writer's columns cannot hold).
+  std::string file_text;
+  std::string file_cards;
+};
+
+// The cards a study of the data set reads.
+std::string StudyCards(const DataSetValue& value);
+
 void BindDataSet(pybind11::module_& module);
 
 // The data set's cards as its file holds them.

@@ -3,6 +3,8 @@
 
 #include "flumex_version.h"
 #include "python/data_set_binding.h"
+#include "python/result_objects.h"
+#include "python/study_binding.h"
 
 PYBIND11_MODULE(flumex, module) {
   module.doc() = R"(FLUMEX, dam-break flood forecasting, as a Python module.
@@ -15,4 +17,6 @@ the interpreter lock, so studies run in parallel on threads. See
 docs/python.md.)";
   module.attr("__version__") = flumex::kFlumexVersion;
   flumex::python::BindDataSet(module);
+  flumex::python::BindResultObjects(module);
+  flumex::python::BindStudy(module);
 }

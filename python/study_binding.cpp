@@ -1,0 +1,339 @@
+// Studies as Python objects.
+#include "python/study_binding.h"
+
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/run_outputs.h"
+#include "breach/cross_check_text.h"
+#include "core/safe_write.h"
+#include "export/breach_results.h"
+#include "export/dynamic_export.h"
+#include "flumex_version.h"
+#include "python/data_set_binding.h"
+#include "python/python_values.h"
+#include "python/result_objects.h"
+#include "python/study_calls.h"
+
+namespace flumex::python {
+namespace {
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+
+// A study as Python sees it: its values, never changed once made, and the
+// units its data are given in.
+struct PyStudy {
+  std::shared_ptr<const StudyValues> values;
+  ExportUnits units = ExportUnits::kUs;
+
+  ExportInfo Info() const {
+    return ExportInfo{kFlumexVersion, values->data_set, units, values->warnings};
+  }
+  const dynamic::DynamicResult* Routed() const {
+    return values->dynamic ? &*values->dynamic : nullptr;
+  }
+  Json Document() const {
+    Json doc = BreachResultsJson(values->flood, values->check, Info());
+    if (Routed() != nullptr) doc["dynamic"] = DynamicResultJson(*Routed(), units);
+    return doc;
+  }
+};
+
+// The message of a fault: its records without their carriage control, one
+// line each, empty lines left out.
+std::string FaultMessage(const DataSetFault& fault) {
+  std::string message;
+  for (const std::string& record : fault.records) {
+    std::string line = record.empty() ? record : record.substr(1);
+    std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (!message.empty()) message += "\n";
+    message += line.substr(first);
+  }
+  return message;
+}
+
+[[noreturn]] void RaiseDataSetError(const DataSetFailure& failure) {
+  py::object error_type = py::module_::import("flumex").attr("DataSetError");
+  py::list faults;
+  for (const DataSetFault& fault : failure.faults) {
+    faults.append(py::make_tuple(Text(fault.reason), Text(FaultMessage(fault))));
+  }
+  py::object error = error_type(Text(failure.message));
+  error.attr("faults") = faults;
+  PyErr_SetObject(error_type.ptr(), error.ptr());
+  throw py::error_already_set();
+}
+
+ExportUnits UnitsArgument(py::handle value, const char* function) {
+  const std::string what = Argument(function, "units");
+  const std::string units = TextArgument(value, what);
+  if (units == "us") return ExportUnits::kUs;
+  if (units == "si") return ExportUnits::kSi;
+  Raise(PyExc_ValueError, what + " must be 'us' or 'si', not '" + units + "'");
+}
+
+dynamic::InflowKind InflowArgument(py::handle value, const char* function) {
+  const std::string what = Argument(function, "inflow");
+  const std::string inflow = TextArgument(value, what);
+  if (inflow == "breach") return dynamic::InflowKind::kBreach;
+  if (inflow == "triangular") return dynamic::InflowKind::kTriangular;
+  Raise(PyExc_ValueError, what + " must be 'breach' or 'triangular', not '" + inflow + "'");
+}
+
+const DataSetValue& DataSetArgument(py::handle value, const char* function) {
+  if (!py::isinstance<DataSetValue>(value)) {
+    RaiseWrongType(value, Argument(function, "data_set"), "a flumex.DataSet");
+  }
+  return value.cast<const DataSetValue&>();
+}
+
+// One of the choices, named by its identifier.
+template <typename Enum, typename Id, std::size_t N>
+Enum ChoiceArgument(py::handle value, const char* function, const char* name,
+                    const std::array<Enum, N>& choices, Id id) {
+  const std::string what = Argument(function, name);
+  const std::string text = TextArgument(value, what);
+  std::string names;
+  for (Enum choice : choices) {
+    if (text == id(choice)) return choice;
+    names += (names.empty() ? "'" : ", '") + std::string(id(choice)) + "'";
+  }
+  Raise(PyExc_ValueError, what + " must be one of " + names + ", not '" + text + "'");
+}
+
+std::optional<double> OptionalNumber(py::handle value, const char* function, const char* name) {
+  if (value.is_none()) return std::nullopt;
+  return RealArgument(value, Argument(function, name));
+}
+
+PyStudy Study(const DataSetValue& data_set, const StudyRequest& request, ExportUnits units) {
+  // The cards are taken while the interpreter is locked: the data set may
+  // change on another thread once it is released.
+  const std::string cards = StudyCards(data_set);
+  const std::string name = data_set.source;
+  auto values = std::make_shared<StudyValues>();
+  {
+    py::gil_scoped_release unlocked;
+    *values = StudyDataSet(cards, name, request);
+  }
+  if (values->failure) RaiseDataSetError(*values->failure);
+  return PyStudy{std::move(values), units};
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::string error;
+  bool written = false;
+  {
+    py::gil_scoped_release unlocked;
+    written = WriteWholeFile(path, text, &error);
+  }
+  if (!written) Raise(PyExc_OSError, error);
+}
+
+std::string CrossCheckText(const PyStudy& study) {
+  std::ostringstream text;
+  WriteCrossCheck(study.values->check, study.values->flood, study.values->data_set, text);
+  return text.str();
+}
+
+}  // namespace
+
+void BindStudy(py::module_& module) {
+  PyObject* error_type = PyErr_NewExceptionWithDoc(
+      "flumex.DataSetError",
+      "A data set that cannot be read or studied. str() is the program's message; faults "
+      "lists every fault as (reason, message), reason a stable key such as "
+      "'too_few_sections'.",
+      PyExc_ValueError, nullptr);
+  if (error_type == nullptr) throw py::error_already_set();
+  module.attr("DataSetError") = py::reinterpret_steal<py::object>(error_type);
+
+  py::class_<PyStudy> study(
+      module, "Study", R"(The study of one data set: the classic flood run, its breach cross-check
+and, when asked for, the dynamic-wave answer. Its data are in the units
+chosen by run(units=...), with the names of the JSON the flumex command
+writes (docs/results-data.md). A study never changes once made.)");
+  study.def_property_readonly(
+      "data_set", [](const PyStudy& s) { return Text(s.values->data_set); },
+      "The data set's name: the path it was read from.");
+  study.def_property_readonly(
+      "units", [](const PyStudy& s) { return Text(UnitsName(s.units)); }, "'us' or 'si'.");
+  study.def_property_readonly(
+      "breach", [](const PyStudy& s) { return PythonValue(s.Document()["breach"]); },
+      "The breach outflow: peak_outflow_cfs, depth_at_dam_ft, regime.");
+  study.def_property_readonly(
+      "dam", [](const PyStudy& s) { return PythonValue(s.Document()["dam"]); },
+      "The dam as the run used it, after the input checks, with the names of its defaulted "
+      "values.");
+  study.def_property_readonly(
+      "point_of_interest",
+      [](const PyStudy& s) { return PythonValue(s.Document()["point_of_interest"]); },
+      "The point of interest and the values the catalog receives.");
+  study.def_property_readonly(
+      "breach_check", [](const PyStudy& s) { return PythonValue(s.Document()["breach_check"]); },
+      "The breach cross-check: the published peak relations with their 95 % bands, the breach "
+      "width and failure time relations, the agency ranges (docs/breach-check.md).");
+  study.def_property_readonly("breach_check_text", &CrossCheckText,
+                              "The cross-check as `flumex breach` writes it.");
+  study.def_property_readonly(
+      "sections",
+      [](const PyStudy& s) {
+        return ColumnArrays(BreachSectionColumns(s.values->flood, s.values->check, s.units),
+                            s.values->flood.sections.size());
+      },
+      R"(One NumPy array per field of the sections, under the CSV's names
+(section, river_mile, max_flow_cfs, ..., jump_river_mile, dv_ft2_s,
+severity, warning): float32 values, exactly those of the JSON, NaN where
+the JSON has null. pandas.DataFrame(study.sections) is the CSV's table.)");
+  study.def_property_readonly(
+      "warnings",
+      [](const PyStudy& s) {
+        py::list warnings;
+        for (const std::string& text : s.values->warnings) {
+          warnings.append(WarningObject(Warning{"", WarningLevel::kWarning, {}, text, text}));
+        }
+        if (s.values->dynamic) {
+          for (const Warning& w : s.values->dynamic->warnings) warnings.append(WarningObject(w));
+        }
+        return warnings;
+      },
+      R"(The study's warnings as flumex.Warning values: the classic run's (its
+input checks and breach outflow, given as sentences only, code ''), then
+the dynamic routing's physical checks, each with its code and figures.)");
+  study.def_property_readonly(
+      "dynamic",
+      [](const PyStudy& s) -> py::object {
+        if (!s.values->dynamic) return py::none();
+        const dynamic::DynamicResult& r = *s.values->dynamic;
+        py::dict d = PythonValue(DynamicResultJson(r, s.units));
+        d["sections"] = ColumnArrays(DynamicSectionColumns(r, s.units, ""), r.sections.size());
+        return d;
+      },
+      R"(None, or the dynamic-wave answer as the JSON's "dynamic" object: its
+sections as a dict of arrays like Study.sections, and hydrographs as a list
+(one per section) of dicts of arrays time_h, flow_cfs, elevation_ft.)");
+  study.def_property_readonly(
+      "report_text", [](const PyStudy& s) { return Text(s.values->report); },
+      "The classic report, byte for byte as `flumex run --report FILE` writes it (lines ended by "
+      "CR LF), with the dynamic routing's part when it was asked for.");
+  study.def(
+      "to_json", [](const PyStudy& s) { return Text(JsonText(s.Document())); },
+      "The JSON document, byte for byte as `flumex run --json` writes it.");
+  study.def(
+      "to_csv",
+      [](const PyStudy& s) {
+        return Text(RunCsvText(s.values->flood, s.values->check, s.units, s.Routed()));
+      },
+      "The CSV of the sections, byte for byte as `flumex run --csv` writes it.");
+  study.def(
+      "write",
+      [](const PyStudy& s, py::handle report, py::handle json, py::handle csv) {
+        constexpr const char* kFunction = "Study.write";
+        if (!report.is_none()) {
+          WriteText(PathArgument(report, Argument(kFunction, "report")), s.values->report);
+        }
+        if (!json.is_none()) {
+          WriteText(PathArgument(json, Argument(kFunction, "json")), JsonText(s.Document()));
+        }
+        if (!csv.is_none()) {
+          WriteText(PathArgument(csv, Argument(kFunction, "csv")),
+                    RunCsvText(s.values->flood, s.values->check, s.units, s.Routed()));
+        }
+      },
+      "report"_a = py::none(), "json"_a = py::none(), "csv"_a = py::none(),
+      R"(Writes the outputs named, each put in place whole through the program's
+safe writer: the report, the JSON and the CSV as the flumex command writes
+them. Raises OSError with the program's message.)");
+  study.def("__repr__", [](const PyStudy& s) {
+    return Text("<flumex.Study '" + s.values->data_set +
+                "': " + std::to_string(s.values->flood.sections.size()) + " sections, peak " +
+                std::to_string(static_cast<long long>(s.values->flood.QDM)) + " cfs>");
+  });
+
+  module.def(
+      "run",
+      [](py::handle data_set, py::handle dynamic, py::handle inflow, py::handle units) {
+        constexpr const char* kFunction = "run";
+        const DataSetValue& ds = DataSetArgument(data_set, kFunction);
+        StudyRequest request;
+        request.dynamic = BoolArgument(dynamic, Argument(kFunction, "dynamic"));
+        request.inflow = InflowArgument(inflow, kFunction);
+        return Study(ds, request, UnitsArgument(units, kFunction));
+      },
+      "data_set"_a, "dynamic"_a = false, "inflow"_a = "breach", "units"_a = "us",
+      R"(Studies the data set as `flumex run` does: the classic flood run and its
+breach cross-check at the default choices, and with dynamic=True the
+dynamic-wave routing (inflow 'breach': the reservoir draining through the
+opening breach; 'triangular': the classic hydrograph at the dam). units
+('us' or 'si') is that of the study's data; the report is never converted.
+Raises flumex.DataSetError when the data set is refused. The computation
+releases the interpreter lock.)");
+
+  module.def(
+      "breach_check",
+      [](py::handle data_set, py::handle failure_mode, py::handle dam_material,
+         py::handle erodibility, py::handle dam_height_ft, py::handle embankment_width_ft,
+         py::handle mean_annual_flood_cfs, py::handle detection_delay_min, py::handle units) {
+        constexpr const char* kFunction = "breach_check";
+        const DataSetValue& ds = DataSetArgument(data_set, kFunction);
+        StudyRequest request;
+        BreachCheckOptions& o = request.breach;
+        o.failure_mode = ChoiceArgument(failure_mode, kFunction, "failure_mode",
+                                        std::array{FailureMode::kOvertopping, FailureMode::kPiping},
+                                        [](FailureMode m) { return FailureModeId(m); });
+        o.dam_material =
+            ChoiceArgument(dam_material, kFunction, "dam_material",
+                           std::array{DamMaterial::kCoreWall, DamMaterial::kConcreteFaced,
+                                      DamMaterial::kHomogeneous},
+                           [](DamMaterial m) { return DamMaterialId(m); });
+        o.erodibility =
+            ChoiceArgument(erodibility, kFunction, "erodibility",
+                           std::array{Erodibility::kHigh, Erodibility::kMedium, Erodibility::kLow},
+                           [](Erodibility e) { return ErodibilityId(e); });
+        o.dam_height_ft = OptionalNumber(dam_height_ft, kFunction, "dam_height_ft");
+        o.embankment_width_ft =
+            OptionalNumber(embankment_width_ft, kFunction, "embankment_width_ft");
+        o.mean_annual_flood_cfs =
+            OptionalNumber(mean_annual_flood_cfs, kFunction, "mean_annual_flood_cfs");
+        o.detection_delay_min =
+            RealArgument(detection_delay_min, Argument(kFunction, "detection_delay_min"));
+        const std::string fault = BreachOptionsFault(o);
+        if (!fault.empty()) Raise(PyExc_ValueError, std::string(kFunction) + "(): " + fault);
+        return Study(ds, request, UnitsArgument(units, kFunction));
+      },
+      "data_set"_a, "failure_mode"_a = "overtopping", "dam_material"_a = "homogeneous",
+      "erodibility"_a = "medium", "dam_height_ft"_a = py::none(),
+      "embankment_width_ft"_a = py::none(), "mean_annual_flood_cfs"_a = py::none(),
+      "detection_delay_min"_a = 0.0, "units"_a = "us",
+      R"(Studies the data set as `flumex breach` does, with its options: the
+failure mode ('overtopping' or 'piping'), the dam material ('core-wall',
+'concrete-faced', 'homogeneous'), the erodibility ('high', 'medium',
+'low'), the dam height in ft (default: the breach height), the embankment
+width in ft ((crest + base) / 2; default none), the mean annual flood Q2.33
+in cfs (default: the non-breach flow) and the detection delay in minutes.
+The result's breach_check and breach_check_text hold the cross-check.)");
+
+  module.def(
+      "read_data_set",
+      [](py::handle path) {
+        const std::string file = PathArgument(path, Argument("read_data_set", "path"));
+        CardsRead read;
+        {
+          py::gil_scoped_release unlocked;
+          read = ReadCards(file);
+        }
+        if (!read.data_set) RaiseDataSetError(read.failure);
+        return DataSetValue{*read.data_set, file, read.text, DataSetCards(*read.data_set)};
+      },
+      "path"_a,
+      R"(Reads a data set file (fixed-column cards, docs/cards.md) into a DataSet,
+as the flumex command reads it. Raises flumex.DataSetError when the file
+cannot be opened or its cards cannot be read.)");
+}
+
+}  // namespace flumex::python

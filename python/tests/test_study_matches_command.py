@@ -1,0 +1,134 @@
+"""The module's studies equal the flumex command's outputs for every data set
+of the sources, in both units: the JSON byte for byte, every field of it as
+the module's values, the CSV and the classic report."""
+
+import json
+import os
+
+import numpy as np
+import pytest
+
+import flumex
+from conftest import DATA_SETS, run_command, source_path
+
+
+def same_number(module_value, json_value):
+    """The module gives the computed value; the JSON its shortest decimal,
+    which reads back to the same 32-bit float."""
+    if json_value is None:
+        return module_value is None or bool(np.isnan(module_value))
+    return np.float32(module_value) == np.float32(json_value)
+
+
+def assert_same(module_value, json_value, where):
+    if isinstance(json_value, dict):
+        assert isinstance(module_value, dict), where
+        assert list(module_value) == list(json_value), where
+        for key, value in json_value.items():
+            assert_same(module_value[key], value, f"{where}.{key}")
+    elif isinstance(json_value, list) and json_value and all(
+            isinstance(v, (int, float)) and not isinstance(v, bool) or v is None
+            for v in json_value):
+        assert isinstance(module_value, np.ndarray), where
+        assert len(module_value) == len(json_value), where
+        for k, value in enumerate(json_value):
+            assert same_number(module_value[k], value), f"{where}[{k}]"
+    elif isinstance(json_value, list):
+        assert len(module_value) == len(json_value), where
+        for k, value in enumerate(json_value):
+            assert_same(module_value[k], value, f"{where}[{k}]")
+    elif isinstance(json_value, float) or (isinstance(json_value, int)
+                                           and not isinstance(json_value, bool)
+                                           and isinstance(module_value, float)):
+        assert same_number(module_value, json_value), where
+    else:
+        assert module_value == json_value, where
+
+
+def assert_sections_same(arrays, json_sections, where):
+    """Each section object of the JSON against the arrays' row, its groups
+    (jump) flattened under the CSV's names."""
+    for k, section in enumerate(json_sections):
+        flat = {}
+        for name, value in section.items():
+            if name in ("jump",):
+                for sub in ("river_mile", "river_km", "max_elevation_ft", "max_elevation_m",
+                            "max_depth_ft", "max_depth_m"):
+                    column = f"{name}_{sub}"
+                    if column in arrays:
+                        flat[column] = None if value is None else value[sub]
+            else:
+                flat[name] = value
+        for name, value in flat.items():
+            cell = arrays[name][k]
+            if isinstance(value, str) or (value is None and arrays[name].dtype == object):
+                assert cell == value, f"{where}[{k}].{name}"
+            else:
+                assert same_number(cell, value), f"{where}[{k}].{name}: {cell} != {value}"
+
+
+def command_outputs(args, scratch):
+    paths = {kind: os.path.join(scratch, f"command.{kind}") for kind in ("json", "csv", "txt")}
+    status, _, err = run_command([*args, "--json", paths["json"], "--csv", paths["csv"],
+                                  "--report", paths["txt"]], scratch)
+    outputs = {}
+    for kind, path in paths.items():
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                outputs[kind] = f.read()
+    return status, err, outputs
+
+
+@pytest.mark.parametrize("units", ["us", "si"])
+@pytest.mark.parametrize("data_set", DATA_SETS)
+def test_a_run_gives_the_commands_results(data_set, units, scratch):
+    path = source_path(data_set)
+    status, err, outputs = command_outputs(["run", path, "--units", units], scratch)
+    if "json" not in outputs:
+        with pytest.raises(flumex.DataSetError):
+            flumex.run(flumex.read_data_set(path), units=units)
+        return
+    study = flumex.run(flumex.read_data_set(path), units=units)
+    assert study.to_json().encode() == outputs["json"]
+    assert study.to_csv().encode() == outputs["csv"]
+    assert study.report_text.encode() == outputs["txt"]
+
+    document = json.loads(outputs["json"])
+    assert study.units == units
+    assert_same(study.dam, document["dam"], "dam")
+    assert_same(study.breach, document["breach"], "breach")
+    assert_same(study.point_of_interest, document["point_of_interest"], "point_of_interest")
+    assert_same(study.breach_check, document["breach_check"], "breach_check")
+    assert [w.sentence for w in study.warnings] == document["warnings"]
+    assert_sections_same(study.sections, document["sections"], "sections")
+    assert study.dynamic is None
+
+
+@pytest.mark.parametrize("inflow", ["breach", "triangular"])
+@pytest.mark.parametrize("data_set", DATA_SETS)
+def test_a_dynamic_run_gives_the_commands_results(data_set, inflow, scratch):
+    path = source_path(data_set)
+    status, err, outputs = command_outputs(["run", path, "--dynamic", "--inflow", inflow], scratch)
+    if "json" not in outputs:
+        with pytest.raises(flumex.DataSetError):
+            flumex.run(flumex.read_data_set(path), dynamic=True, inflow=inflow)
+        return
+    study = flumex.run(flumex.read_data_set(path), dynamic=True, inflow=inflow)
+    assert study.to_json().encode() == outputs["json"]
+    assert study.to_csv().encode() == outputs["csv"]
+    assert study.report_text.encode() == outputs["txt"]
+    dynamic = json.loads(outputs["json"])["dynamic"]
+    sections = dynamic.pop("sections")
+    assert_same({k: v for k, v in study.dynamic.items() if k != "sections"}, dynamic, "dynamic")
+    assert_sections_same(study.dynamic["sections"], sections, "dynamic.sections")
+
+
+def test_the_written_outputs_are_the_commands(scratch):
+    path = source_path("examples/earthdam.dat")
+    _, _, outputs = command_outputs(["run", path], scratch)
+    study = flumex.run(flumex.read_data_set(path))
+    written = {kind: os.path.join(scratch, f"module.{kind}") for kind in ("json", "csv", "txt")}
+    study.write(report=written["txt"], json=written["json"], csv=written["csv"])
+    for kind, file in written.items():
+        with open(file, "rb") as f:
+            assert f.read() == outputs[kind], kind
