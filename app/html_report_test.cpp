@@ -202,6 +202,10 @@ struct Example {
   int sections;
 };
 
+void PrintTo(const Example& e, std::ostream* os) {
+  *os << e.name;
+}
+
 class HtmlReportInBrowser : public ::testing::TestWithParam<Example> {
  protected:
   void SetUp() override {

@@ -45,6 +45,7 @@ function(flumex_module)
     gtest_discover_tests(${M_NAME}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       DISCOVERY_TIMEOUT 60)
+    set_property(GLOBAL APPEND PROPERTY FLUMEX_TEST_PROGRAMS ${M_NAME}_tests)
   endif()
 
   if(FLUMEX_BENCHMARKS AND bench_sources)

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "dataset/data_set_test_support.h"
@@ -55,6 +57,10 @@ struct ImpliedDecimalsCase {
   float by_read_data_set;
   float by_read_card;
 };
+
+void PrintTo(const ImpliedDecimalsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ImpliedDecimals : public CardsTest,
                         public ::testing::WithParamInterface<ImpliedDecimalsCase> {};
@@ -233,6 +239,10 @@ struct CountCase {
   std::int32_t limited_NCS;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << "NS " << c.NS << ", NCS " << c.NCS;
+}
+
 class CountsOnC5 : public CardsTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountsOnC5, AreRefusedByTheReaderAndLimitedByReadCard) {
@@ -268,7 +278,12 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"4", "9", "*** CARD C5: NCS = 9 IS MORE THAN THE 8 CHANNEL WIDTHS ALLOWED.", 4,
                   8},
         CountCase{"4", "0", "*** CARD C5: NCS = 0 IS LESS THAN THE 1 CHANNEL WIDTH REQUIRED.", 4,
-                  1}));
+                  1}),
+    [](const ::testing::TestParamInfo<CountCase>& p) {
+      std::string name = std::string("NS") + p.param.NS + "_NCS" + p.param.NCS;
+      std::replace(name.begin(), name.end(), '-', 'm');  // minus
+      return name;
+    });
 
 TEST_F(CardsTest, UnreadableCountIsAReadErrorWithTheCountsKeptInside) {
   ds.NS = 0;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "dataset/data_set_test_support.h"
 
@@ -220,6 +222,10 @@ struct PointOfInterestCase {
   const char* shown;
 };
 
+void PrintTo(const PointOfInterestCase& c, std::ostream* os) {
+  *os << "DISTTN " << c.DISTTN;
+}
+
 class PointOfInterest : public ChecksTest,
                         public ::testing::WithParamInterface<PointOfInterestCase> {};
 
@@ -246,7 +252,15 @@ INSTANTIATE_TEST_SUITE_P(Checks, PointOfInterest,
                                            PointOfInterestCase{1.0f, 4, 15.0f, " 15.00"},
                                            PointOfInterestCase{5.0f, 2, 5.0f, "  5.00"},
                                            PointOfInterestCase{7.4f, 2, 5.0f, "  5.00"},
-                                           PointOfInterestCase{15.0f, 4, 15.0f, " 15.00"}));
+                                           PointOfInterestCase{15.0f, 4, 15.0f, " 15.00"}),
+                         [](const ::testing::TestParamInfo<PointOfInterestCase>& p) {
+                           // "DISTTN_7_4" for 7.4 miles
+                           std::string name = "DISTTN_" + std::to_string(p.param.DISTTN);
+                           name.erase(name.find_last_not_of('0') + 1);
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           if (name.back() == '_') name.pop_back();
+                           return name;
+                         });
 
 TEST_F(ChecksTest, SingleSectionIsThePointOfInterest) {
   DamDataSet ds = Valley(1, 3);

@@ -26,6 +26,10 @@ struct SelectionCase {
   const char* first_question;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Selection : public DataSetTest, public ::testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(Selection, SetsModesChannelsAndDestination) {

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <pcg_random.hpp>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "dynamic/dynamic_test_support.h"
@@ -66,7 +68,13 @@ TEST_P(ExampleRouting, MakesPhysicalSense) {
   ExpectPhysicalSense(ComputeDynamicFlood(ReadCheckedDataSet(SourcePath(GetParam())), {}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleRouting, ::testing::ValuesIn(ExampleDataSets()));
+// A data set's test name: its file name without the folder and extension.
+std::string DataSetName(const ::testing::TestParamInfo<std::string>& p) {
+  return std::filesystem::path(p.param).stem().string();
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRouting, ::testing::ValuesIn(ExampleDataSets()),
+                         DataSetName);
 
 class RefinedRouting : public ::testing::TestWithParam<std::string> {};
 
@@ -90,7 +98,8 @@ TEST_P(RefinedRouting, HalvingSpaceAndTimeStepsChangesPeaksLittle) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, RefinedRouting,
                          ::testing::Values("examples/earthdam.dat", "examples/archdam.dat",
-                                           "run/testdata/valley_25_sections.dat"));
+                                           "run/testdata/valley_25_sections.dat"),
+                         DataSetName);
 
 // A valley of NS identical wide rectangular-ish sections falling on slope S.
 DamDataSet PlainValley(int NS, double miles_apart, double S, double width_ft) {
@@ -312,7 +321,10 @@ TEST_P(RandomValleys, MakePhysicalSenseOrSayWhereTheyStopped) {
   std::printf("%d of 3 random valleys routed\n", routed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomValleys, ::testing::Values(2026u, 1224u, 1953u, 1889u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomValleys, ::testing::Values(2026u, 1224u, 1953u, 1889u),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& p) {
+                           return "seed" + std::to_string(p.param);
+                         });
 
 TEST(DamBreakRouting, BadConditionEndsWithSectionAndTime) {
   const DamDataSet ds = ReadCheckedDataSet(SourcePath("examples/earthdam.dat"));

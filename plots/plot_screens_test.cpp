@@ -20,6 +20,10 @@ struct GoldenCase {
   const char* folder;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.folder;
+}
+
 class PlotScreensGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 void ExpectSameImage(const fs::path& actual_path, const fs::path& golden_path) {

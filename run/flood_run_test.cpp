@@ -69,6 +69,10 @@ struct ExampleCase {
   const char* golden;   // report file
 };
 
+void PrintTo(const ExampleCase& c, std::ostream* os) {
+  *os << c.dataset;
+}
+
 class ExampleReport : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(ExampleReport, MatchesReviewedReportFile) {
