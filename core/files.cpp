@@ -34,12 +34,14 @@ bool InputFile::Open(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   in_.open(path, std::ios::binary);
   path_ = path;
+  lines_ = 0;
   return in_.is_open();
 }
 
 bool InputFile::ReadLine(std::string& line) {
   if (!in_.is_open() || !std::getline(in_, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lines_;
   return true;
 }
 

@@ -22,6 +22,8 @@ class InputFile : public LineSource {
   // Opens an existing file for reading.
   bool Open(const std::string& path);
   bool ReadLine(std::string& line) override;
+  std::string_view name() const override { return path_; }
+  std::size_t line_number() const override { return lines_; }
   void Close();
   bool is_open() const { return in_.is_open(); }
   const std::string& path() const { return path_; }
@@ -29,6 +31,7 @@ class InputFile : public LineSource {
  private:
   std::ifstream in_;
   std::string path_;
+  std::size_t lines_ = 0;
 };
 
 // Records are collected and written to a temporary file beside the target

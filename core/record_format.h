@@ -113,6 +113,23 @@ class LineSource {
   virtual ~LineSource() = default;
   // The next line without its line end (CR LF or LF); false at end of input.
   virtual bool ReadLine(std::string& line) = 0;
+  // The name of what is read (a file's path; empty when it has none) and
+  // the number of the line read last (1 for the first; 0 before any), for
+  // messages that say where.
+  virtual std::string_view name() const { return {}; }
+  virtual std::size_t line_number() const { return 0; }
+};
+
+// Where a record could not be read: the field (the 0-based index of its
+// target), its columns (1-based, ends included), the text found there
+// without its blanks, and whether a whole number was expected (else any
+// number).
+struct ReadFailure {
+  std::size_t field = 0;
+  std::size_t first_column = 0;
+  std::size_t last_column = 0;
+  std::string text;
+  bool whole_number = false;
 };
 
 // Lines read from a text held in memory (a data set in a test, or one made
@@ -121,10 +138,12 @@ class TextLineSource : public LineSource {
  public:
   explicit TextLineSource(std::string text) : text_(std::move(text)) {}
   bool ReadLine(std::string& line) override;
+  std::size_t line_number() const override { return lines_; }
 
  private:
   std::string text_;
   std::size_t next_ = 0;
+  std::size_t lines_ = 0;
 };
 
 // Reads one record list with the layout into the targets. A failed read
@@ -133,6 +152,9 @@ ReadStatus ReadRecords(LineSource& source, const RecordFormat& format,
                        std::span<const FieldTarget> targets);
 ReadStatus ReadRecords(LineSource& source, std::string_view layout,
                        std::initializer_list<FieldTarget> targets);
+// The same, saying in `failure` where a read error was met.
+ReadStatus ReadRecords(LineSource& source, std::string_view layout,
+                       std::initializer_list<FieldTarget> targets, ReadFailure* failure);
 
 // Reads typed numbers separated by blanks, commas or line ends, continuing on
 // further lines until every target has a value.

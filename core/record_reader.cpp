@@ -94,8 +94,9 @@ bool StoreNumber(const FieldTarget& target, std::string_view text, int decimals)
 
 class RecordReader {
  public:
-  RecordReader(LineSource& source, const RecordFormat& format, std::span<const FieldTarget> targets)
-      : source_(source), format_(format), targets_(targets) {}
+  RecordReader(LineSource& source, const RecordFormat& format, std::span<const FieldTarget> targets,
+               ReadFailure* failure)
+      : source_(source), format_(format), targets_(targets), failure_(failure) {}
 
   ReadStatus Run() {
     if (!NextLine()) return ReadStatus::kEndOfFile;
@@ -196,14 +197,24 @@ class RecordReader {
       }
       if (!IsBlank(c)) compact.push_back(c);
     }
+    const std::size_t first = pos_;
     pos_ = k;
     int decimals = d.kind == Descriptor::Kind::kReal ? d.digits : 0;
-    return StoreNumber(target, compact, decimals) ? ReadStatus::kDone : ReadStatus::kReadError;
+    if (StoreNumber(target, compact, decimals)) return ReadStatus::kDone;
+    if (failure_ != nullptr) {
+      failure_->field = next_ - 1;
+      failure_->first_column = first + 1;
+      failure_->last_column = end;
+      failure_->text = compact;
+      failure_->whole_number = std::holds_alternative<std::int32_t*>(target);
+    }
+    return ReadStatus::kReadError;
   }
 
   LineSource& source_;
   const RecordFormat& format_;
   std::span<const FieldTarget> targets_;
+  ReadFailure* failure_;
   std::size_t next_ = 0;
   std::string line_;
   std::size_t pos_ = 0;
@@ -214,13 +225,19 @@ class RecordReader {
 
 ReadStatus ReadRecords(LineSource& source, const RecordFormat& format,
                        std::span<const FieldTarget> targets) {
-  return RecordReader(source, format, targets).Run();
+  return RecordReader(source, format, targets, nullptr).Run();
 }
 
 ReadStatus ReadRecords(LineSource& source, std::string_view layout,
                        std::initializer_list<FieldTarget> targets) {
-  return ReadRecords(source, RecordFormat::Get(layout),
-                     std::span<const FieldTarget>(targets.begin(), targets.size()));
+  return ReadRecords(source, layout, targets, nullptr);
+}
+
+ReadStatus ReadRecords(LineSource& source, std::string_view layout,
+                       std::initializer_list<FieldTarget> targets, ReadFailure* failure) {
+  return RecordReader(source, RecordFormat::Get(layout),
+                      std::span<const FieldTarget>(targets.begin(), targets.size()), failure)
+      .Run();
 }
 
 ReadStatus ReadFreeForm(LineSource& source, std::span<const NumberTarget> targets) {
@@ -261,6 +278,7 @@ bool TextLineSource::ReadLine(std::string& line) {
   line.assign(text_, next_, end - next_);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   next_ = end + 1;
+  ++lines_;
   return true;
 }
 

@@ -2,8 +2,11 @@
 // the modify dialog, and writing a data set back to a file.
 #include "dataset/data_set_cards.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 
+#include "core/printable.h"
 #include "core/record_sink.h"
 
 namespace flumex {
@@ -77,30 +80,34 @@ enum class Layouts { kReading, kWriting };
 // Reads the fields of one card into the data set; C5's counts go to NS and
 // NCS for the caller to check. id receives the card's identifier.
 ReadStatus ReadFields(LineSource& source, DamDataSet& ds, Card kind, int I, int J, Layouts layouts,
-                      std::string& id, std::int32_t& NS, std::int32_t& NCS) {
+                      std::string& id, std::int32_t& NS, std::int32_t& NCS,
+                      ReadFailure* failure = nullptr) {
   id.assign(kIdentifierLength, ' ');
   TextTarget id_target{&id, kIdentifierLength};
   const bool writing = layouts == Layouts::kWriting;
   switch (kind) {
     case Card::kC1:
-      return ReadRecords(source, kReadNames, {id_target, TextTarget{&ds.dam_name, 40}});
+      return ReadRecords(source, kReadNames, {id_target, TextTarget{&ds.dam_name, 40}}, failure);
     case Card::kC2:
       return ReadRecords(source, kReadNames,
-                         {id_target, TextTarget{&ds.river_name, 40}, TextTarget{&ds.poi_name, 25}});
+                         {id_target, TextTarget{&ds.river_name, 40}, TextTarget{&ds.poi_name, 25}},
+                         failure);
     case Card::kC3:
       return ReadRecords(source, kReadC3,
-                         {id_target, &ds.ISH, &ds.JNK, &ds.IDAM, &ds.IPLT, &ds.IREC});
+                         {id_target, &ds.ISH, &ds.JNK, &ds.IDAM, &ds.IPLT, &ds.IREC}, failure);
     case Card::kC4:
       return ReadRecords(source, writing ? kWriteC4 : kReadC4,
-                         {id_target, &ds.HDE, &ds.BME, &ds.VOL, &ds.SA, &ds.BW, &ds.TFM, &ds.QO});
+                         {id_target, &ds.HDE, &ds.BME, &ds.VOL, &ds.SA, &ds.BW, &ds.TFM, &ds.QO},
+                         failure);
     case Card::kC5:
-      return ReadRecords(source, kReadC5, {id_target, &NS, &NCS, &ds.CMS, &ds.DISTTN});
+      return ReadRecords(source, kReadC5, {id_target, &NS, &NCS, &ds.CMS, &ds.DISTTN}, failure);
     case Card::kSection:
       return ReadRecords(source, writing ? kWriteSectionKept : kReadSectionOrLevel,
-                         {id_target, &ds.D(I), &ds.FLD(I)});
+                         {id_target, &ds.D(I), &ds.FLD(I)}, failure);
     case Card::kLevel:
       return ReadRecords(source, writing ? kWriteLevel : kReadSectionOrLevel,
-                         {id_target, &ds.HS(J, I), &ds.BS(J, I), &ds.BSS(J, I), &ds.CM(J, I)});
+                         {id_target, &ds.HS(J, I), &ds.BS(J, I), &ds.BSS(J, I), &ds.CM(J, I)},
+                         failure);
   }
   return ReadStatus::kReadError;
 }
@@ -144,8 +151,99 @@ ReadResult EndOfFile(Session& session, const DataInput& input) {
   return ReadResult::kEndOfFile;
 }
 
-[[noreturn]] void CardReadError(Session& session, const std::string& id) {
+// The card a read expects, as a person names it: "card C4", "card C6 of
+// section 3", "card C7 of section 3, level 2".
+std::string CardName(Card kind, int I, int J) {
+  switch (kind) {
+    case Card::kC1:
+      return "card C1";
+    case Card::kC2:
+      return "card C2";
+    case Card::kC3:
+      return "card C3";
+    case Card::kC4:
+      return "card C4";
+    case Card::kC5:
+      return "card C5";
+    case Card::kSection:
+      return "card C6 of section " + std::to_string(I);
+    case Card::kLevel:
+      return "card C7 of section " + std::to_string(I) + ", level " + std::to_string(J);
+  }
+  return "card";
+}
+
+// The names of a card's numeric fields, in the order they are read.
+std::span<const std::string_view> FieldNames(Card kind) {
+  static constexpr std::string_view kC3[] = {"ISH", "JNK", "IDAM", "IPLT", "IREC"};
+  static constexpr std::string_view kC4[] = {"HDE", "BME", "VOL", "SA", "BW", "TFM", "QO"};
+  static constexpr std::string_view kC5[] = {"NS", "NCS", "CMS", "DISTTN"};
+  static constexpr std::string_view kSection[] = {"D", "FLD"};
+  static constexpr std::string_view kLevel[] = {"HS", "BS", "BSS", "CM"};
+  switch (kind) {
+    case Card::kC3:
+      return kC3;
+    case Card::kC4:
+      return kC4;
+    case Card::kC5:
+      return kC5;
+    case Card::kSection:
+      return kSection;
+    case Card::kLevel:
+      return kLevel;
+    case Card::kC1:
+    case Card::kC2:
+      break;
+  }
+  return {};
+}
+
+// "dam.dat:4: " where the source has a name, else "line 4: ".
+std::string Where(const LineSource& source, std::size_t line) {
+  const std::string number = std::to_string(line);
+  if (source.name().empty()) return "line " + number + ": ";
+  return EscapeUnprintable(source.name()) + ":" + number + ": ";
+}
+
+// The card's identifier when columns 1-5 do not hold the one expected: a
+// file that is not a data set says so at once.
+std::string IdentifierNote(const std::string& id, Card kind, int I, int J) {
+  const std::string expected = StandardIdentifier(kind, I, J);
+  if (id.compare(0, 2, expected, 0, 2) == 0) return {};
+  return " (columns 1-5 hold '" + EscapeUnprintable(id) + "', not " + expected.substr(0, 2) + ")";
+}
+
+// One line after the classic notice for a run without questions: the file,
+// line, card, field, columns, the text found and what was expected, e.g.
+// "dam.dat:4: card C4, field BME (columns 21-30): found '10O0', expected a number".
+std::string CardFaultLine(const LineSource& source, Card kind, int I, int J, const std::string& id,
+                          const ReadFailure& failure) {
+  const std::span<const std::string_view> names = FieldNames(kind);
+  // The identifier is the first target; the numeric fields follow it.
+  const std::size_t field = failure.field == 0 ? 0 : failure.field - 1;
+  const std::string field_name =
+      field < names.size() ? std::string(names[field]) : std::to_string(field + 1);
+  return Where(source, source.line_number()) + CardName(kind, I, J) +
+         IdentifierNote(id, kind, I, J) + ", field " + field_name + " (columns " +
+         std::to_string(failure.first_column) + "-" + std::to_string(failure.last_column) +
+         "): found '" + EscapeUnprintable(failure.text) + "', expected " +
+         (failure.whole_number ? "a whole number" : "a number") + "\n";
+}
+
+// The data set ended where a card was expected.
+std::string EndFaultLine(const LineSource& source, Card kind, int I, int J) {
+  const std::size_t lines = source.line_number();
+  return Where(source, lines + 1) + "the data set ends after " + std::to_string(lines) +
+         (lines == 1 ? " line" : " lines") + " where " + CardName(kind, I, J) +
+         " was expected (a data set is cards C1 to C5, then C6 and C7 cards for each section)\n";
+}
+
+[[noreturn]] void CardReadError(Session& session, const std::string& id, const std::string& where) {
   session.console.Write(kReadErrorNotice, {std::string_view(id)});
+  if (session.console.batch()) {
+    session.console.FinishLine();
+    session.console.Raw(where);
+  }
   StopProgram(session.console, 1);
 }
 
@@ -181,8 +279,18 @@ ReadResult ReadDataSet(Session& session, DamDataSet& ds, DataInput& input, Card 
 
   // Reads one card; end of file and read errors leave the reading at once.
   auto read = [&](Card kind, int I, int J) -> bool {
-    ReadStatus status = ReadFields(source, ds, kind, I, J, Layouts::kReading, id, NS, NCS);
-    if (status == ReadStatus::kReadError) CardReadError(session, id);
+    ReadFailure failure;
+    ReadStatus status =
+        ReadFields(source, ds, kind, I, J, Layouts::kReading, id, NS, NCS, &failure);
+    if (status == ReadStatus::kReadError) {
+      CardReadError(session, id, CardFaultLine(source, kind, I, J, id, failure));
+    }
+    // A run without questions says where the cards ran out; its caller gives
+    // the classic count of the cards read.
+    if (status == ReadStatus::kEndOfFile && session.console.batch()) {
+      session.console.FinishLine();
+      session.console.Raw(EndFaultLine(source, kind, I, J));
+    }
     return status == ReadStatus::kDone;
   };
 

@@ -53,7 +53,7 @@ std::optional<DamDataSet> ReadEnsembleDataSet(const std::string& path, std::stri
     return std::nullopt;
   }
   if (read == ReadResult::kEndOfFile) {
-    messages = path + ": the data set ends after " + std::to_string(input.NCARDS) +
+    messages = screen.str() + path + ": the data set ends after " + std::to_string(input.NCARDS) +
                " cards, before its last card\n";
     return std::nullopt;
   }
