@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run_test_support.h"
+#include "app/run_command_test_support.h"
 #include "core/files.h"
 #include "core/scratch_test_support.h"
 
@@ -27,7 +27,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // Every place a subcommand can show the reading's messages: standard error,
 // and the summary of a batch.
-std::string Said(const testing::BatchResult& r, const ScratchFolder& scratch) {
+std::string Said(const testing::CommandOutcome& r, const ScratchFolder& scratch) {
   std::ifstream summary(scratch / "out/summary.csv", std::ios::binary);
   return r.err + std::string(std::istreambuf_iterator<char>(summary), {});
 }
@@ -71,7 +71,7 @@ TEST(DataSetErrors, EverySubcommandSaysWhereAndWhatWasExpected) {
     };
     for (const std::vector<std::string>& words : commands) {
       SCOPED_TRACE(c.file + std::string(" with flumex ") + words.front());
-      const testing::BatchResult r = testing::RunFlumex(words);
+      const testing::CommandOutcome r = testing::RunFlumex(words);
       EXPECT_EQ(r.status, 1);
       const std::string said = Said(r, scratch);
       // The scratch folder's path stands before the file's name.

@@ -240,7 +240,7 @@ std::string EndFaultLine(const LineSource& source, Card kind, int I, int J) {
 
 [[noreturn]] void CardReadError(Session& session, const std::string& id, const std::string& where) {
   session.console.Write(kReadErrorNotice, {std::string_view(id)});
-  if (session.console.batch()) {
+  if (session.console.quiet()) {
     session.console.FinishLine();
     session.console.Raw(where);
   }
@@ -287,7 +287,7 @@ ReadResult ReadDataSet(Session& session, DamDataSet& ds, DataInput& input, Card 
     }
     // A run without questions says where the cards ran out; its caller gives
     // the classic count of the cards read.
-    if (status == ReadStatus::kEndOfFile && session.console.batch()) {
+    if (status == ReadStatus::kEndOfFile && session.console.quiet()) {
       session.console.FinishLine();
       session.console.Raw(EndFaultLine(source, kind, I, J));
     }
