@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/units.h"
+#include "core/safe_write.h"
 #include "maps/memory_files.h"
 #include "terrain/gdal_support.h"
 
@@ -248,6 +248,58 @@ OGRPoint CrossingOfRiver(const terrain::CutLine& cut, const std::vector<terrain:
   return middle;
 }
 
+// Hands every block to each of two sinks.
+class TeeSink : public MapSink {
+ public:
+  TeeSink(MapSink& a, MapSink* b) : a_(a), b_(b) {}
+  bool WriteBlock(const MapBlock& block, std::string& error) override {
+    return a_.WriteBlock(block, error) && (b_ == nullptr || b_->WriteBlock(block, error));
+  }
+
+ private:
+  MapSink& a_;
+  MapSink* b_;
+};
+
+bool WriteStructuresLayer(GDALDataset& gpkg, OGRSpatialReference& srs,
+                          const std::vector<Structure>& structures,
+                          const std::vector<StructureFlood>& floods, bool si) {
+  OGRLayer* layer = NewLayer(gpkg, "structures", srs, wkbPoint,
+                             {{"source_id", OFTInteger64},
+                              {"population", OFTReal},
+                              {"wet", OFTInteger},
+                              {si ? "depth_m" : "depth_ft", OFTReal},
+                              {si ? "velocity_m_s" : "velocity_ft_s", OFTReal},
+                              {si ? "dv_m2_s" : "dv_ft2_s", OFTReal},
+                              {"hazard", OFTString},
+                              {"severity", OFTString},
+                              {"time_max_depth_h", OFTReal},
+                              {"arrival_h", OFTReal},
+                              {"warning", OFTString}});
+  if (layer == nullptr) return false;
+  for (std::size_t s = 0; s < structures.size(); ++s) {
+    const StructureFlood& f = floods[s];
+    OGRFeature feature(layer->GetLayerDefn());
+    OGRPoint at(structures[s].at.x, structures[s].at.y);
+    feature.SetGeometry(&at);
+    feature.SetField("source_id", static_cast<GIntBig>(structures[s].id));
+    feature.SetField("population", structures[s].population);
+    feature.SetField("wet", f.wet ? 1 : 0);
+    if (f.wet) {
+      feature.SetField(3, f.depth);
+      feature.SetField(4, f.velocity);
+      feature.SetField(5, f.dv);
+      feature.SetField("hazard", ("H" + std::to_string(f.hazard)).c_str());
+      feature.SetField("severity", f.severity_medium ? "medium" : "low");
+      if (!std::isnan(f.time_max_depth_h)) feature.SetField("time_max_depth_h", f.time_max_depth_h);
+      if (!std::isnan(f.arrival_h)) feature.SetField("arrival_h", f.arrival_h);
+      feature.SetField("warning", kWarningClassNames[static_cast<std::size_t>(f.warning)]);
+    }
+    if (layer->CreateFeature(&feature) != OGRERR_NONE) return false;
+  }
+  return true;
+}
+
 bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
                   const terrain::ValleyGeometry& geometry, const ValleyWater& water,
                   const MapFolderOptions& options, OGRSpatialReference& srs, GridFilesSink& grids,
@@ -333,10 +385,22 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
       f.SetField("length_miles", geometry.river_line_miles.back());
     if (river->CreateFeature(&f) != OGRERR_NONE) return fail(gpkg_path, "the river line");
   }
+  if (options.structures != nullptr &&
+      !WriteStructuresLayer(*gpkg, srs, *options.structures, result.structures, si)) {
+    return fail(gpkg_path, "the structures");
+  }
   gpkg->CommitTransaction();
   gpkg.reset();
   if (!PlaceMemoryFile(memory.Path("flood.gpkg"), gpkg_path, error)) return false;
   result.files.push_back(gpkg_path);
+  if (options.structures != nullptr) {
+    const std::string csv_path = folder + "/structures.csv";
+    if (!WriteWholeFile(csv_path, StructuresCsv(*options.structures, result.structures, si),
+                        &error)) {
+      return false;
+    }
+    result.files.push_back(csv_path);
+  }
 
   // GeoJSON: RFC 7946 asks for WGS 84 longitude and latitude, which the
   // driver reprojects to.
@@ -430,9 +494,19 @@ std::optional<MapFolderResult> WriteFloodMapFolder(const std::string& folder,
     return std::nullopt;
   }
   MapFolderResult result;
-  auto summary = MapFlood(geometry, water, options.map, ground, sink, error);
+  std::unique_ptr<StructureSampler> sampler;
+  if (options.structures != nullptr) {
+    sampler = std::make_unique<StructureSampler>(ground.frame(), *options.structures,
+                                                 options.map.si, options.warning_delay_h);
+  }
+  TeeSink tee(sink, sampler.get());
+  auto summary = MapFlood(geometry, water, options.map, ground, tee, error);
   if (!summary) return std::nullopt;
   result.summary = std::move(*summary);
+  if (sampler != nullptr) {
+    result.structures = sampler->floods();
+    result.people = sampler->People();
+  }
   for (std::size_t k = 0; k < kGridLayers.size(); ++k) {
     GDALDataset* grid = sink.grid(k);
     if (grid == nullptr) continue;

@@ -9,6 +9,7 @@
 
 #include "maps/flood_grids.h"
 #include "maps/probability_maps.h"
+#include "maps/structures.h"
 
 namespace flumex::maps {
 
@@ -18,21 +19,27 @@ inline constexpr int kKmlMostVertices = 10000;  // vertices Google Earth still d
 struct MapFolderOptions {
   MapOptions map;
   int poi_section = 0;  // section of the point of interest (1-based), 0 for none
+  // Structures to give the flood at (with `structures` layer and
+  // structures.csv), none when null.
+  const std::vector<Structure>* structures = nullptr;
+  double warning_delay_h = 0;  // hours from the breach to the warning
 };
 
 struct MapFolderResult {
   FloodMapSummary summary;
   std::vector<std::string> files;  // every file written, folder included
   int extent_polygons = 0;
-  double extent_area_m2 = 0;  // m2, area of the extent polygons
-  int kml_vertices = 0;       // vertices of the simplified extent
+  double extent_area_m2 = 0;               // m2, area of the extent polygons
+  int kml_vertices = 0;                    // vertices of the simplified extent
+  std::vector<StructureFlood> structures;  // with MapFolderOptions::structures
+  PeopleAtRisk people;
 };
 
 // Maps `water` on the terrain and writes depth.tif, water_surface.tif,
 // velocity.tif, hazard.tif, time_max_depth_h.tif (with stage hydrographs also
-// arrival_h.tif and duration_h.tif), flood.gpkg, extent.geojson and
-// extent.kml into `folder` (made when missing), each through a temporary
-// renamed into place. nullopt with the reason in `error`.
+// arrival_h.tif and duration_h.tif), flood.gpkg, extent.geojson,
+// extent.kml (and structures.csv with structures) into `folder` (made when missing), each through a
+// temporary renamed into place. nullopt with the reason in `error`.
 std::optional<MapFolderResult> WriteFloodMapFolder(const std::string& folder,
                                                    const terrain::ValleyGeometry& geometry,
                                                    const ValleyWater& water,

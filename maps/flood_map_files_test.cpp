@@ -325,5 +325,104 @@ TEST(WriteProbabilityFolder, WritesTheGridsAndTheContoursOfEachLevel) {
   EXPECT_GT(area[1], area[90]);
 }
 
+// Structures in longitude and latitude on a flat valley floor whose water
+// rises 2 ft an hour: each is given the flood at its cell, and the people are
+// counted by hazard and by the warning left after the delay.
+TEST(WriteFloodMapFolder, GivesEveryStructureItsFloodAndCountsThePeople) {
+  ScratchFolder scratch;
+  SyntheticValley v = MakeValley(
+      200, 100, 3, {30, 570}, 140,
+      [](double, double y) { return std::abs(y) < 100 ? 295.0 : 320.0; }, kOrigin);
+  v.geometry.horizontal_unit_m = 1;
+  v.geometry.vertical_unit_m = 0.3048;
+  v.geometry.crs_wkt = Utm15Wkt();
+  ValleyWater w = WaterOf(2, [](std::size_t) { return 305.0; });
+  w.has_hydrographs = true;
+  for (SectionWater& s : w.sections) {
+    for (int k = 0; k <= 20; ++k) {
+      s.time_h.push_back(0.5 * k);
+      s.stage_ft.push_back(295 + 2 * (k <= 10 ? 0.5 * k : 10 - 0.5 * k));
+    }
+  }
+  // Three houses on the floor, one on the high ground; written in WGS 84.
+  OGRSpatialReference utm;
+  utm.importFromWkt(v.geometry.crs_wkt.c_str());
+  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  auto wgs84 = std::make_unique<OGRSpatialReference>();
+  wgs84->importFromEPSG(4326);
+  wgs84->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> to_wgs84(
+      OGRCreateCoordinateTransformation(&utm, wgs84.get()));
+  {
+    terrain::RegisterGdalDrivers();
+    GdalDatasetPtr file(GetGDALDriverManager()->GetDriverByName("GeoJSON")->Create(
+        (scratch / "houses.geojson").c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    OGRLayer* layer = file->CreateLayer("houses", wgs84.get(), wkbPoint, nullptr);
+    OGRFieldDefn people("people", OFTReal);
+    ASSERT_EQ(layer->CreateField(&people), OGRERR_NONE);
+    const double places[4][3] = {{100, 10, 4}, {250, -40, 3}, {400, 60, 2}, {300, 130, 50}};
+    for (const auto& p : places) {
+      OGRFeature f(layer->GetLayerDefn());
+      OGRPoint at(kOrigin.x + p[0], kOrigin.y + p[1]);
+      ASSERT_EQ(at.transform(to_wgs84.get()), OGRERR_NONE);
+      f.SetGeometry(&at);
+      f.SetField("people", p[2]);
+      ASSERT_EQ(layer->CreateFeature(&f), OGRERR_NONE);
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(ReadStructures(scratch / "houses.geojson", "population", v.geometry.crs_wkt, error));
+  EXPECT_EQ(error, scratch / "houses.geojson" + ": no field 'population' for the population");
+  const auto houses =
+      ReadStructures(scratch / "houses.geojson", "people", v.geometry.crs_wkt, error);
+  ASSERT_TRUE(houses) << error;
+  ASSERT_EQ(houses->size(), 4u);
+  EXPECT_NEAR((*houses)[0].at.x, kOrigin.x + 100, 1e-3);
+  EXPECT_NEAR((*houses)[0].at.y, kOrigin.y + 10, 1e-3);
+
+  MapFolderOptions options;
+  options.map.arrival_depth_ft = 1.0;
+  options.structures = &*houses;
+  options.warning_delay_h = 0.25;  // the warning goes out 15 minutes after the breach
+  GridGroundSource ground(v.ground);
+  const auto result =
+      WriteFloodMapFolder(scratch / "dynamic", v.geometry, w, options, ground, error);
+  ASSERT_TRUE(result) << error;
+  ASSERT_EQ(result->structures.size(), 4u);
+  const StructureFlood& first = result->structures[0];
+  EXPECT_TRUE(first.wet);
+  EXPECT_NEAR(first.depth, 10.0, 1e-4);
+  EXPECT_NEAR(first.arrival_h, 0.5, 1e-6);  // 1 ft of water at half an hour
+  EXPECT_NEAR(first.time_max_depth_h, 5.0, 1e-6);
+  EXPECT_EQ(first.warning, WarningClass::kSome);  // 15 minutes of warning
+  EXPECT_TRUE(first.severity_medium);             // 10 ft deep
+  EXPECT_FALSE(result->structures[3].wet);
+  EXPECT_EQ(result->people.total, 9.0);
+  EXPECT_EQ(result->people.by_warning[static_cast<std::size_t>(WarningClass::kSome)], 9.0);
+  EXPECT_EQ(result->people.by_hazard[first.hazard], 9.0);  // one depth, one velocity: one class
+
+  std::ifstream csv(scratch / "dynamic/structures.csv");
+  std::string header;
+  std::getline(csv, header);
+  EXPECT_EQ(header,
+            "id,x,y,population,wet,depth_ft,velocity_ft_s,dv_ft2_s,hazard,severity,"
+            "time_max_depth_h,arrival_h,warning");
+  int lines = 0;
+  for (std::string line; std::getline(csv, line);) ++lines;
+  EXPECT_EQ(lines, 4);
+  GdalDatasetPtr gpkg = Open(scratch / "dynamic/flood.gpkg", GDAL_OF_VECTOR);
+  ASSERT_NE(gpkg, nullptr);
+  OGRLayer* layer = gpkg->GetLayerByName("structures");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->GetFeatureCount(), 4);
+  for (const char* field :
+       {"population", "depth_ft", "hazard", "severity", "arrival_h", "warning"}) {
+    EXPECT_GE(layer->GetLayerDefn()->GetFieldIndex(field), 0) << field;
+  }
+  for (const char* name : {"arrival_h.tif", "duration_h.tif"}) {
+    EXPECT_TRUE(std::filesystem::exists(scratch / "dynamic/" + name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace flumex::maps
