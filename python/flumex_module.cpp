@@ -3,6 +3,7 @@
 
 #include "flumex_version.h"
 #include "python/data_set_binding.h"
+#include "python/ensemble_binding.h"
 #include "python/result_objects.h"
 #include "python/study_binding.h"
 
@@ -19,4 +20,5 @@ docs/python.md.)";
   flumex::python::BindDataSet(module);
   flumex::python::BindResultObjects(module);
   flumex::python::BindStudy(module);
+  flumex::python::BindEnsemble(module);
 }

@@ -57,18 +57,6 @@ std::string FaultMessage(const DataSetFault& fault) {
   return message;
 }
 
-[[noreturn]] void RaiseDataSetError(const DataSetFailure& failure) {
-  py::object error_type = py::module_::import("flumex").attr("DataSetError");
-  py::list faults;
-  for (const DataSetFault& fault : failure.faults) {
-    faults.append(py::make_tuple(Text(fault.reason), Text(FaultMessage(fault))));
-  }
-  py::object error = error_type(Text(failure.message));
-  error.attr("faults") = faults;
-  PyErr_SetObject(error_type.ptr(), error.ptr());
-  throw py::error_already_set();
-}
-
 ExportUnits UnitsArgument(py::handle value, const char* function) {
   const std::string what = Argument(function, "units");
   const std::string units = TextArgument(value, what);
@@ -83,13 +71,6 @@ dynamic::InflowKind InflowArgument(py::handle value, const char* function) {
   if (inflow == "breach") return dynamic::InflowKind::kBreach;
   if (inflow == "triangular") return dynamic::InflowKind::kTriangular;
   Raise(PyExc_ValueError, what + " must be 'breach' or 'triangular', not '" + inflow + "'");
-}
-
-const DataSetValue& DataSetArgument(py::handle value, const char* function) {
-  if (!py::isinstance<DataSetValue>(value)) {
-    RaiseWrongType(value, Argument(function, "data_set"), "a flumex.DataSet");
-  }
-  return value.cast<const DataSetValue&>();
 }
 
 // One of the choices, named by its identifier.
@@ -142,6 +123,25 @@ std::string CrossCheckText(const PyStudy& study) {
 }
 
 }  // namespace
+
+[[noreturn]] void RaiseDataSetError(const DataSetFailure& failure) {
+  py::object error_type = py::module_::import("flumex").attr("DataSetError");
+  py::list faults;
+  for (const DataSetFault& fault : failure.faults) {
+    faults.append(py::make_tuple(Text(fault.reason), Text(FaultMessage(fault))));
+  }
+  py::object error = error_type(Text(failure.message));
+  error.attr("faults") = faults;
+  PyErr_SetObject(error_type.ptr(), error.ptr());
+  throw py::error_already_set();
+}
+
+const DataSetValue& DataSetArgument(py::handle value, const char* function) {
+  if (!py::isinstance<DataSetValue>(value)) {
+    RaiseWrongType(value, Argument(function, "data_set"), "a flumex.DataSet");
+  }
+  return value.cast<const DataSetValue&>();
+}
 
 void BindStudy(py::module_& module) {
   PyObject* error_type = PyErr_NewExceptionWithDoc(

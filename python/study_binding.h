@@ -4,8 +4,17 @@
 
 #include <pybind11/pybind11.h>
 
+#include "python/data_set_binding.h"
+#include "python/study_calls.h"
+
 namespace flumex::python {
 
 void BindStudy(pybind11::module_& module);
+
+// The data_set argument of a function, or TypeError naming it.
+const DataSetValue& DataSetArgument(pybind11::handle value, const char* function);
+
+// Raises flumex.DataSetError with the failure's message and faults.
+[[noreturn]] void RaiseDataSetError(const DataSetFailure& failure);
 
 }  // namespace flumex::python

@@ -10,6 +10,7 @@
 #include "breach/breach_check.h"
 #include "dataset/dam_data_set.h"
 #include "dynamic/dynamic_result.h"
+#include "ensemble/ensemble_result.h"
 #include "export/export_units.h"
 #include "run/data_set_faults.h"
 #include "run/flood_result.h"
@@ -51,5 +52,29 @@ struct StudyValues {
 // studies the file. Touches no console and no file; safe on many threads.
 StudyValues StudyDataSet(const std::string& cards, const std::string& name,
                          const StudyRequest& request);
+
+struct EnsembleCall {
+  std::uint64_t members = 0;  // drawn members; 0 with a members file
+  std::uint64_t seed = 1;
+  std::uint32_t threads = 0;  // 0: every core
+  SamplingSpread spread;
+  std::vector<double> percentiles = {5, 50, 95};
+  std::string members_file;  // empty: the members are drawn
+};
+
+struct EnsembleValues {
+  std::optional<DataSetFailure> failure;  // the data set was refused
+  std::string members_fault;              // the members file cannot be read, or its message
+  bool members_file_unreadable = false;   // the file could not be opened
+  std::string refusal;                    // the ensemble is too large or every member was refused
+  EnsembleResult result;
+  std::vector<MemberValues> file_members;  // the members file's members
+};
+
+// The ensemble of the data set's cards as `flumex ensemble` runs it, on a
+// oneTBB arena of its own (so ensembles on two Python threads do not share
+// a limit of threads).
+EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
+                          const EnsembleCall& call);
 
 }  // namespace flumex::python
