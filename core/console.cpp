@@ -47,6 +47,7 @@ void Console::PutRecord(std::string_view record, bool keep_open) {
 bool Console::ReadLine(std::string& line) {
   // A question written as a whole record takes its answer on the next line.
   if (line_open_ && !prompt_open_) FinishLine();
+  asked_ = true;
   out_.flush();
   if (!std::getline(in_, line)) {
     input_ended_ = true;

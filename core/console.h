@@ -2,7 +2,7 @@
 // a line at a time, and the end of console input turned into a clean stop.
 #pragma once
 
-#include <iosfwd>
+#include <ostream>
 #include <string>
 
 #include "core/record_format.h"
@@ -41,6 +41,14 @@ class Console : public RecordSink, public LineSource {
   void NoteInputEnded() { input_ended_ = true; }
   bool input_ended() const { return input_ended_; }
 
+  // The program is stopping: what the console shows from here on is the
+  // stop line. stop_position() is where it begins on the output stream (-1
+  // while the program runs, or for a stream without positions).
+  void NoteStop() { stop_position_ = static_cast<long long>(out_.tellp()); }
+  long long stop_position() const { return stop_position_; }
+  // Whether an answer was ever read: a quiet console is never asked one.
+  bool asked() const { return asked_; }
+
  private:
   std::istream& in_;
   std::ostream& out_;
@@ -49,6 +57,8 @@ class Console : public RecordSink, public LineSource {
   bool prompt_open_ = false;  // the open line is a prompt awaiting its answer
   bool quiet_ = false;
   bool input_ended_ = false;
+  bool asked_ = false;
+  long long stop_position_ = -1;
 };
 
 // Reads one answer line; at the end of console input the program stops

@@ -35,6 +35,7 @@ void SayNotWritten(Console& console, std::string_view layout, const OutputFile& 
 
 void StopProgram(Console& console, int status) {
   console.FinishLine();
+  console.NoteStop();
   if (console.input_ended()) console.Raw("Console input ended.\r\n");
   console.Raw("Stop - Program terminated.\r\n");
   console.out().flush();

@@ -5,23 +5,24 @@
 #include <utility>
 
 #include "fuzz/fuzz_checks.h"
+#include "study/run_study.h"
 
 namespace flumex::fuzz {
 
-std::string FileRunFindings(const DataSetRun& run, bool echoed_words) {
-  if (!echoed_words && (ShowsNonFinite(run.report) || ShowsNonFinite(run.messages))) {
+std::string FileRunFindings(const LoadedDataSet& loaded, const Study& study, bool echoed_words) {
+  const std::string report = study.report + study.plot_preparation_lines;
+  const std::string& messages = study.console_text;
+  if (!echoed_words && (ShowsNonFinite(report) || ShowsNonFinite(messages))) {
     return "a value that is not a number in the report";
   }
   // Nobody is asked anything in a run from the command line.
-  if (run.messages.find("INTERACTIVELY") != std::string::npos) {
-    return "a run without questions says the rest of the cards is read interactively";
-  }
-  std::string odd = NonPrintableByte(run.report);
-  if (odd.empty()) odd = NonPrintableByte(run.messages);
+  if (loaded.asked) return "a run without questions put a question to its console";
+  std::string odd = NonPrintableByte(report);
+  if (odd.empty()) odd = NonPrintableByte(messages);
   if (!odd.empty()) return "a byte of the data set echoed as it is: " + odd;
-  if (!run.completed || run.run == nullptr) return {};
-  std::string bad = NonFiniteResults(run.run->results);
-  const CatalogValues& c = run.run->result.catalog;
+  if (!study.computed()) return {};
+  std::string bad = NonFiniteResults(study.classic.plots);
+  const CatalogValues& c = study.classic.catalog;
   for (const auto& [name, value] : {std::pair{"CQDAM", c.CQDAM},
                                     {"CYDAM", c.CYDAM},
                                     {"CQPOI", c.CQPOI},
@@ -38,7 +39,8 @@ std::string FileRunFindings(const DataSetRun& run, bool echoed_words) {
 }
 
 std::string RunAndCheck(const std::string& path, bool echoed_words) {
-  return FileRunFindings(RunDataSetFile(path, /*plots=*/true), echoed_words);
+  const LoadedDataSet loaded = LoadDataSet(path, LoadOptions{.plots = true});
+  return FileRunFindings(loaded, RunStudy(loaded, StudyRequest{}), echoed_words);
 }
 
 }  // namespace flumex::fuzz

@@ -1,20 +1,24 @@
-// What the fuzz targets look for in a data set file run as the command line
-// runs it: the report, the console messages and the results.
+// What the fuzz targets look for in a data set file loaded and studied as
+// the command line does it: the report, the console messages and the
+// results.
 #pragma once
 
 #include <string>
 
-#include "run/data_set_run.h"
+#include "study/load_data_set.h"
+#include "study/study.h"
 
 namespace flumex::fuzz {
 
-// What went wrong in the run (empty when nothing did): a value that is not a
-// finite number, a byte of the file echoed as it is, a question promised to a
+// What went wrong in the study (empty when nothing did): a value that is not
+// a finite number, a byte of the file echoed as it is, a question put to a
 // run without questions. echoed_words: the data set itself holds "nan" or
 // "inf", which its names may echo.
-std::string FileRunFindings(const DataSetRun& run, bool echoed_words = false);
+std::string FileRunFindings(const LoadedDataSet& loaded, const Study& study,
+                            bool echoed_words = false);
 
-// Runs the data set file with the plot data prepared and looks for findings.
+// Loads and studies the data set file with the plot data prepared and looks
+// for findings.
 std::string RunAndCheck(const std::string& path, bool echoed_words = false);
 
 }  // namespace flumex::fuzz

@@ -24,7 +24,9 @@ void FileDataSetSource::Obtain(Session& session, DamDataSet& ds, DataInput& inpu
   session.report.destination = OutputDestination::kFile;
   WriteReportBanner(session);
   AskTerminalSuppression(session);
+  stage_ = Stage::kReading;
   if (ReadDataSet(session, ds, input, Card::kC1) == ReadResult::kEndOfFile) {
+    stage_ = Stage::kEndedEarly;
     session.console.Write(kEndsEarly, {input.NCARDS});
     session.report.file().Write(kEndsEarly, {input.NCARDS});
     StopProgram(session.console, 1);
@@ -32,8 +34,13 @@ void FileDataSetSource::Obtain(Session& session, DamDataSet& ds, DataInput& inpu
   session.catalog.IREC = ds.IREC;
   if (force_plots_) ds.IPLT = 1;
   warnings_.clear();
+  stage_ = Stage::kChecking;
+  DamDataSet defaulted = ds;
+  ApplyDataSetDefaults(defaulted);
+  defaulted_BW_ = defaulted.BW;
   CheckDataSet(session, ds, &warnings_);
   PrintDataSummary(session, ds);
+  stage_ = Stage::kObtained;
 }
 
 }  // namespace flumex

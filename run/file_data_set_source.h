@@ -4,6 +4,7 @@
 // there to answer the dialog for the rest.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace flumex {
 
 class FileDataSetSource : public DataSetSource {
  public:
+  // How far Obtain came: a program stop while reading is a card that cannot
+  // be read or a count refused, after kEndedEarly the data set ended before
+  // its last card.
+  enum class Stage : std::int8_t { kNotStarted, kReading, kEndedEarly, kChecking, kObtained };
+
   // Channel 5 must be open on the data set and channel 6 on the report file.
   // With force_plots the results go to the plots whatever IPLT says.
   explicit FileDataSetSource(bool force_plots = false) : force_plots_(force_plots) {}
@@ -20,9 +26,14 @@ class FileDataSetSource : public DataSetSource {
   // The warnings of the input checks of the last data set obtained, as
   // plain text.
   const std::vector<std::string>& warnings() const { return warnings_; }
+  Stage stage() const { return stage_; }
+  // The breach width after the defaults, before the limit of section 1.
+  float defaulted_breach_width() const { return defaulted_BW_; }
 
  private:
   bool force_plots_;
+  Stage stage_ = Stage::kNotStarted;
+  float defaulted_BW_ = 0;
   std::vector<std::string> warnings_;
 };
 

@@ -21,8 +21,8 @@ void CopyText(std::string& field, const std::string& text) {
 
 }  // namespace
 
-void FloodRun(FloodRunState& run, DataSetSource& source, CatalogRecord& record, Session& session,
-              PlotHandler& plots) {
+void ObtainFloodRunDataSet(FloodRunState& run, DataSetSource& source, CatalogRecord& record,
+                           Session& session) {
   DamDataSet& ds = run.ds;
   // Reset of the options, the non-breach flow, the area, the river miles and
   // the results the plots draw.
@@ -55,7 +55,10 @@ void FloodRun(FloodRunState& run, DataSetSource& source, CatalogRecord& record, 
   record.DISTTN = ds.DISTTN;
 
   RefuseUncomputableDataSet(ds, session);
+}
 
+void ComputeFloodRun(FloodRunState& run, CatalogRecord& record, Session& session) {
+  const DamDataSet& ds = run.ds;
   run.result = ComputeFlood(ds);
   const FloodResult& result = run.result;
   RefuseNonFiniteResults(result, session);
@@ -81,12 +84,23 @@ void FloodRun(FloodRunState& run, DataSetSource& source, CatalogRecord& record, 
   // and the plots, so that ending the program there keeps it.
   CompleteReportFile(session);
   if (session.report.ConsoleIsDestination()) PauseForEnter(session.console);
+}
 
+void ShowFloodRunPlots(FloodRunState& run, Session& session, PlotHandler& plots) {
+  const DamDataSet& ds = run.ds;
+  const FloodResult& result = run.result;
   if (ds.IPLT != 0) {
     RunLineWriter lines(result.lines, session.report);
     lines.WriteAt(RunStage::kPlots);
     plots.Show(result.plots);
   }
+}
+
+void FloodRun(FloodRunState& run, DataSetSource& source, CatalogRecord& record, Session& session,
+              PlotHandler& plots) {
+  ObtainFloodRunDataSet(run, source, record, session);
+  ComputeFloodRun(run, record, session);
+  ShowFloodRunPlots(run, session, plots);
 }
 
 void FloodRun(CatalogRecord& record, Session& session, PlotHandler& plots) {

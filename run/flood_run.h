@@ -75,9 +75,23 @@ class RunLineWriter;
 // section). session.catalog.ICAT says whether the record is stored afterwards.
 void FloodRun(CatalogRecord& record, Session& session, PlotHandler& plots);
 
-// The same run with its data set source and state supplied by the caller.
+// The same run with its data set source and state supplied by the caller:
+// ObtainFloodRunDataSet, ComputeFloodRun, then ShowFloodRunPlots.
 void FloodRun(FloodRunState& run, DataSetSource& source, CatalogRecord& record, Session& session,
               PlotHandler& plots);
+
+// The first half of a flood run: the data set obtained from the source with
+// the record's starting values, the names and dam values handed back to the
+// record, and a data set the run cannot compute refused (the program stops).
+void ObtainFloodRunDataSet(FloodRunState& run, DataSetSource& source, CatalogRecord& record,
+                           Session& session);
+// The second half, on the data set obtained: the computation, the refusal of
+// results that are not finite, the report, the results handed back to the
+// record and the report file completed.
+void ComputeFloodRun(FloodRunState& run, CatalogRecord& record, Session& session);
+// With IPLT, the lines of the plot preparation (after the completed report,
+// on its channels) and the plots shown.
+void ShowFloodRunPlots(FloodRunState& run, Session& session, PlotHandler& plots);
 
 // The report of a computed run: the lines of the section tables, the results
 // header, the lines of the routing loop, the results table with the lines of
