@@ -5,6 +5,7 @@
 #include <cpl_string.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
 
 #include <functional>
 #include <string>
@@ -60,6 +61,34 @@ inline bool WriteSyntheticTerrain(const std::string& path, const SyntheticTerrai
                        0, nullptr) != CE_None) {
       return false;
     }
+  }
+  return true;
+}
+
+}  // namespace flumex::terrain::testing
+
+namespace flumex::terrain::testing {
+
+// Writes each line as a feature of a vector file (GeoJSON, GPKG, ...) in
+// the coordinate system of the EPSG code. False when GDAL fails.
+inline bool WriteLines(const std::string& path, const std::string& driver_name, int epsg,
+                       const std::vector<std::vector<Point>>& lines) {
+  RegisterGdalDrivers();
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driver_name.c_str());
+  if (driver == nullptr) return false;
+  GdalDatasetPtr file(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+  if (file == nullptr) return false;
+  OGRSpatialReference srs;
+  srs.importFromEPSG(epsg);
+  srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  OGRLayer* layer = file->CreateLayer("lines", &srs, wkbLineString, nullptr);
+  if (layer == nullptr) return false;
+  for (const auto& points : lines) {
+    OGRFeature feature(layer->GetLayerDefn());
+    OGRLineString line;
+    for (const Point& p : points) line.addPoint(p.x, p.y);
+    feature.SetGeometry(&line);
+    if (layer->CreateFeature(&feature) != OGRERR_NONE) return false;
   }
   return true;
 }

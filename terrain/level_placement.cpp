@@ -1,0 +1,112 @@
+// Optimal breakpoints of the width-elevation curve by dynamic programming
+// over candidate elevations (Bellman 1961, on the approximation of curves
+// by segments): the cost of a segment is the area between the true active
+// and inactive widths and the straight lines the cards draw between the two
+// ends, which is the flow area the levels lose.
+#include "terrain/level_placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace flumex::terrain {
+namespace {
+
+constexpr int kEvenCandidates = 64;   // elevations spread evenly from invert to top
+constexpr int kMostCandidates = 128;  // with the profile's ridges and hollows
+
+}  // namespace
+
+std::vector<double> PlaceLevels(const Profile& profile, double invert, double top, int count) {
+  count = std::max(count, 2);
+  std::vector<double> e;
+  for (int k = 0; k <= kEvenCandidates; ++k)
+    e.push_back(invert + (top - invert) * k / kEvenCandidates);
+  // Ridges and hollows of the profile are where the widths change their slope.
+  std::vector<double> turns;
+  const auto& z = profile.z;
+  for (std::size_t k = 1; k + 1 < z.size(); ++k) {
+    const bool turn = (z[k] - z[k - 1]) * (z[k + 1] - z[k]) < 0;
+    if (turn && z[k] > invert && z[k] < top) turns.push_back(z[k]);
+  }
+  std::sort(turns.begin(), turns.end());
+  turns.erase(std::unique(turns.begin(), turns.end()), turns.end());
+  const std::size_t room = static_cast<std::size_t>(kMostCandidates - kEvenCandidates - 1);
+  for (std::size_t i = 0; i < turns.size() && i < room; ++i) {
+    e.push_back(turns[turns.size() <= room ? i : i * turns.size() / room]);
+  }
+  // Candidates closer than a thousandth of the range would give levels the
+  // cards cannot tell apart.
+  std::sort(e.begin(), e.end());
+  const double apart = (top - invert) * 1e-3;
+  std::vector<double> kept{e.front()};
+  for (double h : e) {
+    if (h - kept.back() >= apart && top - h >= apart) kept.push_back(h);
+  }
+  if (kept.back() != top) kept.push_back(top);
+  e = kept;
+  const int m = static_cast<int>(e.size());
+  if (count >= m) return e;
+
+  std::vector<LevelWidth> w;
+  for (double h : e) w.push_back(WidthsAt(profile, h));
+  const double tie_break =
+      1e-4 * (w.back().active + w.back().inactive) / std::max(top - invert, 1e-12);
+  auto idx = [m](int i, int j) {
+    return static_cast<std::size_t>(i) * static_cast<std::size_t>(m) + static_cast<std::size_t>(j);
+  };
+  std::vector<double> cost(static_cast<std::size_t>(m) * static_cast<std::size_t>(m), 0.0);
+  for (int i = 0; i < m; ++i) {
+    for (int j = i + 1; j < m; ++j) {
+      double area = 0;
+      const double span = e[static_cast<std::size_t>(j)] - e[static_cast<std::size_t>(i)];
+      const LevelWidth& wi = w[static_cast<std::size_t>(i)];
+      const LevelWidth& wj = w[static_cast<std::size_t>(j)];
+      double previous = 0;
+      for (int k = i; k <= j; ++k) {
+        const double t = (e[static_cast<std::size_t>(k)] - e[static_cast<std::size_t>(i)]) / span;
+        const LevelWidth& wk = w[static_cast<std::size_t>(k)];
+        const double miss = std::abs(wk.active - (wi.active + t * (wj.active - wi.active))) +
+                            std::abs(wk.inactive - (wi.inactive + t * (wj.inactive - wi.inactive)));
+        if (k > i) {
+          area += 0.5 * (previous + miss) *
+                  (e[static_cast<std::size_t>(k)] - e[static_cast<std::size_t>(k - 1)]);
+        }
+        previous = miss;
+      }
+      // Where segments lose the same area, the more even spacing wins: a
+      // tie-break far smaller than any loss that matters.
+      cost[idx(i, j)] = area + tie_break * span * span;
+    }
+  }
+  // best[l][j]: the least loss with l segments from the invert to candidate j.
+  const double none = std::numeric_limits<double>::infinity();
+  const int segments = count - 1;
+  std::vector<std::vector<double>> best(static_cast<std::size_t>(segments + 1),
+                                        std::vector<double>(static_cast<std::size_t>(m), none));
+  std::vector<std::vector<int>> from(static_cast<std::size_t>(segments + 1),
+                                     std::vector<int>(static_cast<std::size_t>(m), -1));
+  best[0][0] = 0;
+  for (int l = 1; l <= segments; ++l) {
+    for (int j = l; j < m; ++j) {
+      for (int i = l - 1; i < j; ++i) {
+        const double prior = best[static_cast<std::size_t>(l - 1)][static_cast<std::size_t>(i)];
+        if (prior == none) continue;
+        const double total = prior + cost[idx(i, j)];
+        if (total < best[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)]) {
+          best[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)] = total;
+          from[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)] = i;
+        }
+      }
+    }
+  }
+  std::vector<double> levels(static_cast<std::size_t>(count));
+  int j = m - 1;
+  for (int l = segments; l >= 0; --l) {
+    levels[static_cast<std::size_t>(l)] = e[static_cast<std::size_t>(j)];
+    if (l > 0) j = from[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)];
+  }
+  return levels;
+}
+
+}  // namespace flumex::terrain
