@@ -9,9 +9,11 @@
 namespace flumex {
 
 // Lengths, areas and volumes.
-inline constexpr double kMetresPerFoot = 0.3048;       // m/ft, international foot
-inline constexpr double kFeetPerMile = 5280.0;         // ft per statute mile
-inline constexpr double kSquareFeetPerAcre = 43560.0;  // ft2/acre
+inline constexpr double kMetresPerFoot = 0.3048;                         // m/ft, international foot
+inline constexpr double kFeetPerMile = 5280.0;                           // ft per statute mile
+inline constexpr double kSquareFeetPerAcre = 43560.0;                    // ft2/acre
+inline constexpr double kMetresPerUsSurveyFoot = 1200.0 / 3937.0;        // m per US survey foot
+inline constexpr double kMetresPerMile = kFeetPerMile * kMetresPerFoot;  // m/mile
 inline constexpr double kKilometresPerMile = kFeetPerMile * kMetresPerFoot / 1000.0;   // km/mile
 inline constexpr double kSquareMetresPerSquareFoot = kMetresPerFoot * kMetresPerFoot;  // m2/ft2
 inline constexpr double kCubicMetresPerCubicFoot =

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/length_units.h"
+#include "core/units.h"
 #include "terrain/gdal_support.h"
 
 namespace flumex::terrain {
@@ -31,8 +31,8 @@ std::string Lower(std::string text) {
 
 std::string UnitName(double metres) {
   if (metres == 1) return "metres";
-  if (metres == units::kMetresPerFoot) return "feet";
-  if (metres == units::kMetresPerUsSurveyFoot) return "US survey feet";
+  if (metres == kMetresPerFoot) return "feet";
+  if (metres == kMetresPerUsSurveyFoot) return "US survey feet";
   char text[64];
   std::snprintf(text, sizeof text, "units of %.9g m", metres);
   return text;
@@ -46,11 +46,11 @@ double VerticalUnitMetres(const std::string& name) {
     return 1;
   }
   if (unit == "ft" || unit == "foot" || unit == "feet" || unit == "international foot") {
-    return units::kMetresPerFoot;
+    return kMetresPerFoot;
   }
   if (unit == "us survey foot" || unit == "ftus" || unit == "us-ft" || unit == "us_survey_foot" ||
       unit == "foot_us") {
-    return units::kMetresPerUsSurveyFoot;
+    return kMetresPerUsSurveyFoot;
   }
   return 0;
 }

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "core/length_units.h"
 #include "core/scratch_test_support.h"
+#include "core/units.h"
 #include "terrain/terrain_test_support.h"
 
 namespace flumex::terrain {
@@ -93,10 +93,10 @@ TEST(Dem, VerticalUnitsFromTheRasterOrTheOption) {
   std::string error;
   auto dem = Dem::Open(dir / "feet.tif", {}, &error, nullptr);
   ASSERT_NE(dem, nullptr) << error;
-  EXPECT_DOUBLE_EQ(dem->vertical_unit_m(), units::kMetresPerFoot);
-  dem = Dem::Open(dir / "silent.tif", {units::kMetresPerFoot}, &error, nullptr);
+  EXPECT_DOUBLE_EQ(dem->vertical_unit_m(), kMetresPerFoot);
+  dem = Dem::Open(dir / "silent.tif", {kMetresPerFoot}, &error, nullptr);
   ASSERT_NE(dem, nullptr) << error;
-  EXPECT_DOUBLE_EQ(dem->vertical_unit_m(), units::kMetresPerFoot);
+  EXPECT_DOUBLE_EQ(dem->vertical_unit_m(), kMetresPerFoot);
 
   EXPECT_EQ(Dem::Open(dir / "silent.tif", {}, &error, nullptr), nullptr);
   EXPECT_THAT(error, HasSubstr("silent.tif: the terrain model does not say in which units"));

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/length_units.h"
+#include "core/units.h"
 
 namespace flumex::terrain {
 namespace {
@@ -151,7 +151,7 @@ bool TraceFlowPath(const Dem& dem, Point dam, double length, std::vector<Point>*
     }
   }
   if (!stopped.empty() && notices != nullptr) {
-    const double miles = travelled * dem.horizontal_unit_m() / units::kMetresPerMile;
+    const double miles = travelled * dem.horizontal_unit_m() / kMetresPerMile;
     char text[200];
     std::snprintf(text, sizeof text,
                   "The path traced from the dam %s after %.2f miles; the river line ends there.",

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/length_units.h"
+#include "core/units.h"
 
 namespace flumex::terrain {
 
@@ -20,8 +20,8 @@ bool ParseLength(std::string_view text, double bare_unit_m, double* metres, std:
     if (suffix.empty()) unit = bare_unit_m;
     if (suffix == "m") unit = 1;
     if (suffix == "km") unit = 1000;
-    if (suffix == "ft") unit = units::kMetresPerFoot;
-    if (suffix == "mi") unit = units::kMetresPerMile;
+    if (suffix == "ft") unit = kMetresPerFoot;
+    if (suffix == "mi") unit = kMetresPerMile;
   }
   if (unit == 0 || start == stop) {
     *error = "'" + std::string(text) +

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/length_units.h"
+#include "core/units.h"
 #include "terrain/gdal_support.h"
 
 namespace flumex::terrain {
@@ -157,9 +157,8 @@ bool MeasureReservoir(const Dem& dem, const std::vector<Point>& dam_line, Point 
   // A point two cells upstream of the dam line.
   const Point seed_point{at_dam.x - 2 * cell * direction.x, at_dam.y - 2 * cell * direction.y};
   const double cell_m2 = whole.dx * whole.dy * dem.horizontal_unit_m() * dem.horizontal_unit_m();
-  const double m2_per_acre =
-      units::kSquareFeetPerAcre * units::kMetresPerFoot * units::kMetresPerFoot;
-  const double ft_per_unit = dem.vertical_unit_m() / units::kMetresPerFoot;
+  const double m2_per_acre = kSquareFeetPerAcre * kMetresPerFoot * kMetresPerFoot;
+  const double ft_per_unit = dem.vertical_unit_m() / kMetresPerFoot;
   const double acres_per_cell = cell_m2 / m2_per_acre;
 
   for (int radius = kFirstRadiusCells;; radius *= 2) {

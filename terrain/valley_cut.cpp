@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/length_units.h"
+#include "core/units.h"
 #include "terrain/flow_path.h"
 #include "terrain/land_cover.h"
 #include "terrain/level_placement.h"
@@ -43,9 +43,9 @@ std::string SectionList(const std::vector<int>& sections) {
 struct Units {
   double h_m = 1;  // metres per horizontal unit
   double v_m = 1;  // metres per vertical unit
-  double miles(double h) const { return h * h_m / units::kMetresPerMile; }
-  double feet_h(double h) const { return h * h_m / units::kMetresPerFoot; }
-  double feet_v(double v) const { return v * v_m / units::kMetresPerFoot; }
+  double miles(double h) const { return h * h_m / kMetresPerMile; }
+  double feet_h(double h) const { return h * h_m / kMetresPerFoot; }
+  double feet_v(double v) const { return v * v_m / kMetresPerFoot; }
 };
 
 // One cut line: its centre on the river line, its direction to the left
@@ -152,7 +152,7 @@ bool Stations(const CutOptions& options, double length, const Units& u, std::vec
     const double count = std::floor(length / every * (1 + 1e-12)) + 1;
     if (count > kMostStations) {
       const double fits_mi = std::ceil(length_mi / (kMostStations - 1) * 1000) / 1000;
-      *error = "--every " + Figure(options.every_m / units::kMetresPerMile, 3) + " mi gives " +
+      *error = "--every " + Figure(options.every_m / kMetresPerMile, 3) + " mi gives " +
                Figure(count, 0) + " stations along the " + Figure(length_mi) +
                " miles of the river line; a data set holds at most 50: use --every " +
                Figure(fits_mi, 3) + " or more";
@@ -332,7 +332,7 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
     double length = options.trace_length_m / u.h_m;
     if (length <= 0) {
       length = !options.stations_m.empty() ? options.stations_m.back() / u.h_m * 1.02
-                                           : kDefaultTraceMiles * units::kMetresPerMile / u.h_m;
+                                           : kDefaultTraceMiles * kMetresPerMile / u.h_m;
     }
     std::vector<Point> path;
     if (!TraceFlowPath(dem, options.dam_point, length, &path, error, &notices)) return false;
@@ -470,8 +470,7 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
     std::vector<int> classes;
     if (cover != nullptr && !cover->ClassesAt(profile.where, &classes, error)) return false;
     for (double h : levels) {
-      const double measured =
-          h == invert ? h + kBottomAllowanceFt * units::kMetresPerFoot / u.v_m : h;
+      const double measured = h == invert ? h + kBottomAllowanceFt * kMetresPerFoot / u.v_m : h;
       const LevelWidth w = WidthsAt(profile, measured);
       CutLevel level{u.feet_v(h), u.feet_h(w.active), u.feet_h(w.inactive), options.manning_n};
       if (cover != nullptr) {

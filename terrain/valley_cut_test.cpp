@@ -9,8 +9,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/length_units.h"
 #include "core/scratch_test_support.h"
+#include "core/units.h"
 #include "terrain/terrain_test_support.h"
 
 namespace flumex::terrain {
@@ -21,8 +21,8 @@ using testing::SyntheticTerrain;
 using testing::WriteLines;
 using testing::WriteSyntheticTerrain;
 
-constexpr double kFt = units::kMetresPerFoot;
-constexpr double kMile = units::kMetresPerMile;
+constexpr double kFt = kMetresPerFoot;
+constexpr double kMile = kMetresPerMile;
 
 // The valley: a trapezoid of bottom width kBottom and side slopes kSide
 // (horizontal to vertical) falling kSlope per metre downstream.
@@ -296,7 +296,7 @@ TEST(ValleyCut, BoxReservoirGivesItsVolumeAndArea) {
   ASSERT_TRUE(cut.reservoir.held) << cut.reservoir.why_not;
   // The dam line takes the column at x 501000-501005; the box keeps 160 x 80 cells.
   const double area_m2 = 160 * 80 * kCell * kCell;
-  const double acres = area_m2 / (units::kSquareFeetPerAcre * kFt * kFt);
+  const double acres = area_m2 / (kSquareFeetPerAcre * kFt * kFt);
   EXPECT_NEAR(cut.reservoir.area_acres, acres, 0.01 * acres);
   const double acre_ft = acres * 50 / kFt;
   EXPECT_NEAR(cut.reservoir.volume_acre_ft, acre_ft, 0.01 * acre_ft);
