@@ -56,6 +56,10 @@ struct EnsembleResult {
 
   PercentileValues qdm_cfs;  // cfs, peak outflow of the breach
   std::vector<SectionBand> sections;
+
+  // With EnsembleRequest::keep_member_surfaces: each computed member's
+  // maximum water surface (ft-msl) at each section, members in order.
+  std::vector<std::vector<float>> member_max_elevation_ft;
 };
 
 }  // namespace flumex

@@ -93,6 +93,17 @@ class MemberStore {
         q == kTimeMaxDepth || q == kTimeFlooding ? flooded_.get() + s * M_ : computed_.get();
     return Compact(values_[q].get() + s * M_, keep);
   }
+  // Each computed member's maximum water surface at every section, before
+  // the columns are compacted for their percentiles.
+  std::vector<std::vector<float>> Surfaces() const {
+    std::vector<std::vector<float>> out;
+    for (std::uint64_t i = 0; i < M_; ++i) {
+      if (computed_[i] == 0) continue;
+      std::vector<float>& member = out.emplace_back(NS_);
+      for (std::size_t s = 0; s < NS_; ++s) member[s] = values_[kElevation][s * M_ + i];
+    }
+    return out;
+  }
   std::uint64_t Flooded(std::size_t s) const {
     return static_cast<std::uint64_t>(
         std::count(flooded_.get() + s * M_, flooded_.get() + (s + 1) * M_, std::uint8_t{1}));
@@ -198,6 +209,7 @@ EnsembleResult RunEnsemble(const EnsembleRequest& request, std::atomic<std::uint
   }
   result.members_computed = M - refused_total;
 
+  if (request.keep_member_surfaces) result.member_max_elevation_ft = store.Surfaces();
   // The sections' columns are independent: one task each.
   result.sections.resize(sections);
   result.qdm_cfs = Take(store.ComputedQdm(), request.percentiles);

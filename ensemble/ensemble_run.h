@@ -23,6 +23,9 @@ struct EnsembleRequest {
   SamplingSpread spread;
   const std::vector<MemberValues>* members_file = nullptr;  // a user's own members
   std::vector<double> percentiles = {5, 50, 95};            // ascending, 0 to 100
+  // Keep every computed member's maximum water surface at every section
+  // (EnsembleResult::member_max_elevation_ft), for the flood maps.
+  bool keep_member_surfaces = false;
 };
 
 // Runs on the threads oneTBB is allowed (tbb::global_control chooses how

@@ -164,8 +164,18 @@ TEST(EnsembleRun, RefusedMembersCountedByReason) {
   request.defaulted = ds;
   request.members_file = &members;
   request.percentiles = {0, 100};
+  request.keep_member_surfaces = true;
   const EnsembleResult r = RunEnsemble(request);
   EXPECT_EQ(r.members, 6u);
+  // The surfaces kept for the maps are the computed members', in order.
+  ASSERT_EQ(r.member_max_elevation_ft.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const FloodResult single = SingleRun(ds, members[k == 0 ? 1 : 4]);
+    ASSERT_EQ(r.member_max_elevation_ft[k].size(), single.sections.size());
+    for (std::size_t s = 0; s < single.sections.size(); ++s) {
+      EXPECT_EQ(r.member_max_elevation_ft[k][s], single.sections[s].max_elevation_ft);
+    }
+  }
   EXPECT_EQ(r.members_computed, 2u);
   ASSERT_EQ(r.refused.size(), 2u);
   EXPECT_EQ(r.refused[0].reason, "breach_width_not_positive");

@@ -1,0 +1,114 @@
+// Every answer of a study on the terrain.
+#include "maps/map_answers.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "maps/answer_water.h"
+#include "maps/dem_ground.h"
+#include "maps/flood_map_files.h"
+#include "terrain/dem.h"
+#include "terrain/geometry_file.h"
+
+namespace flumex::maps {
+namespace {
+
+// The terrain named in the geometry, taken beside the geometry file when it
+// is a relative path.
+std::string TerrainOf(const MapRequest& request, const terrain::ValleyGeometry& geometry) {
+  if (!request.dem_path.empty()) return request.dem_path;
+  const std::filesystem::path named(geometry.terrain_path);
+  if (named.is_absolute() || std::filesystem::exists(named)) return named.string();
+  return (std::filesystem::path(request.geometry_path).parent_path() / named).string();
+}
+
+void AddShortSections(const MapAnswer& answer, const FloodMapSummary& summary,
+                      std::vector<Warning>& warnings) {
+  for (Warning w : summary.warnings) {
+    w.sentence = "Map of the " + answer.answer + " answer: " + w.sentence;
+    warnings.push_back(std::move(w));
+  }
+}
+
+}  // namespace
+
+std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodResult& classic,
+                                         const dynamic::DynamicResult* dynamic,
+                                         const EnsembleResult* ensemble, std::string& error) {
+  MapResult result;
+  result.geometry_path = request.geometry_path;
+  terrain::ValleyGeometry geometry;
+  if (!terrain::ReadValleyGeometry(request.geometry_path, &geometry, &error)) return std::nullopt;
+  result.dem_path = TerrainOf(request, geometry);
+  terrain::DemOptions dem_options;
+  dem_options.vertical_unit_m = geometry.vertical_unit_m;
+  auto dem = terrain::Dem::Open(result.dem_path, dem_options, &error, nullptr);
+  if (dem == nullptr) return std::nullopt;
+  geometry.horizontal_unit_m = dem->horizontal_unit_m();
+  geometry.vertical_unit_m = dem->vertical_unit_m();
+  if (geometry.cut_lines.size() != classic.sections.size()) {
+    error = request.geometry_path + ": " + std::to_string(geometry.cut_lines.size()) +
+            " cut lines for a data set of " + std::to_string(classic.sections.size()) + " sections";
+    return std::nullopt;
+  }
+  std::optional<std::vector<Structure>> structures;
+  if (!request.structures_path.empty()) {
+    structures =
+        ReadStructures(request.structures_path, request.population_field, geometry.crs_wkt, error);
+    if (!structures) return std::nullopt;
+  }
+
+  MapFolderOptions options;
+  options.map.si = request.si;
+  options.map.arrival_depth_ft = request.arrival_depth_ft;
+  options.poi_section = classic.ds.NPOI;
+  options.structures = structures ? &*structures : nullptr;
+  options.warning_delay_h = request.warning_delay_h;
+  auto map_one = [&](const char* name, const ValleyWater& water) -> bool {
+    MapAnswer answer;
+    answer.answer = name;
+    answer.folder = (std::filesystem::path(request.folder) / name).string();
+    DemGroundSource ground(*dem);
+    auto written = WriteFloodMapFolder(answer.folder, geometry, water, options, ground, error);
+    if (!written) return false;
+    answer.files = written->files;
+    answer.wet_cells = written->summary.wet_cells;
+    answer.flooded_area_m2 = written->summary.flooded_area_m2;
+    answer.short_sections = written->summary.short_sections;
+    answer.has_people = structures.has_value();
+    answer.people = written->people;
+    AddShortSections(answer, written->summary, result.warnings);
+    result.answers.push_back(std::move(answer));
+    return true;
+  };
+  if (!map_one("classic", ClassicWater(classic))) return std::nullopt;
+  if (dynamic != nullptr && dynamic->ok && !map_one("dynamic", DynamicWater(classic, *dynamic))) {
+    return std::nullopt;
+  }
+  if (ensemble != nullptr && !ensemble->member_max_elevation_ft.empty()) {
+    std::vector<std::vector<double>> members;
+    for (const std::vector<float>& m : ensemble->member_max_elevation_ft) {
+      members.emplace_back(m.begin(), m.end());
+    }
+    DemGroundSource ground(*dem);
+    ProbabilityOptions probability;
+    probability.si = request.si;
+    probability.arrival_depth_ft = request.arrival_depth_ft;
+    auto grids = MapProbability(geometry, members, probability, ground, error);
+    if (!grids) return std::nullopt;
+    MapAnswer answer;
+    answer.answer = "ensemble";
+    answer.folder = (std::filesystem::path(request.folder) / "ensemble").string();
+    auto files = WriteProbabilityFolder(answer.folder, geometry, *grids, request.si, error);
+    if (!files) return std::nullopt;
+    answer.files = *files;
+    for (float p : grids->probability_percent) answer.wet_cells += std::isnan(p) ? 0 : 1;
+    const double unit = geometry.horizontal_unit_m;
+    answer.flooded_area_m2 =
+        static_cast<double>(answer.wet_cells) * grids->frame.dx * grids->frame.dy * unit * unit;
+    result.answers.push_back(std::move(answer));
+  }
+  return result;
+}
+
+}  // namespace flumex::maps

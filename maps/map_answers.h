@@ -1,0 +1,57 @@
+// The flood maps of a study: each answer computed (classic, dynamic,
+// ensemble) mapped on the terrain of the data set's geometry file, in a folder
+// of its own, with what the study's outputs report of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/warning.h"
+#include "dynamic/dynamic_result.h"
+#include "ensemble/ensemble_result.h"
+#include "maps/structures.h"
+#include "run/flood_result.h"
+
+namespace flumex::maps {
+
+struct MapRequest {
+  std::string folder;             // DIR: DIR/classic, DIR/dynamic, DIR/ensemble
+  std::string geometry_path;      // the geometry GeoPackage of the data set
+  std::string dem_path;           // the terrain; empty: the one named in the geometry
+  bool si = false;                // grids in metres (feet otherwise)
+  double arrival_depth_ft = 1.0;  // ft, depth at which water has arrived
+  std::string structures_path;    // points of the people at risk; empty: none
+  std::string population_field = "population";
+  double warning_delay_h = 0;  // hours from the breach to the warning
+};
+
+// What one answer's map holds.
+struct MapAnswer {
+  std::string answer;  // "classic", "dynamic" or "ensemble"
+  std::string folder;
+  std::vector<std::string> files;
+  std::int64_t wet_cells = 0;
+  double flooded_area_m2 = 0;       // m2; for the ensemble, the cells any member floods
+  std::vector<int> short_sections;  // sections too short for this flood
+  bool has_people = false;          // structures were given
+  PeopleAtRisk people;
+};
+
+struct MapResult {
+  std::string geometry_path;
+  std::string dem_path;
+  std::vector<MapAnswer> answers;
+  std::vector<Warning> warnings;  // the sections too short, for the run's warnings
+};
+
+// Maps the classic answer, the dynamic answer when given (and it completed)
+// and the ensemble when given with its members' surfaces. nullopt with a
+// message naming the file when the geometry, the terrain, the structures or
+// an output cannot be read or written.
+std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodResult& classic,
+                                         const dynamic::DynamicResult* dynamic,
+                                         const EnsembleResult* ensemble, std::string& error);
+
+}  // namespace flumex::maps
