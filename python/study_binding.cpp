@@ -17,6 +17,9 @@
 #include "python/python_values.h"
 #include "python/result_objects.h"
 #include "python/study_calls.h"
+#include "report/html_report.h"
+#include "report/html_text.h"
+#include "report/report_file.h"
 
 namespace flumex::python {
 namespace {
@@ -29,6 +32,7 @@ using namespace pybind11::literals;
 struct PyStudy {
   std::shared_ptr<const StudyValues> values;
   ExportUnits units = ExportUnits::kUs;
+  std::time_t made = 0;  // when the study was made, as its summary shows it
 
   ExportInfo Info() const {
     return ExportInfo{kFlumexVersion, values->data_set, units, values->warnings};
@@ -103,7 +107,7 @@ PyStudy Study(const DataSetValue& data_set, const StudyRequest& request, ExportU
     *values = StudyDataSet(cards, name, request);
   }
   if (values->failure) RaiseDataSetError(*values->failure);
-  return PyStudy{std::move(values), units};
+  return PyStudy{std::move(values), units, ReportTime()};
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -249,6 +253,21 @@ sections as a dict of arrays like Study.sections, and hydrographs as a list
       R"(Writes the outputs named, each put in place whole through the program's
 safe writer: the report, the JSON and the CSV as the flumex command writes
 them. Raises OSError with the program's message.)");
+  study.def(
+      "_repr_html_",
+      [](const PyStudy& s) {
+        HtmlReportInputs in;
+        in.flood = &s.values->flood;
+        in.data_set = s.values->data_set;
+        in.run_time = RunTimeText(s.made);
+        in.warnings = s.values->warnings;
+        in.extras.breach = &s.values->check;
+        in.extras.dynamic = s.Routed();
+        // A document of its own in a frame, so its style sheet stays inside.
+        return Text("<iframe style=\"width: 100%; height: 36em; border: 0\" srcdoc=\"" +
+                    EscapeText(HtmlSummary(in)) + "\"></iframe>");
+      },
+      "The flood report document's header, breach and results, as a notebook shows a study.");
   study.def("__repr__", [](const PyStudy& s) {
     return Text("<flumex.Study '" + s.values->data_set +
                 "': " + std::to_string(s.values->flood.sections.size()) + " sections, peak " +

@@ -85,10 +85,11 @@ void WriteScreensSection(const HtmlReportInputs& in, std::string& html) {
   html += "</div>\n</section>\n";
 }
 
-std::string HtmlReport(const HtmlReportInputs& in) {
+namespace {
+
+// The document's head with its style sheet, and the opening of its body.
+void WriteDocumentHead(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
-  std::string html;
-  html.reserve(200000);
   html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   html += "<meta name=\"generator\" content=\"FLUMEX\">\n";
@@ -96,6 +97,26 @@ std::string HtmlReport(const HtmlReportInputs& in) {
           "</title>\n<style>\n";
   html += ReportStyle();
   html += "</style>\n</head>\n<body>\n";
+}
+
+}  // namespace
+
+std::string HtmlSummary(const HtmlReportInputs& in) {
+  std::string html;
+  WriteDocumentHead(in, html);
+  WriteHeaderSection(in, html);
+  html += "<main>\n";
+  WriteBreachSection(in, html);
+  WriteResultsSection(in, html);
+  WriteDynamicSection(in, html);
+  html += "</main>\n</body>\n</html>\n";
+  return html;
+}
+
+std::string HtmlReport(const HtmlReportInputs& in) {
+  std::string html;
+  html.reserve(200000);
+  WriteDocumentHead(in, html);
   WriteHeaderSection(in, html);
   html +=
       "<nav><a href=\"#inputs\">Inputs</a> <a href=\"#breach\">Breach</a> <a "

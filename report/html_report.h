@@ -37,4 +37,9 @@ struct HtmlReportInputs {
 // The whole document.
 std::string HtmlReport(const HtmlReportInputs& inputs);
 
+// A short document of the same style: the header, the breach, the results
+// table and, when routed, the dynamic-wave answer; no charts and no plot
+// screens (the summary a notebook shows under a study).
+std::string HtmlSummary(const HtmlReportInputs& inputs);
+
 }  // namespace flumex
