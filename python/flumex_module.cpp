@@ -2,6 +2,7 @@
 #include <pybind11/pybind11.h>
 
 #include "flumex_version.h"
+#include "python/chart_binding.h"
 #include "python/data_set_binding.h"
 #include "python/ensemble_binding.h"
 #include "python/result_objects.h"
@@ -21,4 +22,5 @@ docs/python.md.)";
   flumex::python::BindResultObjects(module);
   flumex::python::BindStudy(module);
   flumex::python::BindEnsemble(module);
+  flumex::python::BindChart(module);
 }
