@@ -1,0 +1,60 @@
+// The flood maps of a study as JSON.
+#include "export/map_json.h"
+
+#include "core/units.h"
+#include "maps/hazard.h"
+
+namespace flumex {
+namespace {
+
+Json PeopleJson(const maps::PeopleAtRisk& people) {
+  Json out;
+  out["total"] = people.total;
+  Json by_hazard;
+  for (int h = 1; h <= 6; ++h) {
+    by_hazard[maps::HazardName(static_cast<maps::HazardClass>(h))] =
+        people.by_hazard[static_cast<std::size_t>(h)];
+  }
+  out["by_hazard"] = by_hazard;
+  Json by_warning;
+  for (std::size_t w = 0; w < maps::kWarningClassNames.size(); ++w) {
+    by_warning[maps::kWarningClassNames[w]] = people.by_warning[w];
+  }
+  out["by_warning"] = by_warning;
+  out["severity_medium"] = people.severity_medium;
+  return out;
+}
+
+}  // namespace
+
+Json MapJson(const maps::MapResult& map, ExportUnits units) {
+  Json out;
+  out["geometry"] = map.geometry_path;
+  out["terrain"] = map.dem_path;
+  Json answers = Json::array();
+  for (const maps::MapAnswer& a : map.answers) {
+    Json answer;
+    answer["answer"] = a.answer;
+    answer["folder"] = a.folder;
+    answer["files"] = a.files;
+    answer["wet_cells"] = a.wet_cells;
+    const double acres = a.flooded_area_m2 / (kSquareMetresPerSquareFoot * kSquareFeetPerAcre);
+    answer[FieldName("flooded_area", Quantity::kArea, units)] =
+        JsonNumber(InUnits(static_cast<float>(acres), Quantity::kArea, units));
+    answer["sections_too_short"] = a.short_sections;
+    if (a.has_people) answer["people_at_risk"] = PeopleJson(a.people);
+    answers.push_back(answer);
+  }
+  out["answers"] = answers;
+  Json warnings = Json::array();
+  for (const Warning& w : map.warnings) {
+    Json warning;
+    warning["code"] = w.code;
+    warning["sentence"] = w.sentence;
+    warnings.push_back(warning);
+  }
+  out["warnings"] = warnings;
+  return out;
+}
+
+}  // namespace flumex
