@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "core/files.h"
@@ -268,9 +269,41 @@ std::string DataSetCards(const DamDataSet& ds) {
   return cards.text();
 }
 
+namespace {
+
+bool SameBits(const float* a, const float* b, std::size_t count) {
+  return std::memcmp(a, b, count * sizeof(float)) == 0;
+}
+
+// Every value a card holds is the same, to the bit.
+bool SameCardValues(const DamDataSet& a, const DamDataSet& b) {
+  for (const TextField& f : kTextFields) {
+    if (a.*f.member != b.*f.member) return false;
+  }
+  for (const CountField& f : kCountFields) {
+    if (a.*f.member != b.*f.member) return false;
+  }
+  for (const RealField& f : kRealFields) {
+    if (!SameBits(&(a.*f.member), &(b.*f.member), 1)) return false;
+  }
+  for (const SectionField& f : kSectionFields) {
+    if (!SameBits((a.*f.member).data(), (b.*f.member).data(), kMaxSections)) return false;
+  }
+  for (const LevelField& f : kLevelFields) {
+    if (!SameBits((a.*f.member).Column(1), (b.*f.member).Column(1), kMaxSections * kMaxLevels)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string StudyCards(const DataSetValue& value) {
-  std::string cards = DataSetCards(value.ds);
-  return !value.file_text.empty() && cards == value.file_cards ? value.file_text : cards;
+  if (!value.file_text.empty() && SameCardValues(value.ds, value.file_values)) {
+    return value.file_text;
+  }
+  return DataSetCards(value.ds);
 }
 
 void BindDataSet(py::module_& module) {

@@ -15,11 +15,12 @@ namespace flumex::python {
 struct DataSetValue {
   DamDataSet ds;
   std::string source;  // the file read, empty for a data set made in Python
-  // The file's text as read, and the cards the values as read write: while
-  // the values write the same cards, the study reads the file's own text
-  // (its identifiers, and values the writer's columns cannot hold).
+  // The file's text and the values its cards gave: while the values are
+  // those, a study reads the file's own text (its identifiers, and values
+  // the writer's columns could not hold); once edited, the cards the
+  // values write.
   std::string file_text;
-  std::string file_cards;
+  DamDataSet file_values;
 };
 
 // The cards a study of the data set reads.

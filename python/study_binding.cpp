@@ -347,7 +347,7 @@ The result's breach_check and breach_check_text hold the cross-check.)");
           read = ReadCards(file);
         }
         if (!read.data_set) RaiseDataSetError(read.failure);
-        return DataSetValue{*read.data_set, file, read.text, DataSetCards(*read.data_set)};
+        return DataSetValue{*read.data_set, file, std::move(read.text), *read.data_set};
       },
       "path"_a,
       R"(Reads a data set file (fixed-column cards, docs/cards.md) into a DataSet,

@@ -19,7 +19,6 @@
 #include "ensemble/ensemble_memory.h"
 #include "ensemble/ensemble_run.h"
 #include "ensemble/members_file.h"
-#include "python/data_set_binding.h"
 #include "run/file_data_set_source.h"
 #include "run/flood_run.h"
 
