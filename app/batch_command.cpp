@@ -25,6 +25,7 @@
 #include "core/files.h"
 #include "core/printable.h"
 #include "core/safe_write.h"
+#include "dynamic/physical_checks.h"
 #include "ensemble/ensemble_command.h"
 #include "export/breach_results.h"
 #include "export/number_text.h"
@@ -183,6 +184,12 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options) {
   }
   if (error.empty() && answer != nullptr && !answer->ok) {
     error = "the dynamic routing failed: " + answer->failure + "; the classic results stand alone";
+  }
+  if (error.empty() && answer != nullptr && dynamic::AnyUntrusted(answer->warnings)) {
+    for (const Warning& w : answer->warnings) {
+      if (w.level != WarningLevel::kUntrusted) continue;
+      error += (error.empty() ? "the dynamic answer cannot be trusted: " : " ") + w.sentence;
+    }
   }
   if (!error.empty()) {
     row.status = "failed";

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace flumex {
 namespace {
@@ -30,12 +31,60 @@ constexpr std::string_view kBalance =
 constexpr std::string_view kFigures =
     "' TIME STEP ',F8.1,' S   NODES ',I6,'   STEPS ',I7,'   ROUTED ',F8.2,' HR   BASE FLOW ',"
     "F10.0,' CFS'";
-constexpr std::string_view kRaised =
-    "' THE BASE FLOW WAS RAISED TO ',F10.0,' CFS: ON THE FIRST ONE THE FLOOD FRONT LEFT A NODE "
-    "DRY.'";
 constexpr std::string_view kNotPassed =
     "' THE ROUTING REACHED ITS TIME LIMIT BEFORE THE FLOOD HAD PASSED THE LAST SECTION.'";
 constexpr std::string_view kStopped = "/,' ***** ',A";
+// The physical checks' findings, one sentence each over as many lines as it
+// needs; the first line says how far the answer stands.
+constexpr std::string_view kUntrustedLine = "' ***** NOT TRUSTED: ',A";
+constexpr std::string_view kUntrustedFollow = "20X,A";
+constexpr std::string_view kWarningLine = "' ***** WARNING: ',A";
+constexpr std::string_view kWarningFollow = "16X,A";
+constexpr std::string_view kNoticeLine = "' NOTE: ',A";
+constexpr std::string_view kNoticeFollow = "7X,A";
+constexpr std::size_t kSentenceWidth = 70;  // characters of a sentence on one line
+constexpr std::string_view kChecksHeader = "/,' CHECKS OF THE DYNAMIC ANSWER'";
+
+// Upper case, as the classic report writes.
+std::string Capitals(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// The sentence in lines of at most kSentenceWidth characters, broken at
+// blanks (a longer word stands alone).
+std::vector<std::string> Lines(const std::string& sentence) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < sentence.size()) {
+    std::size_t end = sentence.find(' ', at);
+    if (end == std::string::npos) end = sentence.size();
+    const std::string word = sentence.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > kSentenceWidth) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void WriteFinding(RecordSink& out, const Warning& w) {
+  const bool untrusted = w.level == WarningLevel::kUntrusted;
+  const bool warning = w.level == WarningLevel::kWarning;
+  const std::string_view first = untrusted ? kUntrustedLine : warning ? kWarningLine : kNoticeLine;
+  const std::string_view follow = untrusted ? kUntrustedFollow
+                                  : warning ? kWarningFollow
+                                            : kNoticeFollow;
+  const std::vector<std::string> lines = Lines(Capitals(w.sentence));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    out.Write(k == 0 ? first : follow, {std::string_view(lines[k])});
+  }
+}
 
 // A value within the float range for a fixed-point field.
 float Field(double v) {
@@ -49,9 +98,7 @@ void WriteDynamicReport(RecordSink& out, const FloodResult& classic,
                         const dynamic::DynamicResult& d) {
   out.Write(d.inflow == dynamic::InflowKind::kTriangular ? kTitleTriangular : kTitleBreach);
   if (!d.ok) {
-    std::string text = d.failure;
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string text = Capitals(d.failure);
     out.Write(kStopped, {std::string_view(text)});
     return;
   }
@@ -81,8 +128,12 @@ void WriteDynamicReport(RecordSink& out, const FloodResult& classic,
   out.Write(kBalance, {Field(balance), Field(d.released_acre_ft)});
   out.Write(kFigures, {Field(d.time_step_s), d.node_count, d.step_count, Field(d.routed_h),
                        Field(d.base_flow_cfs)});
-  if (d.base_flow_raised) out.Write(kRaised, {Field(d.base_flow_cfs)});
-  if (!d.flood_passed) out.Write(kNotPassed);
+  // A routing that ends where it was asked to before the flood had passed
+  // says so; one that ran out of steps is one of the checks' findings.
+  if (!d.flood_passed && !d.step_limit_reached) out.Write(kNotPassed);
+  if (d.warnings.empty()) return;
+  out.Write(kChecksHeader);
+  for (const Warning& w : d.warnings) WriteFinding(out, w);
 }
 
 }  // namespace flumex

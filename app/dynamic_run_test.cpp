@@ -76,6 +76,18 @@ TEST(DynamicRun, JsonCsvAndChartsCarryTheDynamicAnswer) {
   EXPECT_GT(d.at("step_count").get<int>(), 0);
   EXPECT_GT(d.at("time_step_s").get<double>(), 0.0);
   EXPECT_LT(std::fabs(d.at("volume_balance_percent").get<double>()), 0.1);
+  EXPECT_EQ(d.at("trusted"), true);
+  EXPECT_EQ(d.at("step_limit_reached"), false);
+  EXPECT_LE(d.at("highest_surface_ft").get<double>(), d.at("start_pool_ft").get<double>());
+  EXPECT_NEAR(d.at("volumes").at("reservoir_start_acre_ft").get<double>() -
+                  d.at("volumes").at("reservoir_end_acre_ft").get<double>(),
+              d.at("released_acre_ft").get<double>(), 1.0);
+  // The one remark: the depths stand on the added base flow.
+  ASSERT_EQ(d.at("warnings").size(), 1u);
+  EXPECT_EQ(d.at("warnings")[0].at("code"), "dynamic_added_base_flow");
+  EXPECT_EQ(d.at("warnings")[0].at("level"), "notice");
+  EXPECT_NEAR(d.at("warnings")[0].at("values").at("added_base_flow_cfs").get<double>(),
+              d.at("added_base_flow_cfs").get<double>(), 1.0);
   ASSERT_EQ(d.at("sections").size(), doc.at("sections").size());
   for (std::size_t k = 0; k < d.at("sections").size(); ++k) {
     const nlohmann::json& s = d.at("sections")[k];
@@ -122,10 +134,55 @@ TEST(DynamicRun, AFrontIntoSheetFlowIsRoutedOnADeeperBaseFlow) {
   o.json = scratch.Path("sheet.json");
   const CommandOutcome r = RunCaptured(o);
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
-  EXPECT_NE(r.out.find("THE BASE FLOW WAS RAISED"), std::string::npos);
+  // The retry names what stopped the routing on the lower base flow.
+  EXPECT_NE(r.out.find(" NOTE: THE BASE FLOW WAS RAISED TO "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ITERATIONS DID NOT CONVERGE"), std::string::npos) << r.out;
   const nlohmann::json doc = nlohmann::json::parse(scratch.Read("sheet.json"));
   EXPECT_EQ(doc.at("dynamic").at("base_flow_raised"), true);
   EXPECT_EQ(doc.at("dynamic").at("completed"), true);
+  EXPECT_NE(doc.at("dynamic").at("raised_because").get<std::string>().find("did not converge"),
+            std::string::npos);
+}
+
+// The small valley failing over 3E38 minutes: the routing runs out of steps
+// long before the flood has passed. The classic results stand; the dynamic
+// answer is told as untrusted in the report, the JSON, the HTML and the
+// status.
+TEST(DynamicRun, AnAnswerThatCannotBeTrustedIsToldSoWithStatusFour) {
+  ScratchFolder scratch;
+  std::string text = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
+  const std::size_t c4 = text.find("C4  ");
+  ASSERT_NE(c4, std::string::npos);
+  text.replace(c4 + 60, 10, "     3.E38");
+  scratch.Write("slow.dat", text);
+  RunCommandOptions o(scratch.Path("slow.dat"), "", "");
+  o.dynamic = true;
+  o.report = scratch.Path("slow.out");
+  o.json = scratch.Path("slow.json");
+  o.html = scratch.Path("slow.html");
+  const CommandOutcome r = RunCaptured(o);
+  EXPECT_EQ(r.status, kExitDynamicFailed);
+  EXPECT_NE(r.err.find("the dynamic answer cannot be trusted: The routing reached its limit"),
+            std::string::npos)
+      << r.err;
+  const std::string report = scratch.Read("slow.out");
+  EXPECT_NE(report.find("ANALYSIS IS COMPLETE"), std::string::npos);
+  EXPECT_NE(
+      report.find(
+          " ***** NOT TRUSTED: THE ROUTING REACHED ITS LIMIT AFTER 4320 STEPS AND 720.00 HOURS"),
+      std::string::npos);
+  const nlohmann::json d = nlohmann::json::parse(scratch.Read("slow.json")).at("dynamic");
+  EXPECT_EQ(d.at("completed"), true);
+  EXPECT_EQ(d.at("trusted"), false);
+  EXPECT_EQ(d.at("step_limit_reached"), true);
+  bool told = false;
+  for (const nlohmann::json& w : d.at("warnings")) {
+    told = told || (w.at("code") == "dynamic_flood_not_passed" && w.at("level") == "untrusted");
+  }
+  EXPECT_TRUE(told) << d.at("warnings");
+  const std::string html = scratch.Read("slow.html");
+  EXPECT_NE(html.find("<li class=\"untrusted\" data-code=\"dynamic_flood_not_passed\">"),
+            std::string::npos);
 }
 
 // Section 1 of the small valley with a Manning n of 3E38 at its lowest level.

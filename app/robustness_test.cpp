@@ -642,8 +642,12 @@ TEST(Robustness, DynamicRoutingOfMutatedAndExtremeDataSetsEndsCleanly) {
     if (r.status == 0) {
       EXPECT_NE(r.output.find("VOLUME BALANCE ERROR OF THE DYNAMIC ROUTING"), std::string::npos);
     }
+    // Status 4: the routing stopped, or a check found its answer untrusted.
     if (r.status == 4) {
-      EXPECT_NE(r.output.find("***** DYNAMIC ROUTING STOPPED NEAR SECTION"), std::string::npos);
+      EXPECT_TRUE(r.output.find("***** DYNAMIC ROUTING STOPPED NEAR SECTION") !=
+                      std::string::npos ||
+                  r.output.find("***** NOT TRUSTED: ") != std::string::npos)
+          << r.output;
     }
   }
 }

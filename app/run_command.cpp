@@ -19,6 +19,7 @@
 #include "catalog/catalog_record.h"
 #include "core/program.h"
 #include "core/safe_write.h"
+#include "dynamic/physical_checks.h"
 #include "export/results_json.h"
 #include "flumex_version.h"
 #include "plots/plot_viewer.h"
@@ -222,6 +223,15 @@ int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream
   if (routed && !routed->ok) {
     err << "flumex: " << options.dataset << ": " << routed->failure
         << "; the classic results stand alone\n";
+    return kExitDynamicFailed;
+  }
+  if (routed && dynamic::AnyUntrusted(routed->warnings)) {
+    for (const Warning& w : routed->warnings) {
+      if (w.level == WarningLevel::kUntrusted) {
+        err << "flumex: " << options.dataset
+            << ": the dynamic answer cannot be trusted: " << w.sentence << "\n";
+      }
+    }
     return kExitDynamicFailed;
   }
   return status;

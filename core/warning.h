@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,5 +23,19 @@ struct Warning {
   std::string sentence;  // one plain sentence, ending with a full stop
   std::string classic;   // the classic report's text, empty for a notice it never printed
 };
+
+// The level's name in data files and documents: "notice", "warning",
+// "untrusted".
+inline std::string_view WarningLevelName(WarningLevel level) {
+  switch (level) {
+    case WarningLevel::kNotice:
+      return "notice";
+    case WarningLevel::kWarning:
+      return "warning";
+    case WarningLevel::kUntrusted:
+      return "untrusted";
+  }
+  return "warning";
+}
 
 }  // namespace flumex

@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "dynamic/physical_checks.h"
+#include "export/warning_json.h"
+
 namespace flumex {
 namespace {
 
@@ -13,6 +16,22 @@ using Getter = double (*)(const DynamicSection&);
 // A computed double as the nearest float, null when it is not finite.
 Json Number(double value) {
   return JsonNumber(static_cast<float>(value));
+}
+
+// Where the water was at the start and the end, in the document's units.
+Json VolumesJson(const dynamic::VolumeAccount& v, ExportUnits units) {
+  Json o = Json::object();
+  auto put = [&](std::string_view base, double acre_ft) {
+    o[FieldName(base, Quantity::kVolume, units)] =
+        JsonNumber(InUnits(static_cast<float>(acre_ft), Quantity::kVolume, units));
+  };
+  put("reservoir_start", v.reservoir_start_acre_ft);
+  put("reservoir_end", v.reservoir_end_acre_ft);
+  put("valley_start", v.valley_start_acre_ft);
+  put("valley_end", v.valley_end_acre_ft);
+  put("entered", v.entered_acre_ft);
+  put("left", v.left_acre_ft);
+  return o;
 }
 
 }  // namespace
@@ -84,6 +103,21 @@ Json DynamicResultJson(const DynamicResult& r, ExportUnits units) {
       r.ok ? JsonNumber(InUnits(static_cast<float>(r.released_acre_ft), Quantity::kVolume, units))
            : Json();
   d["volume_balance_percent"] = r.ok ? Number(r.volume_balance_percent) : Json();
+  d["volumes"] = r.ok ? VolumesJson(r.volumes, units) : Json();
+  d[FieldName("highest_surface", Quantity::kElevation, units)] =
+      r.ok ? JsonNumber(
+                 InUnits(static_cast<float>(r.highest_surface_ft), Quantity::kElevation, units))
+           : Json();
+  d[FieldName("start_pool", Quantity::kElevation, units)] =
+      JsonNumber(InUnits(static_cast<float>(r.start_pool_ft), Quantity::kElevation, units));
+  d["max_courant"] = r.ok ? Number(r.max_courant) : Json();
+  d["courant_limit"] = r.courant_limit > 0 ? Number(r.courant_limit) : Json();
+  d["step_limit_reached"] = r.step_limit_reached;
+  d[FieldName("added_base_flow", Quantity::kFlow, units)] =
+      JsonNumber(InUnits(static_cast<float>(r.added_base_flow_cfs), Quantity::kFlow, units));
+  d["raised_because"] = r.base_flow_raised ? Json(r.raised_because) : Json();
+  d["trusted"] = r.ok && !dynamic::AnyUntrusted(r.warnings);
+  d["warnings"] = WarningsJson(r.warnings);
   d["sections"] =
       r.ok ? SectionsJson(DynamicSectionColumns(r, units, ""), r.sections.size()) : Json::array();
   Json hydrographs = Json::array();

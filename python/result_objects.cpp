@@ -30,18 +30,6 @@ bool IsNumbers(const Json& list) {
   return any_number;
 }
 
-std::string_view LevelName(WarningLevel level) {
-  switch (level) {
-    case WarningLevel::kNotice:
-      return "notice";
-    case WarningLevel::kWarning:
-      return "warning";
-    case WarningLevel::kUntrusted:
-      return "untrusted";
-  }
-  return "warning";
-}
-
 }  // namespace
 
 py::object PythonValue(const Json& value) {
@@ -129,7 +117,7 @@ py::object WarningObject(const Warning& warning) {
   py::dict values;
   for (const auto& [name, value] : warning.values) values[Text(name)] = value;
   return py::module_::import("flumex").attr("Warning")(
-      Text(warning.code), Text(LevelName(warning.level)), values, Text(warning.sentence),
+      Text(warning.code), Text(WarningLevelName(warning.level)), values, Text(warning.sentence),
       Text(warning.classic));
 }
 

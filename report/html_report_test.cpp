@@ -223,6 +223,23 @@ TEST_F(HtmlReportTest, TheDynamicAnswerBesideTheClassicOne) {
     EXPECT_EQ(Count(html, line), 1u) << line;
   }
   EXPECT_EQ(Count(html, "<figure class=\"chart\""), 4u);
+  EXPECT_NE(html.find("<dt>Checks</dt><dd>every physical check passed</dd>"), std::string::npos);
+
+  // The checks' findings, each with its level and code, the untrusted one
+  // said at the top.
+  d.warnings = {
+      {"dynamic_added_base_flow", WarningLevel::kNotice, {}, "Depths stand on 10 cfs.", ""},
+      {"dynamic_surface_above_reservoir", WarningLevel::kUntrusted, {}, "Water > pool.", ""}};
+  html = Document();
+  EXPECT_NE(html.find("<dt>Checks</dt><dd><strong>the answer cannot be trusted</strong>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<li class=\"notice\" data-code=\"dynamic_added_base_flow\">Depths stand "
+                      "on 10 cfs.</li>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<li class=\"untrusted\" data-code=\"dynamic_surface_above_reservoir\">"
+                      "<strong>Not trusted:</strong> Water &gt; pool.</li>"),
+            std::string::npos);
+  d.warnings.clear();
 
   // A routing that stopped says why and draws no hydrographs it does not have.
   d.ok = false;

@@ -1,5 +1,6 @@
 // The dynamic-wave part of the flood report: how the routing went and its
 // answer beside the classic one at every cross section.
+#include "dynamic/physical_checks.h"
 #include "report/html_text.h"
 #include "report/report_sections.h"
 
@@ -40,7 +41,28 @@ void WriteDynamicSection(const HtmlReportInputs& in, std::string& html) {
            (d->flood_passed ? ", until the flood had passed the last section"
                             : ", the flood not yet past the last section"));
   Fact(html, "Volume balance", FixedText(d->volume_balance_percent, 3) + " % of the flood volume");
+  if (d->ok) {
+    Fact(html, "Checks",
+         dynamic::AnyUntrusted(d->warnings)
+             ? "<strong>the answer cannot be trusted</strong> (below)"
+             : std::string(d->warnings.empty() ? "every physical check passed"
+                                               : "passed, with the remarks below"));
+  }
   html += "</dl>\n";
+  if (!d->warnings.empty()) {
+    html += "<ul class=\"warnings dynamic-checks\">\n";
+    for (const Warning& w : d->warnings) {
+      const std::string level(WarningLevelName(w.level));
+      html += "<li class=\"" + level + "\" data-code=\"" + EscapeText(w.code) + "\">";
+      if (w.level != WarningLevel::kNotice) {
+        html += "<strong>" +
+                std::string(w.level == WarningLevel::kUntrusted ? "Not trusted:" : "Warning:") +
+                "</strong> ";
+      }
+      html += EscapeText(w.sentence) + "</li>\n";
+    }
+    html += "</ul>\n";
+  }
 
   html +=
       "<div class=\"table-scroll\">\n<table id=\"dynamic-table\" class=\"results wide\">\n"

@@ -1,0 +1,25 @@
+// The warnings' array of a JSON document.
+#include "export/warning_json.h"
+
+#include <cmath>
+#include <string>
+
+namespace flumex {
+
+Json WarningsJson(const std::vector<Warning>& warnings) {
+  Json list = Json::array();
+  for (const Warning& w : warnings) {
+    Json one = Json::object();
+    one["code"] = w.code;
+    one["level"] = std::string(WarningLevelName(w.level));
+    one["sentence"] = w.sentence;
+    Json values = Json::object();
+    for (const auto& [name, value] : w.values)
+      values[name] = std::isfinite(value) ? Json(value) : Json();
+    one["values"] = std::move(values);
+    list.push_back(std::move(one));
+  }
+  return list;
+}
+
+}  // namespace flumex

@@ -1,0 +1,17 @@
+// Warnings as data: each one's stable code, level, named figures and
+// sentence, for any result that carries warnings.
+#pragma once
+
+#include <vector>
+
+#include "core/warning.h"
+#include "export/results_json.h"
+
+namespace flumex {
+
+// An array of objects {"code", "level" ("notice", "warning" or "untrusted"),
+// "sentence", "values": {name: number, null when not finite}}; the figures
+// are in the units their names carry, whatever the document's units.
+Json WarningsJson(const std::vector<Warning>& warnings);
+
+}  // namespace flumex
