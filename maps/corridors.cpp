@@ -26,6 +26,25 @@ double DistanceToPolyline(const std::vector<terrain::Point>& line, terrain::Poin
   return std::sqrt(best);
 }
 
+terrain::Point RiverCrossing(const std::vector<terrain::Point>& cut,
+                             const std::vector<terrain::Point>& river) {
+  for (std::size_t i = 0; i + 1 < cut.size(); ++i) {
+    const terrain::Point a = cut[i];
+    const terrain::Point b = cut[i + 1];
+    for (std::size_t k = 0; k + 1 < river.size(); ++k) {
+      const terrain::Point c = river[k];
+      const terrain::Point d = river[k + 1];
+      const double den = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+      if (den == 0) continue;
+      const double s = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / den;
+      const double u = ((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / den;
+      if (s >= 0 && s <= 1 && u >= 0 && u <= 1)
+        return {a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)};
+    }
+  }
+  return {(cut.front().x + cut.back().x) / 2, (cut.front().y + cut.back().y) / 2};
+}
+
 Corridors::Corridors(const std::vector<terrain::CutLine>& cut_lines) {
   for (const terrain::CutLine& c : cut_lines) lines_.push_back(c.line);
   for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {

@@ -47,6 +47,11 @@ class Corridors {
 // The distance from p to the polyline `line` (at least one point).
 double DistanceToPolyline(const std::vector<terrain::Point>& line, terrain::Point p);
 
+// Where the polyline `cut` first crosses the polyline `river`, or the middle
+// of the cut line's ends when they do not cross.
+terrain::Point RiverCrossing(const std::vector<terrain::Point>& cut,
+                             const std::vector<terrain::Point>& river);
+
 // The centre of cell (col, row).
 inline terrain::Point CellCentre(const terrain::GridFrame& frame, int col, int row) {
   return {frame.x0 + (col + 0.5) * frame.dx, frame.y0 - (row + 0.5) * frame.dy};

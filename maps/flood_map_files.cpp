@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/safe_write.h"
+#include "maps/corridors.h"
 #include "maps/memory_files.h"
 #include "terrain/gdal_support.h"
 
@@ -234,20 +235,6 @@ OGRLineString LineOf(const std::vector<terrain::Point>& points) {
   return line;
 }
 
-// Where the cut line of a section crosses the river line, or the cut line's
-// middle point when it does not.
-OGRPoint CrossingOfRiver(const terrain::CutLine& cut, const std::vector<terrain::Point>& river) {
-  OGRLineString a = LineOf(cut.line);
-  OGRLineString b = LineOf(river);
-  std::unique_ptr<OGRGeometry> crossing(a.Intersection(&b));
-  if (crossing != nullptr && wkbFlatten(crossing->getGeometryType()) == wkbPoint) {
-    return *crossing->toPoint();
-  }
-  OGRPoint middle;
-  a.Value(a.get_Length() / 2, &middle);
-  return middle;
-}
-
 // Hands every block to each of two sinks.
 class TeeSink : public MapSink {
  public:
@@ -370,7 +357,8 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
     if (cuts->CreateFeature(&f) != OGRERR_NONE) return fail(gpkg_path, "a cut line");
     if (cut.section == options.poi_section) {
       OGRFeature p(poi->GetLayerDefn());
-      OGRPoint at = CrossingOfRiver(cut, geometry.river_line);
+      const terrain::Point crossing = RiverCrossing(cut.line, geometry.river_line);
+      OGRPoint at(crossing.x, crossing.y);
       p.SetGeometry(&at);
       p.SetField("section", cut.section);
       p.SetField("river_mile", cut.river_mile);

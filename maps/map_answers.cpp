@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/blank_padding.h"
 #include "maps/answer_water.h"
 #include "maps/dem_ground.h"
 #include "maps/flood_map_files.h"
@@ -20,6 +21,11 @@ std::string TerrainOf(const MapRequest& request, const terrain::ValleyGeometry& 
   const std::filesystem::path named(geometry.terrain_path);
   if (named.is_absolute() || std::filesystem::exists(named)) return named.string();
   return (std::filesystem::path(request.geometry_path).parent_path() / named).string();
+}
+
+std::string TrimmedPoiName(const FloodResult& classic) {
+  const std::string name = WithoutFramingBlanks(classic.ds.poi_name);
+  return name.empty() ? "Point of interest" : name;
 }
 
 void AddShortSections(const MapAnswer& answer, const FloodMapSummary& summary,
@@ -64,6 +70,21 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
   options.poi_section = classic.ds.NPOI;
   options.structures = structures ? &*structures : nullptr;
   options.warning_delay_h = request.warning_delay_h;
+  auto figure = [&](MapAnswer& answer, const char* grid, const std::string& title,
+                    const std::string& unit) {
+    FigureRequest f;
+    f.grid_path = (std::filesystem::path(answer.folder) / grid).string();
+    f.title = title;
+    f.unit = unit;
+    f.si = request.si;
+    f.poi_section = classic.ds.NPOI;
+    f.poi_label = TrimmedPoiName(classic);
+    DemGroundSource ground(*dem);
+    auto made = MakeMapFigure(f, geometry, ground, error);
+    if (!made) return false;
+    answer.figures.push_back(std::move(*made));
+    return true;
+  };
   auto map_one = [&](const char* name, const ValleyWater& water) -> bool {
     MapAnswer answer;
     answer.answer = name;
@@ -78,6 +99,14 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
     answer.has_people = structures.has_value();
     answer.people = written->people;
     AddShortSections(answer, written->summary, result.warnings);
+    const std::string length = request.si ? "m" : "ft";
+    if (!figure(answer, "depth.tif", std::string("Maximum depth, ") + name + " answer", length)) {
+      return false;
+    }
+    if (water.has_hydrographs &&
+        !figure(answer, "arrival_h.tif", "Arrival time of the flood, dynamic answer", "h")) {
+      return false;
+    }
     result.answers.push_back(std::move(answer));
     return true;
   };
@@ -102,6 +131,10 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
     auto files = WriteProbabilityFolder(answer.folder, geometry, *grids, request.si, error);
     if (!files) return std::nullopt;
     answer.files = *files;
+    if (!figure(answer, "probability.tif", "Probability of inundation, ensemble", "%")) {
+      return std::nullopt;
+    }
+    answer.figures.back().value_max = 100;
     for (float p : grids->probability_percent) answer.wet_cells += std::isnan(p) ? 0 : 1;
     const double unit = geometry.horizontal_unit_m;
     answer.flooded_area_m2 =

@@ -11,6 +11,7 @@
 #include "core/warning.h"
 #include "dynamic/dynamic_result.h"
 #include "ensemble/ensemble_result.h"
+#include "maps/map_figure.h"
 #include "maps/structures.h"
 #include "run/flood_result.h"
 
@@ -37,6 +38,9 @@ struct MapAnswer {
   std::vector<int> short_sections;  // sections too short for this flood
   bool has_people = false;          // structures were given
   PeopleAtRisk people;
+  // The report's figures: the depth (and the arrival time of the dynamic
+  // answer), the probability of the ensemble.
+  std::vector<MapFigure> figures;
 };
 
 struct MapResult {

@@ -1,0 +1,21 @@
+// A flood map figure of the report drawn with the program's raster layer: the
+// hillshade with the mapped quantity on a colour-blind-safe sequential ramp
+// and its legend, the extent outline, the numbered cut lines, the river line,
+// the point of interest, a scale bar and a north arrow.
+#pragma once
+
+#include <string>
+
+#include "maps/map_figure.h"
+#include "plots/graphics.h"
+
+namespace flumex {
+
+// The figure as a 640 x 350 frame of 256 colours; false with the reason when
+// the raster layer's font cannot be read.
+bool DrawMapFigureFrame(const maps::MapFigure& figure, Frame& frame, std::string* error);
+
+// The same as the bytes of a PNG file.
+bool DrawMapFigurePng(const maps::MapFigure& figure, std::string& png, std::string* error);
+
+}  // namespace flumex
