@@ -85,6 +85,28 @@ void WriteScreensSection(const HtmlReportInputs& in, std::string& html) {
   html += "</div>\n</section>\n";
 }
 
+void WriteMapsSection(const HtmlReportInputs& in, std::string& html) {
+  if (in.map_figures.empty() && in.map_notes.empty()) return;
+  html += "<section id=\"maps\">\n<h2>Flood maps</h2>\n";
+  html +=
+      "<p class=\"note\">Each section's answer laid on the terrain: the water surface "
+      "interpolated between neighbouring cut lines, kept where the wet ground connects to "
+      "the river line.</p>\n";
+  if (!in.map_notes.empty()) {
+    html += "<ul>\n";
+    for (const std::string& note : in.map_notes) html += "<li>" + EscapeText(note) + "</li>\n";
+    html += "</ul>\n";
+  }
+  html += "<div class=\"screens\">\n";
+  for (const MapFigureImage& m : in.map_figures) {
+    html += "<figure class=\"screen\"><img src=\"data:image/png;base64," + Base64(m.png) +
+            "\" width=\"" + std::to_string(m.width) + "\" height=\"" + std::to_string(m.height) +
+            "\" alt=\"" + EscapeText(m.caption) + "\"><figcaption>" + EscapeText(m.caption) +
+            "</figcaption></figure>\n";
+  }
+  html += "</div>\n</section>\n";
+}
+
 namespace {
 
 // The document's head with its style sheet, and the opening of its body.
@@ -123,12 +145,14 @@ std::string HtmlReport(const HtmlReportInputs& in) {
       "href=\"#results\">Results</a> ";
   if (in.extras.ensemble != nullptr) html += "<a href=\"#ensemble\">Ensemble</a> ";
   if (in.extras.dynamic != nullptr) html += "<a href=\"#dynamic\">Dynamic wave</a> ";
+  if (!in.map_figures.empty() || !in.map_notes.empty()) html += "<a href=\"#maps\">Flood maps</a> ";
   html += "<a href=\"#charts\">Charts</a> <a href=\"#screens\">Plot screens</a></nav>\n<main>\n";
   WriteInputsSection(in, html);
   WriteBreachSection(in, html);
   WriteResultsSection(in, html);
   WriteEnsembleSection(in, html);
   WriteDynamicSection(in, html);
+  WriteMapsSection(in, html);
   WriteChartsSection(in, html);
   WriteScreensSection(in, html);
   html += "</main>\n<footer>Computed and written by FLUMEX " +

@@ -4,6 +4,7 @@
 // no network and no script, and prints cleanly from a browser.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct ReportExtras {
   const dynamic::DynamicResult* dynamic = nullptr;  // the dynamic-wave answer for the same valley
 };
 
+// A flood map figure of the report, drawn to PNG, and what its map holds.
+struct MapFigureImage {
+  std::string caption;
+  std::int32_t width = 0;   // pixels
+  std::int32_t height = 0;  // pixels
+  std::string png;          // the PNG file's bytes
+};
+
 struct HtmlReportInputs {
   const FloodResult* flood = nullptr;  // the classic run; required
   std::string data_set;                // the data set file as given
@@ -32,6 +41,11 @@ struct HtmlReportInputs {
   std::vector<ScreenImage> screens;    // the classic plot screens
   std::string screens_missing;         // why there are no screens, when empty
   ReportExtras extras;
+  // The flood maps on the terrain (empty: no map was asked for), and a line
+  // for each answer mapped (its flooded area, sections too short, people at
+  // risk).
+  std::vector<MapFigureImage> map_figures;
+  std::vector<std::string> map_notes;
 };
 
 // The whole document.

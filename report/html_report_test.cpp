@@ -34,6 +34,8 @@ class HtmlReportTest : public ::testing::Test {
     in.screens = screens;
     in.screens_missing = "no fonts";
     in.extras = extras;
+    in.map_figures = map_figures;
+    in.map_notes = map_notes;
     return HtmlReport(in);
   }
 
@@ -41,6 +43,8 @@ class HtmlReportTest : public ::testing::Test {
   std::vector<std::string> warnings;
   std::vector<ScreenImage> screens;
   ReportExtras extras;
+  std::vector<MapFigureImage> map_figures;
+  std::vector<std::string> map_notes;
 };
 
 TEST_F(HtmlReportTest, PartsComeInTheirOrder) {
@@ -123,6 +127,24 @@ TEST_F(HtmlReportTest, ScreensAreEmbeddedOrTheirAbsenceExplained) {
             std::string::npos);
   EXPECT_NE(html.find("<figcaption>Results table, page 2</figcaption>"), std::string::npos);
   EXPECT_EQ(Count(html, "<img "), 2u);
+}
+
+TEST_F(HtmlReportTest, FloodMapsWhenMapped) {
+  EXPECT_EQ(Document().find("<section id=\"maps\">"), std::string::npos);
+  EXPECT_EQ(Document().find("href=\"#maps\""), std::string::npos);
+  map_figures = {{"Maximum depth, classic answer", 640, 350, "\x89PNG-map"}};
+  map_notes = {"Classic answer: 120 acres flooded <over> 4000 cells."};
+  const std::string html = Document();
+  const std::size_t maps = html.find("<section id=\"maps\">");
+  ASSERT_NE(maps, std::string::npos);
+  EXPECT_LT(html.find("<section id=\"results\">"), maps);
+  EXPECT_LT(maps, html.find("<section id=\"charts\">"));
+  EXPECT_NE(html.find("href=\"#maps\""), std::string::npos);
+  EXPECT_NE(html.find("src=\"data:image/png;base64," + Base64("\x89PNG-map") + "\""),
+            std::string::npos);
+  EXPECT_NE(html.find("<figcaption>Maximum depth, classic answer</figcaption>"), std::string::npos);
+  EXPECT_NE(html.find("<li>Classic answer: 120 acres flooded &lt;over&gt; 4000 cells.</li>"),
+            std::string::npos);
 }
 
 TEST_F(HtmlReportTest, TheBreachCrossCheckWhenComputed) {

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
+#include "core/units.h"
+#include "maps/hazard.h"
 #include "plots/display.h"
+#include "report/html_report.h"
 
 namespace flumex {
 namespace {
@@ -246,6 +250,56 @@ bool DrawMapFigureFrame(const maps::MapFigure& fig, Frame& frame, std::string* e
 bool DrawMapFigurePng(const maps::MapFigure& figure, std::string& png, std::string* error) {
   Frame frame;
   return DrawMapFigureFrame(figure, frame, error) && EncodePng(frame, png, error);
+}
+
+namespace {
+
+std::string MapNote(const maps::MapAnswer& a) {
+  const double acres = a.flooded_area_m2 / (kSquareMetresPerSquareFoot * kSquareFeetPerAcre);
+  char area[64];
+  std::snprintf(area, sizeof area, "%.1f acres", acres);
+  std::string note = a.answer + " answer: " + area + " flooded (" + std::to_string(a.wet_cells) +
+                     " cells of the terrain)";
+  note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+  if (!a.short_sections.empty()) {
+    note += "; the flood reaches the end of the cut lines of sections";
+    for (std::size_t k = 0; k < a.short_sections.size(); ++k) {
+      note += (k ? ", " : " ") + std::to_string(a.short_sections[k]);
+    }
+  }
+  if (a.has_people) {
+    char people[64];
+    std::snprintf(people, sizeof people, "; %.0f people at risk", a.people.total);
+    note += people;
+    for (int h = 1; h <= 6; ++h) {
+      const double n = a.people.by_hazard[static_cast<std::size_t>(h)];
+      if (n <= 0) continue;
+      std::snprintf(people, sizeof people, ", %s %.0f",
+                    maps::HazardName(static_cast<maps::HazardClass>(h)), n);
+      note += people;
+    }
+  }
+  return note + ".";
+}
+
+}  // namespace
+
+bool MapReportParts(const maps::MapResult& map, std::vector<MapFigureImage>& figures,
+                    std::vector<std::string>& notes, std::string* error) {
+  for (const maps::MapAnswer& a : map.answers) {
+    notes.push_back(MapNote(a));
+    for (const maps::MapFigure& f : a.figures) {
+      MapFigureImage image;
+      image.caption = f.title;
+      Frame frame;
+      if (!DrawMapFigureFrame(f, frame, error) || !EncodePng(frame, image.png, error)) return false;
+      image.width = frame.width;
+      image.height = frame.height;
+      figures.push_back(std::move(image));
+    }
+  }
+  for (const Warning& w : map.warnings) notes.push_back(w.sentence);
+  return true;
 }
 
 }  // namespace flumex

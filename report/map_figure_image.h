@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "maps/map_answers.h"
 #include "maps/map_figure.h"
 #include "plots/graphics.h"
 
@@ -17,5 +19,13 @@ bool DrawMapFigureFrame(const maps::MapFigure& figure, Frame& frame, std::string
 
 // The same as the bytes of a PNG file.
 bool DrawMapFigurePng(const maps::MapFigure& figure, std::string& png, std::string* error);
+
+struct MapFigureImage;
+
+// The report's parts of a study's maps: each answer's figures drawn, and a
+// line for each answer saying its flooded area, the sections too short and
+// the people at risk. False with the reason when a figure cannot be drawn.
+bool MapReportParts(const maps::MapResult& map, std::vector<MapFigureImage>& figures,
+                    std::vector<std::string>& notes, std::string* error);
 
 }  // namespace flumex

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "plots/display.h"
+#include "report/html_report.h"
 
 namespace flumex {
 namespace {
@@ -63,6 +64,33 @@ TEST(DrawMapFigure, ColoursTheWetCellsOutlinesThemAndDrawsTheLines) {
   ASSERT_TRUE(DrawMapFigurePng(Valley(), png, &error)) << error;
   EXPECT_EQ(png.substr(1, 3), "PNG");
   ASSERT_TRUE(WritePng("map_figure_valley.png", frame, error)) << error;
+}
+
+TEST(MapReportParts, DrawsEachFigureAndSaysWhatEachMapHolds) {
+  maps::MapResult map;
+  maps::MapAnswer a;
+  a.answer = "dynamic";
+  a.wet_cells = 4000;
+  a.flooded_area_m2 = 404685.6422;  // 100 acres
+  a.short_sections = {3, 4};
+  a.has_people = true;
+  a.people.total = 12;
+  a.people.by_hazard[2] = 5;
+  a.people.by_hazard[6] = 7;
+  a.figures = {Valley()};
+  map.answers = {a};
+  std::vector<MapFigureImage> figures;
+  std::vector<std::string> notes;
+  std::string error;
+  ASSERT_TRUE(MapReportParts(map, figures, notes, &error)) << error;
+  ASSERT_EQ(figures.size(), 1u);
+  EXPECT_EQ(figures[0].caption, "Maximum depth, classic answer");
+  EXPECT_EQ(figures[0].width, 640);
+  EXPECT_EQ(figures[0].png.substr(1, 3), "PNG");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0],
+            "Dynamic answer: 100.0 acres flooded (4000 cells of the terrain); the flood reaches "
+            "the end of the cut lines of sections 3, 4; 12 people at risk, H2 5, H6 7.");
 }
 
 }  // namespace

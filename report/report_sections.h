@@ -20,6 +20,7 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html);
 void WriteEnsembleSection(const HtmlReportInputs& in, std::string& html);
 void WriteDynamicSection(const HtmlReportInputs& in, std::string& html);
 void WriteChartsSection(const HtmlReportInputs& in, std::string& html);
+void WriteMapsSection(const HtmlReportInputs& in, std::string& html);
 void WriteScreensSection(const HtmlReportInputs& in, std::string& html);
 
 // The breach peak against the published relations' peaks and bands as an
