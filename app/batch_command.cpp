@@ -175,6 +175,7 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options) {
     EnsembleOptions e;
     e.dataset = entry.path;
     e.members = options.ensemble;
+    e.dynamic = options.dynamic;
     e.report = path(kEnsembleReportFile);
     if (options.json) e.json = path(kEnsembleJsonFile);
     if (options.csv) e.csv = path(kEnsembleCsvFile);

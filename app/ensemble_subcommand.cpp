@@ -89,6 +89,9 @@ CLI::App* AddEnsembleSubcommand(CLI::App& app, EnsembleOptions& options) {
       ->type_name("FILE");
   e->add_option("--csv", options.csv, "Write the sections as CSV to FILE (- standard output)")
       ->type_name("FILE");
+  e->add_flag("--dynamic", options.dynamic,
+              "Route every member with the dynamic-wave equations (inflow from the reservoir "
+              "and breach)");
   e->add_option("--plots", options.plots_dir,
                 "Write the elevation and peak flow charts as PNG into DIR")
       ->type_name("DIR");

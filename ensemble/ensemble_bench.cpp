@@ -104,5 +104,27 @@ BENCHMARK(BM_EnsembleScaling50x8)
     ->UseRealTime()
     ->MinTime(2);
 
+// 1000 members of the earth dam, each routed with the dynamic-wave
+// equations, on every core (target at most 20 s). `cpu_s_per_member` is the
+// processor time of one member.
+void BM_DynamicEnsembleEarthDam(benchmark::State& state) {
+  std::string messages;
+  auto ds =
+      ReadEnsembleDataSet(std::string(FLUMEX_SOURCE_DIR) + "/examples/earthdam.dat", messages);
+  EnsembleRequest request;
+  request.defaulted = ds ? *ds : DamDataSet{};
+  request.members = 1000;
+  request.dynamic = dynamic::DynamicOptions{};
+  const double cpu_start = ProcessSeconds();
+  for (auto _ : state) {
+    EnsembleResult r = RunEnsemble(request);
+    benchmark::DoNotOptimize(r.qdm_cfs.data());
+  }
+  const auto done = static_cast<double>(state.iterations()) * static_cast<double>(request.members);
+  state.counters["cpu_s_per_member"] = (ProcessSeconds() - cpu_start) / done;
+  state.counters["threads"] = tbb::info::default_concurrency();
+}
+BENCHMARK(BM_DynamicEnsembleEarthDam)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
 }  // namespace
 }  // namespace flumex

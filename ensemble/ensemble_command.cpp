@@ -129,6 +129,7 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
   request.seed = options.seed;
   request.spread = {options.bw_sigma, options.tfm_sigma, options.n_sigma, options.vol_sigma};
   request.percentiles = *percentiles;
+  if (options.dynamic) request.dynamic = dynamic::DynamicOptions{};
   std::vector<MemberValues> file_members;
   if (from_file) {
     std::ifstream in(options.members_file);

@@ -26,6 +26,7 @@ struct EnsembleOptions {
   std::string json;       // "-": standard output
   std::string csv;        // "-": standard output
   std::string plots_dir;  // empty: no charts
+  bool dynamic = false;   // the members routed with the dynamic-wave equations
 };
 
 // The largest spread accepted, in log10 units (a factor of 10^4 at two

@@ -162,6 +162,30 @@ TEST(EnsembleCommand, DataToStandardOutputWithoutTheTable) {
             "flumex: ensemble: only one of --report, --json and --csv may go to standard output\n");
 }
 
+// With --dynamic the members are routed with the dynamic-wave equations: the
+// table and the JSON say so, and their peaks are the valley's inflow.
+TEST(EnsembleCommand, DynamicMembersAreSaidToBeSo) {
+  EnsembleOptions o = Small();
+  o.members = 4;
+  const Outcome classic = RunCommand(o);
+  o.dynamic = true;
+  const Outcome table = RunCommand(o);
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(classic.out.find("Answer: "), std::string::npos);
+  EXPECT_NE(table.out.find("\nAnswer: the dynamic-wave routing of every member, inflow from the "
+                           "reservoir and breach\n"),
+            std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("\nPEAK INFLOW OF THE VALLEY (DYNAMIC-WAVE ROUTING, CFS)  P5 "),
+            std::string::npos);
+  EXPECT_NE(table.out, classic.out);
+  o.json = "-";
+  const nlohmann::json doc = nlohmann::json::parse(RunCommand(o).out);
+  EXPECT_EQ(doc.at("answer"), "dynamic");
+  EXPECT_EQ(doc.at("inflow"), "breach");
+  EXPECT_EQ(doc.at("members_computed"), 4);
+}
+
 TEST(EnsembleCommand, EveryMemberRefusedIsAFailure) {
   ScratchFolder scratch;
   WriteText(scratch / "members.csv", "vol_acre_ft,bw_ft\n0,100\n-1,100\n100,0\n");

@@ -60,6 +60,10 @@ std::string EnsembleJson(const EnsembleResult& r) {
   doc["centre"] = {{"breach_width_ft", Number(r.centre.bw_ft)},
                    {"failure_time_min", Number(r.centre.tfm_min)},
                    {"volume_acre_ft", Number(r.centre.vol_acre_ft)}};
+  doc["answer"] = r.dynamic ? "dynamic" : "classic";
+  doc["inflow"] = !r.dynamic                                     ? Json(nullptr)
+                  : r.inflow == dynamic::InflowKind::kTriangular ? Json("triangular")
+                                                                 : Json("breach");
   doc["percentiles"] = r.percentiles;
   doc["percentile_definition"] = kPercentileDefinition;
   doc["members_computed"] = r.members_computed;

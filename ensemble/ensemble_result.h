@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamic/dynamic_result.h"
 #include "ensemble/member_values.h"
 
 namespace flumex {
@@ -49,12 +50,14 @@ struct EnsembleResult {
   SamplingSpread spread;            // meaningful when the members were drawn
   MemberValues centre;              // the data set's values after its defaults
   std::vector<double> percentiles;  // ascending, 0 to 100
+  bool dynamic = false;             // the members' answer: the dynamic-wave routing
+  dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;  // of the dynamic routing
 
   std::uint64_t members_computed = 0;
   std::vector<RefusedMembers> refused;  // by reason, in the order of the reasons' names
   std::uint64_t width_reduced = 0;      // members whose breach width the limit of section 1 cut
 
-  PercentileValues qdm_cfs;  // cfs, peak outflow of the breach
+  PercentileValues qdm_cfs;  // cfs, peak outflow of the breach (dynamic: the peak inflow)
   std::vector<SectionBand> sections;
 
   // With EnsembleRequest::keep_member_surfaces: each computed member's

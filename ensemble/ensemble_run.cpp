@@ -13,6 +13,8 @@
 #include <memory>
 #include <span>
 
+#include "dynamic/dam_break_routing.h"
+#include "dynamic/physical_checks.h"
 #include "ensemble/percentiles.h"
 #include "run/data_set_faults.h"
 #include "run/flood_result.h"
@@ -39,6 +41,9 @@ constexpr PercentileValues SectionBand::*kBandOf[kQuantities] = {
 // Reasons of members refused before the flood computation looks at them.
 constexpr const char* kValueOutOfRange = "member_value_not_finite";
 constexpr const char* kResultNotFinite = "result_not_finite";
+// Reasons of members whose dynamic-wave answer is missing or untrusted.
+constexpr const char* kDynamicStopped = "dynamic_routing_stopped";
+constexpr const char* kDynamicUntrusted = "dynamic_answer_untrusted";
 
 // Members per task of the loop: a few milliseconds of work.
 constexpr std::size_t kGrain = 16;
@@ -62,17 +67,20 @@ class MemberStore {
     for (std::size_t s = 0; s < NS_; ++s) flooded_[s * M_ + i] = 0;
   }
 
-  void Keep(std::uint64_t i, const FloodResult& r) {
+  // A member's answer, classic or dynamic: their sections have the same
+  // fields.
+  template <class Section>
+  void Keep(std::uint64_t i, double peak_cfs, const std::vector<Section>& sections) {
     computed_[i] = 1;
-    qdm_[i] = r.QDM;
+    qdm_[i] = static_cast<float>(peak_cfs);
     for (std::size_t s = 0; s < NS_; ++s) {
-      const SectionResult& section = r.sections[s];
+      const Section& section = sections[s];
       const std::size_t at = s * M_ + i;
-      values_[kFlow][at] = section.max_flow_cfs;
-      values_[kElevation][at] = section.max_elevation_ft;
-      values_[kDepth][at] = section.max_depth_ft;
-      values_[kTimeMaxDepth][at] = section.time_max_depth_h;
-      values_[kTimeFlooding][at] = section.time_flooding_h;
+      values_[kFlow][at] = static_cast<float>(section.max_flow_cfs);
+      values_[kElevation][at] = static_cast<float>(section.max_elevation_ft);
+      values_[kDepth][at] = static_cast<float>(section.max_depth_ft);
+      values_[kTimeMaxDepth][at] = static_cast<float>(section.time_max_depth_h);
+      values_[kTimeFlooding][at] = static_cast<float>(section.time_flooding_h);
       flooded_[at] = section.flooded ? 1 : 0;
     }
   }
@@ -123,13 +131,16 @@ bool Finite(const MemberValues& v) {
          std::isfinite(v.vol_acre_ft);
 }
 
-bool Finite(const FloodResult& r, std::size_t sections) {
-  if (!std::isfinite(r.QDM) || r.sections.size() < sections) return false;
+// The peak and the sections' values of a classic or dynamic answer, each
+// also finite as the float it is kept in.
+template <class Section>
+bool Finite(double peak_cfs, const std::vector<Section>& all, std::size_t sections) {
+  auto finite = [](double v) { return std::isfinite(static_cast<float>(v)); };
+  if (!finite(peak_cfs) || all.size() < sections) return false;
   for (std::size_t s = 0; s < sections; ++s) {
-    const SectionResult& x = r.sections[s];
-    if (!std::isfinite(x.max_flow_cfs) || !std::isfinite(x.max_elevation_ft) ||
-        !std::isfinite(x.max_depth_ft) || !std::isfinite(x.time_max_depth_h) ||
-        !std::isfinite(x.time_flooding_h)) {
+    const Section& x = all[s];
+    if (!finite(x.max_flow_cfs) || !finite(x.max_elevation_ft) || !finite(x.max_depth_ft) ||
+        !finite(x.time_max_depth_h) || !finite(x.time_flooding_h)) {
       return false;
     }
   }
@@ -160,42 +171,63 @@ EnsembleResult RunEnsemble(const EnsembleRequest& request, std::atomic<std::uint
   result.spread = request.spread;
   result.centre = CentreValues(request.defaulted);
   result.percentiles = request.percentiles;
+  result.dynamic = request.dynamic.has_value();
+  if (result.dynamic) result.inflow = request.dynamic->inflow;
 
   DamDataSet base = request.defaulted;
   base.JNK = 0;  // no debug trace from thousands of members
   MemberStore store(M, NS);
   tbb::enumerable_thread_specific<Tally> tallies;
-  tbb::parallel_for(tbb::blocked_range<std::uint64_t>(0, M, kGrain),
-                    [&](const tbb::blocked_range<std::uint64_t>& range) {
-                      Tally& tally = tallies.local();
-                      for (std::uint64_t i = range.begin(); i != range.end(); ++i) {
-                        const MemberValues values =
-                            from_file
-                                ? (*request.members_file)[i]
-                                : SampleMember(result.centre, request.spread, request.seed, i);
-                        const MemberDataSet member = MakeMemberDataSet(base, values);
-                        if (member.width_reduced) ++tally.width_reduced;
-                        if (!Finite(values)) {
-                          ++tally.refused[kValueOutOfRange];
-                          store.Refuse(i);
-                          continue;
-                        }
-                        const std::vector<DataSetFault> faults = FindUncomputableFaults(member.ds);
-                        if (!faults.empty()) {
-                          ++tally.refused[faults.front().reason];
-                          store.Refuse(i);
-                          continue;
-                        }
-                        const FloodResult flood = ComputeFlood(member.ds);
-                        if (!Finite(flood, sections)) {
-                          ++tally.refused[kResultNotFinite];
-                          store.Refuse(i);
-                          continue;
-                        }
-                        store.Keep(i, flood);
-                      }
-                      if (done != nullptr) done->fetch_add(range.size(), std::memory_order_relaxed);
-                    });
+  tbb::parallel_for(
+      tbb::blocked_range<std::uint64_t>(0, M, kGrain),
+      [&](const tbb::blocked_range<std::uint64_t>& range) {
+        Tally& tally = tallies.local();
+        for (std::uint64_t i = range.begin(); i != range.end(); ++i) {
+          const MemberValues values =
+              from_file ? (*request.members_file)[i]
+                        : SampleMember(result.centre, request.spread, request.seed, i);
+          const MemberDataSet member = MakeMemberDataSet(base, values);
+          if (member.width_reduced) ++tally.width_reduced;
+          if (!Finite(values)) {
+            ++tally.refused[kValueOutOfRange];
+            store.Refuse(i);
+            continue;
+          }
+          const std::vector<DataSetFault> faults = FindUncomputableFaults(member.ds);
+          if (!faults.empty()) {
+            ++tally.refused[faults.front().reason];
+            store.Refuse(i);
+            continue;
+          }
+          const FloodResult flood = ComputeFlood(member.ds);
+          if (!Finite(flood.QDM, flood.sections, sections)) {
+            ++tally.refused[kResultNotFinite];
+            store.Refuse(i);
+            continue;
+          }
+          if (!request.dynamic) {
+            store.Keep(i, flood.QDM, flood.sections);
+            continue;
+          }
+          // The member routed with the dynamic-wave equations
+          // (the triangular inflow from its own classic peak).
+          dynamic::DynamicOptions o = *request.dynamic;
+          o.classic_peak_cfs = flood.QDM;
+          const dynamic::DynamicResult routed = dynamic::ComputeDynamicFlood(member.ds, o);
+          const char* refusal = !routed.ok                               ? kDynamicStopped
+                                : dynamic::AnyUntrusted(routed.warnings) ? kDynamicUntrusted
+                                : !Finite(routed.peak_inflow_cfs, routed.sections, sections)
+                                    ? kResultNotFinite
+                                    : nullptr;
+          if (refusal != nullptr) {
+            ++tally.refused[refusal];
+            store.Refuse(i);
+            continue;
+          }
+          store.Keep(i, routed.peak_inflow_cfs, routed.sections);
+        }
+        if (done != nullptr) done->fetch_add(range.size(), std::memory_order_relaxed);
+      });
 
   std::map<std::string, std::uint64_t> refused;
   for (const Tally& tally : tallies) {

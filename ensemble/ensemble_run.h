@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dataset/dam_data_set.h"
+#include "dynamic/dam_break_routing.h"
 #include "ensemble/ensemble_result.h"
 #include "ensemble/member_values.h"
 
@@ -26,6 +28,12 @@ struct EnsembleRequest {
   // Keep every computed member's maximum water surface at every section
   // (EnsembleResult::member_max_elevation_ft), for the flood maps.
   bool keep_member_surfaces = false;
+  // When given, every member is routed with the dynamic-wave equations on
+  // these options (the triangular inflow taking the member's own classic
+  // peak) and its percentiles and flooding come from that answer; a member
+  // whose routing stops or whose answer a physical check finds untrusted is
+  // refused.
+  std::optional<dynamic::DynamicOptions> dynamic;
 };
 
 // Runs on the threads oneTBB is allowed (tbb::global_control chooses how

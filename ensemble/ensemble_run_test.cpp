@@ -110,41 +110,82 @@ void ExpectSameBands(const PercentileValues& a, const PercentileValues& b, const
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << w << " " << i;
 }
 
+// The classic answer and the dynamic-wave one (fewer members: each routing
+// takes milliseconds).
 TEST(EnsembleRun, SameResultWhateverTheNumberOfThreads) {
-  const DamDataSet ds = ReadSourceDataSet("examples/earthdam.dat");
-  EnsembleRequest request;
-  request.defaulted = ds;
-  request.members = 300;
-  request.seed = 77;
-  request.spread.vol_sigma = 0.1;
-  std::vector<EnsembleResult> results;
-  for (int threads : {1, 3, 8}) {
-    tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
-                              static_cast<std::size_t>(threads));
-    std::atomic<std::uint64_t> done{0};
-    results.push_back(RunEnsemble(request, &done));
-    EXPECT_EQ(done.load(), 300u) << threads << " threads";
+  for (const bool dynamic : {false, true}) {
+    SCOPED_TRACE(dynamic ? "dynamic" : "classic");
+    const DamDataSet ds = ReadSourceDataSet("examples/earthdam.dat");
+    EnsembleRequest request;
+    request.defaulted = ds;
+    request.members = dynamic ? 12 : 300;
+    request.seed = 77;
+    request.spread.vol_sigma = 0.1;
+    if (dynamic) request.dynamic = dynamic::DynamicOptions{};
+    std::vector<EnsembleResult> results;
+    for (int threads : {1, 3, 8}) {
+      tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                static_cast<std::size_t>(threads));
+      std::atomic<std::uint64_t> done{0};
+      results.push_back(RunEnsemble(request, &done));
+      EXPECT_EQ(done.load(), request.members) << threads << " threads";
+    }
+    const EnsembleResult& one = results.front();
+    for (const EnsembleResult& r : results) {
+      EXPECT_EQ(r.members_computed, one.members_computed);
+      EXPECT_EQ(r.width_reduced, one.width_reduced);
+      ExpectSameBands(r.qdm_cfs, one.qdm_cfs, "QDM");
+      ASSERT_EQ(r.sections.size(), one.sections.size());
+      for (std::size_t s = 0; s < r.sections.size(); ++s) {
+        const SectionBand& a = r.sections[s];
+        const SectionBand& b = one.sections[s];
+        const std::string w = "section " + std::to_string(s + 1);
+        ExpectSameBands(a.max_flow_cfs, b.max_flow_cfs, w);
+        ExpectSameBands(a.max_elevation_ft, b.max_elevation_ft, w);
+        ExpectSameBands(a.max_depth_ft, b.max_depth_ft, w);
+        ExpectSameBands(a.time_max_depth_h, b.time_max_depth_h, w);
+        ExpectSameBands(a.time_flooding_h, b.time_flooding_h, w);
+        EXPECT_EQ(a.members_flooded, b.members_flooded) << w;
+      }
+    }
+    // The members really differ.
+    EXPECT_LT(one.qdm_cfs.front(), one.qdm_cfs.back());
+    EXPECT_EQ(one.dynamic, dynamic);
   }
-  const EnsembleResult& one = results.front();
-  for (const EnsembleResult& r : results) {
-    EXPECT_EQ(r.members_computed, one.members_computed);
-    EXPECT_EQ(r.width_reduced, one.width_reduced);
-    ExpectSameBands(r.qdm_cfs, one.qdm_cfs, "QDM");
-    ASSERT_EQ(r.sections.size(), one.sections.size());
+}
+
+// Members that are all the data set itself give its own dynamic answer at
+// every percentile, and its flooding as the probability.
+TEST(EnsembleRun, DynamicMembersAtSigmaZeroGiveTheSingleDynamicRun) {
+  for (const char* path : {"examples/earthdam.dat", "run/testdata/small_valley.dat"}) {
+    const DamDataSet ds = ReadSourceDataSet(path);
+    EnsembleRequest request;
+    request.defaulted = ds;
+    request.members = 6;
+    request.spread = {0, 0, 0, 0};
+    request.percentiles = {0, 50, 100};
+    request.dynamic = dynamic::DynamicOptions{};
+    const EnsembleResult r = RunEnsemble(request);
+    const DamDataSet member = MakeMemberDataSet(ds, CentreValues(ds)).ds;
+    const dynamic::DynamicResult single = dynamic::ComputeDynamicFlood(member, {});
+    ASSERT_TRUE(single.ok) << single.failure;
+    EXPECT_EQ(r.members_computed, 6u) << path;
+    EXPECT_TRUE(r.dynamic);
+    ExpectAll(r.qdm_cfs, static_cast<float>(single.peak_inflow_cfs), std::string(path) + " peak");
+    ASSERT_EQ(r.sections.size(), single.sections.size()) << path;
     for (std::size_t s = 0; s < r.sections.size(); ++s) {
-      const SectionBand& a = r.sections[s];
-      const SectionBand& b = one.sections[s];
-      const std::string w = "section " + std::to_string(s + 1);
-      ExpectSameBands(a.max_flow_cfs, b.max_flow_cfs, w);
-      ExpectSameBands(a.max_elevation_ft, b.max_elevation_ft, w);
-      ExpectSameBands(a.max_depth_ft, b.max_depth_ft, w);
-      ExpectSameBands(a.time_max_depth_h, b.time_max_depth_h, w);
-      ExpectSameBands(a.time_flooding_h, b.time_flooding_h, w);
-      EXPECT_EQ(a.members_flooded, b.members_flooded) << w;
+      const SectionBand& b = r.sections[s];
+      const dynamic::DynamicSection& x = single.sections[s];
+      const std::string where = std::string(path) + " section " + std::to_string(s + 1);
+      ExpectAll(b.max_flow_cfs, static_cast<float>(x.max_flow_cfs), where + " flow");
+      ExpectAll(b.max_elevation_ft, static_cast<float>(x.max_elevation_ft), where + " elevation");
+      ExpectAll(b.max_depth_ft, static_cast<float>(x.max_depth_ft), where + " depth");
+      EXPECT_EQ(b.probability_flooded, x.flooded ? 1.0 : 0.0) << where;
+      if (x.flooded) {
+        ExpectAll(b.time_flooding_h, static_cast<float>(x.time_flooding_h), where + " flooding");
+      }
     }
   }
-  // The members really differ.
-  EXPECT_LT(one.qdm_cfs.front(), one.qdm_cfs.back());
 }
 
 // Members the run refuses are counted by the reason of their first fault and

@@ -87,6 +87,13 @@ std::string EnsembleTable(const EnsembleResult& r) {
   out += "Centre: breach width " + Format("%.1f", r.centre.bw_ft) + " ft, failure time " +
          Format("%.1f", r.centre.tfm_min) + " min, volume " + Format("%.0f", r.centre.vol_acre_ft) +
          " acre-ft (the data set after its defaults)\n";
+  if (r.dynamic) {
+    out += std::string("Answer: the dynamic-wave routing of every member, inflow ") +
+           (r.inflow == dynamic::InflowKind::kTriangular
+                ? "the classic triangular hydrograph of its own peak"
+                : "from the reservoir and breach") +
+           "\n";
+  }
   out += "Computed: " + std::to_string(r.members_computed) + " members";
   std::uint64_t refused = 0;
   for (const RefusedMembers& x : r.refused) refused += x.members;
@@ -104,7 +111,8 @@ std::string EnsembleTable(const EnsembleResult& r) {
   out += std::string("Percentiles: ") + kPercentileDefinition + "\n";
   out += "Times: over the members that flood the section (- where none does)\n";
 
-  out += "\nPEAK OUTFLOW OF THE BREACH (QDM, CFS)";
+  out += r.dynamic ? "\nPEAK INFLOW OF THE VALLEY (DYNAMIC-WAVE ROUTING, CFS)"
+                   : "\nPEAK OUTFLOW OF THE BREACH (QDM, CFS)";
   for (std::size_t i = 0; i < r.percentiles.size(); ++i) {
     out += "  " + PercentileLabel(r.percentiles[i]) + " " +
            (r.qdm_cfs.empty() ? std::string("-") : Format("%.0f", r.qdm_cfs[i]));

@@ -59,7 +59,8 @@ void WriteEnsembleSection(const HtmlReportInputs& in, std::string& html) {
     if (!qdm.empty()) qdm += ", ";
     qdm += EscapeText(PercentileLabel(e->percentiles[i])) + " " + FixedText(e->qdm_cfs[i], 0, true);
   }
-  Fact(html, "Breach peak QDM (cfs)", qdm.empty() ? std::string("&#8212;") : qdm);
+  Fact(html, e->dynamic ? "Peak inflow, dynamic-wave routing (cfs)" : "Breach peak QDM (cfs)",
+       qdm.empty() ? std::string("&#8212;") : qdm);
   html += "</dl>\n";
 
   std::string names;

@@ -75,6 +75,7 @@ EnsembleRequest EnsembleRequestFor(const LoadedDataSet& loaded,
   e.percentiles = request.percentiles;
   e.members = request.from_file ? request.members_file.size() : request.members;
   if (request.from_file) e.members_file = &request.members_file;
+  if (request.dynamic) e.dynamic = dynamic::DynamicOptions{};
   return e;
 }
 

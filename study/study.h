@@ -31,6 +31,7 @@ struct EnsembleStudyRequest {
   bool from_file = false;                  // the members are members_file
   std::vector<double> percentiles = {5, 50, 95};
   std::string members_file_path;  // named in the result
+  bool dynamic = false;           // the members routed with the dynamic-wave equations
 };
 
 struct StudyRequest {
