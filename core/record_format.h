@@ -136,12 +136,16 @@ struct ReadFailure {
 // by a program): LF or CR LF ends, a last line without its end read whole.
 class TextLineSource : public LineSource {
  public:
-  explicit TextLineSource(std::string text) : text_(std::move(text)) {}
+  // name: what the text is called in messages (a file's path), or none.
+  explicit TextLineSource(std::string text, std::string name = {})
+      : text_(std::move(text)), name_(std::move(name)) {}
   bool ReadLine(std::string& line) override;
+  std::string_view name() const override { return name_; }
   std::size_t line_number() const override { return lines_; }
 
  private:
   std::string text_;
+  std::string name_;
   std::size_t next_ = 0;
   std::size_t lines_ = 0;
 };

@@ -31,6 +31,7 @@ void FileDataSetSource::Obtain(Session& session, DamDataSet& ds, DataInput& inpu
     session.report.file().Write(kEndsEarly, {input.NCARDS});
     StopProgram(session.console, 1);
   }
+  cards_ = ds;
   session.catalog.IREC = ds.IREC;
   if (force_plots_) ds.IPLT = 1;
   warnings_.clear();

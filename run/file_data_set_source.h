@@ -29,11 +29,14 @@ class FileDataSetSource : public DataSetSource {
   Stage stage() const { return stage_; }
   // The breach width after the defaults, before the limit of section 1.
   float defaulted_breach_width() const { return defaulted_BW_; }
+  // The data set as its cards gave it, before the checks (from kChecking on).
+  const DamDataSet& cards() const { return cards_; }
 
  private:
   bool force_plots_;
   Stage stage_ = Stage::kNotStarted;
   float defaulted_BW_ = 0;
+  DamDataSet cards_;
   std::vector<std::string> warnings_;
 };
 

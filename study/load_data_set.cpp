@@ -65,18 +65,12 @@ std::string_view LoadFailureKey(LoadFailure failure) {
   return "unknown";
 }
 
-LoadedDataSet LoadDataSet(const std::string& path, const LoadOptions& options) {
-  LoadedDataSet out;
-  out.path = path;
-  out.failure = OpenFailure(path);
-  if (!out.loaded()) return out;
+namespace {
 
-  QuietConsole quiet;
-  Session session(quiet.console);
-  if (!session.files.ch5.Open(path)) {
-    out.failure = LoadFailure::kUnreadable;
-    return out;
-  }
+// Reads and checks the data set the session's channel 5 (or the text it
+// reads the data set from) holds, into out.
+void ReadAndCheck(LoadedDataSet& out, QuietConsole& quiet, Session& session,
+                  const LoadOptions& options) {
   TextRecordSink report;
   session.report.SendFileRecordsTo(report);
   auto run = std::make_unique<FloodRunState>();
@@ -96,8 +90,38 @@ LoadedDataSet LoadDataSet(const std::string& path, const LoadOptions& options) {
   out.dam_name = run->ds.dam_name;
   out.river_name = run->ds.river_name;
   out.defaulted_breach_width = source.defaulted_breach_width();
+  if (source.stage() >= FileDataSetSource::Stage::kChecking) out.cards = source.cards();
   if (out.failure == LoadFailure::kRefused) out.faults = FindUncomputableFaults(run->ds);
   if (out.loaded()) out.data_set = run->ds;
+}
+
+}  // namespace
+
+LoadedDataSet LoadDataSet(const std::string& path, const LoadOptions& options) {
+  LoadedDataSet out;
+  out.path = path;
+  out.failure = OpenFailure(path);
+  if (!out.loaded()) return out;
+
+  QuietConsole quiet;
+  Session session(quiet.console);
+  if (!session.files.ch5.Open(path)) {
+    out.failure = LoadFailure::kUnreadable;
+    return out;
+  }
+  ReadAndCheck(out, quiet, session, options);
+  return out;
+}
+
+LoadedDataSet LoadDataSetText(const std::string& path, const std::string& text,
+                              const LoadOptions& options) {
+  LoadedDataSet out;
+  out.path = path;
+  QuietConsole quiet;
+  Session session(quiet.console);
+  TextLineSource lines(text, path);
+  session.files.ReadDataSetFrom(lines);
+  ReadAndCheck(out, quiet, session, options);
   return out;
 }
 

@@ -54,12 +54,20 @@ struct LoadedDataSet {
   std::string console_messages;
   std::vector<std::string> warnings;  // the input checks' warnings, as plain text
   std::vector<DataSetFault> faults;   // with kRefused: every fault, with its reason key
-  bool asked = false;                 // a question was put to the quiet console (never should be)
+  // The values as the cards gave them, before the checks and defaults: set
+  // once every card was read (also for a data set refused).
+  std::optional<DamDataSet> cards;
+  bool asked = false;  // a question was put to the quiet console (never should be)
 
   bool loaded() const { return failure == LoadFailure::kNone; }
 };
 
 LoadedDataSet LoadDataSet(const std::string& path, const LoadOptions& options = {});
+
+// The same for a data set file's text held in memory (a data set a Python
+// script made or edited), named `path` in the messages and the report.
+LoadedDataSet LoadDataSetText(const std::string& path, const std::string& text,
+                              const LoadOptions& options = {});
 
 // The message of a data set that was not loaded, naming the file: why it
 // cannot be opened, or that it was not run.

@@ -139,5 +139,36 @@ TEST(LoadDataSet, FailureKeysAreStable) {
   for (const auto& [failure, key] : keys) EXPECT_EQ(LoadFailureKey(failure), key);
 }
 
+TEST(LoadDataSetText, TheTextOfAFileLoadsAsTheFileWithTheCardsAsTheyWereRead) {
+  const std::string path = SourcePath("examples/earthdam.dat");
+  const LoadedDataSet file = LoadDataSet(path);
+  const LoadedDataSet text = LoadDataSetText(path, ReadFileBytes(path));
+  ASSERT_TRUE(text.loaded()) << text.console_text;
+  EXPECT_EQ(text.report_head, file.report_head);
+  EXPECT_EQ(text.console_text, file.console_text);
+  EXPECT_EQ(text.warnings, file.warnings);
+  ASSERT_TRUE(text.cards.has_value() && file.cards.has_value());
+  // The cards before the checks: the point of interest as given, not yet
+  // moved onto its section, and no breach height yet.
+  EXPECT_FLOAT_EQ(text.cards->DISTTN, 18.0f);
+  EXPECT_FLOAT_EQ(text.cards->HD, 0.0f);
+  EXPECT_FLOAT_EQ(text.data_set->HD, 100.0f);
+}
+
+TEST(LoadDataSetText, ARefusedDataSetKeepsItsCardsAndACardErrorHasNone) {
+  const LoadedDataSet refused = LoadDataSetText(
+      "dam.dat", EarthDamWith("C4           1250.00   1150.00", "C4           1150.00   1250.00"));
+  EXPECT_EQ(refused.failure, LoadFailure::kRefused);
+  ASSERT_TRUE(refused.cards.has_value());
+  EXPECT_FLOAT_EQ(refused.cards->HDE, 1150.0f);
+  ASSERT_FALSE(refused.faults.empty());
+  EXPECT_EQ(refused.faults[0].reason, "breach_height_not_positive");
+
+  const LoadedDataSet broken = LoadDataSetText("dam.dat", EarthDamWith("   1250.00", "   12X0.00"));
+  EXPECT_EQ(broken.failure, LoadFailure::kCardError);
+  EXPECT_FALSE(broken.cards.has_value());
+  EXPECT_NE(broken.console_text.find("dam.dat"), std::string::npos) << broken.console_text;
+}
+
 }  // namespace
 }  // namespace flumex
