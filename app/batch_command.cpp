@@ -141,7 +141,9 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options) {
   auto path = [&](const char* pattern) { return OutputPath(options.out_dir, pattern, entry); };
   auto write = [&](const char* pattern, const std::string& contents) {
     if (!error.empty()) return;
-    WriteWholeFile(path(pattern), contents, &error);
+    // Renamed into place at once; the batch loop flushes them to disk
+    // before the dam's row marks them complete.
+    WriteWholeFile(path(pattern), contents, &error, Durability::kRenamed);
   };
   const dynamic::DynamicResult* answer = routed ? &*routed : nullptr;
   write(kReportFile, run.report);

@@ -1,5 +1,5 @@
 // Speed of a whole batch: generated data sets of 10 to 50 cross sections
-// run on all cores, each dam's report (and its results as JSON) written under
+// run on all cores or on one job, each dam's report (and its results as JSON) written under
 // one folder with its summary row, then the summary.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -30,6 +30,7 @@ void BM_Batch(benchmark::State& state) {
     options.datasets.push_back(p.string());
   }
   options.json = state.range(1) != 0;
+  options.jobs = static_cast<int>(state.range(2));
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(root / "out");
@@ -43,10 +44,13 @@ void BM_Batch(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
   fs::remove_all(root);
 }
-// 10,000 data sets, with and without JSON.
+// 10,000 data sets on all cores, with and without JSON; 2000 with JSON on
+// one job (the durability's cost shows most there: at most 1.5 s on ext4).
 BENCHMARK(BM_Batch)
-    ->Args({10000, 0})
-    ->Args({10000, 1})
+    ->ArgNames({"data_sets", "json", "jobs"})
+    ->Args({10000, 0, 0})
+    ->Args({10000, 1, 0})
+    ->Args({2000, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

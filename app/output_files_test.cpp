@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -348,21 +349,29 @@ TEST(RunCommandOutputs, TheDocumentOnStandardOutputIsAUsageErrorAndMakesNoFileNa
   EXPECT_FALSE(std::filesystem::exists(scratch.Path("-")));
 }
 
+// The program run under the system tracer with the arguments, the calls
+// that open, flush and rename files written to calls_path; false when the
+// tracer cannot run here (or the program did not end with 0).
+bool TraceFlumex(const std::string& arguments, const std::string& calls_path) {
+  const std::string program =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "flumex").string();
+  // The leak checker of a sanitizer build cannot work under the tracer.
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
+      "trace=openat,fsync,syncfs,rename,renameat,renameat2 -o " +
+      calls_path + " " + program + " " + arguments + " > /dev/null 2>&1";
+  return std::filesystem::exists(program) && std::system(command.c_str()) == 0;
+}
+
 // The order of the system calls that put a report in place, as the system
 // tracer sees them: the temporary file is flushed to disk before it is
 // renamed over the report, and the folder is flushed after the rename, so a
 // power cut after the run cannot lose the report.
 TEST(RunCommandOutputs, ReachesTheDiskBeforeItsNameAndTheFolderAfter) {
   ScratchFolder scratch;
-  const std::string program =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "flumex").string();
-  // The leak checker of a sanitizer build cannot work under the tracer.
-  const std::string command =
-      "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=openat,fsync,rename,renameat,renameat2 "
-      "-o " +
-      scratch.Path("calls") + " " + program + " run " + SourcePath("examples/earthdam.dat") +
-      " --report " + scratch.Path("out.txt") + " > /dev/null 2>&1";
-  if (!std::filesystem::exists(program) || std::system(command.c_str()) != 0) {
+  if (!TraceFlumex(
+          "run " + SourcePath("examples/earthdam.dat") + " --report " + scratch.Path("out.txt"),
+          scratch.Path("calls"))) {
     GTEST_SKIP() << "the system tracer (strace) cannot run here";
   }
   const std::vector<std::string> calls = testing::Lines(scratch.Read("calls"));
@@ -397,6 +406,65 @@ TEST(RunCommandOutputs, ReachesTheDiskBeforeItsNameAndTheFolderAfter) {
   EXPECT_EQ(step, 5) << scratch.Read("calls");
   EXPECT_EQ(scratch.Read("out.txt"),
             ReadFileBytes(SourcePath("run/testdata/earth_dam_long_valley.report")));
+}
+
+// A batch's order, as the tracer sees it: each dam's outputs are renamed
+// into place without a flush of their own; one flush of the file system
+// (syncfs) after them puts them on disk before the row file that marks the
+// dam complete is renamed into place; a last flush follows the last row. A
+// handful of flushes for the whole batch instead of two for every file.
+TEST(BatchCommandOutputs, RowsFollowAFlushOfTheirDamsOutputsAndALastFlushFollowsThem) {
+  ScratchFolder scratch;
+  std::string arguments = "batch --json --jobs 2 --out " + scratch.Path("out");
+  const char* dams[] = {"archdam", "earthdam", "gravity"};
+  for (const char* dam : dams)
+    arguments += " " + SourcePath(std::string("examples/") + dam + ".dat");
+  if (!TraceFlumex(arguments, scratch.Path("calls"))) {
+    GTEST_SKIP() << "the system tracer (strace) cannot run here";
+  }
+  // A call of one thread interrupted by another's is split in two lines,
+  // "<unfinished ...>" and "<... resumed>": joined where it ended.
+  std::vector<std::string> calls;
+  std::map<std::string, std::string> unfinished;  // thread: the call's beginning
+  for (const std::string& line : testing::Lines(scratch.Read("calls"))) {
+    const std::string thread = line.substr(0, line.find(' '));
+    if (const std::size_t cut = line.find(" <unfinished ...>"); cut != std::string::npos) {
+      unfinished[thread] = line.substr(0, cut);
+    } else if (const std::size_t resumed = line.find(" resumed>"); resumed != std::string::npos) {
+      calls.push_back(unfinished[thread] + line.substr(resumed + 9));
+    } else {
+      calls.push_back(line);
+    }
+  }
+  const std::regex renamed(R"re(rename.*\.tmp", .*"[^"]*/out/([^"/]+)"\)\s*= 0)re");
+  const std::regex flushed_fs(R"re(syncfs\(\d+\)\s*= 0)re");
+  std::map<std::string, std::size_t> renamed_at;  // file name: index of its rename
+  std::vector<std::size_t> syncs;
+  std::size_t fsyncs = 0;
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    std::smatch m;
+    if (std::regex_search(calls[k], m, renamed)) renamed_at[m[1]] = k;
+    if (std::regex_search(calls[k], flushed_fs)) syncs.push_back(k);
+    if (calls[k].find("fsync(") != std::string::npos) ++fsyncs;
+  }
+  ASSERT_FALSE(syncs.empty()) << scratch.Read("calls");
+  std::size_t last_row = 0;
+  for (const char* dam : dams) {
+    const std::string name(dam);
+    for (const std::string& file : {name + ".report", name + ".json", name + ".row.csv"}) {
+      ASSERT_TRUE(renamed_at.count(file)) << file << "\n" << scratch.Read("calls");
+    }
+    const std::size_t row = renamed_at[name + ".row.csv"];
+    last_row = std::max(last_row, row);
+    const std::size_t outputs = std::max(renamed_at[name + ".report"], renamed_at[name + ".json"]);
+    const bool flushed_between = std::any_of(syncs.begin(), syncs.end(),
+                                             [&](std::size_t s) { return s > outputs && s < row; });
+    EXPECT_TRUE(flushed_between) << name << ": its row came before a flush of its outputs\n"
+                                 << scratch.Read("calls");
+  }
+  EXPECT_GT(syncs.back(), last_row) << "no flush after the last row\n" << scratch.Read("calls");
+  // Only the summary is flushed on its own: its file and its folder.
+  EXPECT_LE(fsyncs, 2u) << scratch.Read("calls");
 }
 
 }  // namespace

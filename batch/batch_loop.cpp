@@ -6,8 +6,10 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "core/progress_bar.h"
@@ -48,6 +50,87 @@ bool CompletedRow(const BatchEntry& entry, const BatchLoopOptions& options, Summ
   return true;
 }
 
+// The row files of finished dams, written in groups: the dams finished
+// since the last flush wait until a flush of the output file system has put
+// their outputs on disk (one syncfs every sync_every_s seconds), then their
+// rows are renamed into place; the last flush puts the last rows on disk.
+class RowCommitter {
+ public:
+  RowCommitter(const BatchLoopOptions& options, const std::vector<BatchEntry>& share,
+               std::vector<SummaryRow>& rows)
+      : options_(options), share_(share), rows_(rows), last_(Clock::now()) {}
+
+  // Dam k's row is complete in rows[k]; its outputs are in place.
+  void Finished(std::size_t k) {
+    std::vector<std::size_t> group;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      waiting_.push_back(k);
+      const std::chrono::duration<double> since = Clock::now() - last_;
+      if (committing_ || since.count() < options_.sync_every_s) return;
+      committing_ = true;
+      group.swap(waiting_);
+    }
+    Commit(group);
+    std::lock_guard<std::mutex> lock(mutex_);
+    committing_ = false;
+    last_ = Clock::now();
+  }
+
+  // After the loop: the rows still waiting, then the last flush.
+  void Finish() {
+    Commit(waiting_);
+    waiting_.clear();
+    std::string error;
+    if (!written_.empty() && !SyncFileSystem(options_.out_dir, &error)) Fail(written_, error);
+    written_.clear();
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Fail(const std::vector<std::size_t>& group, const std::string& error) {
+    for (std::size_t k : group) {
+      rows_[k].status = "failed";
+      rows_[k].message = error;
+    }
+  }
+
+  // One committer at a time (committing_), so written_ needs no lock.
+  void Commit(const std::vector<std::size_t>& group) {
+    if (group.empty()) return;
+    std::string error;
+    if (!SyncFileSystem(options_.out_dir, &error)) {
+      // The outputs may not be on disk: the rows say so, and a resumed batch
+      // runs these dams again.
+      Fail(group, error);
+      Fail(written_, error);
+    }
+    // The rows written before this flush are on disk now.
+    written_.clear();
+    for (std::size_t k : group) {
+      SummaryRow& row = rows_[k];
+      if (!WriteWholeFile(RowFilePath(options_.out_dir, share_[k]),
+                          SummaryHeader() + "\n" + SummaryLine(row) + "\n", &error,
+                          Durability::kRenamed)) {
+        row.status = "failed";
+        row.message = error;
+      } else {
+        written_.push_back(k);
+      }
+    }
+  }
+
+  const BatchLoopOptions& options_;
+  const std::vector<BatchEntry>& share_;
+  std::vector<SummaryRow>& rows_;
+  std::mutex mutex_;
+  std::vector<std::size_t> waiting_;  // finished, row not yet written
+  std::vector<std::size_t> written_;  // row written since the last flush
+  bool committing_ = false;
+  Clock::time_point last_;
+};
+
 }  // namespace
 
 std::string OutputPath(const std::string& out_dir, const std::string& pattern,
@@ -69,6 +152,7 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
   std::atomic<std::uint64_t> done{0};
   ProgressBar bar(progress_out, done, share.size(), "data sets", options.progress);
 
+  RowCommitter committer(options, share, rows);
   auto one = [&](std::size_t k) {
     const BatchEntry& entry = share[k];
     SummaryRow row;
@@ -81,13 +165,8 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
     row.index = entry.index;
     row.path = entry.path;
     row.name = entry.name;
-    std::string error;
-    if (!WriteWholeFile(RowFilePath(options.out_dir, entry),
-                        SummaryHeader() + "\n" + SummaryLine(row) + "\n", &error)) {
-      row.status = "failed";
-      row.message = error;
-    }
     rows[k] = std::move(row);
+    committer.Finished(k);
     done.fetch_add(1, std::memory_order_relaxed);
   };
 
@@ -103,6 +182,7 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
                                 });
     });
   }
+  committer.Finish();
   bar.Stop();
   return rows;
 }

@@ -15,7 +15,9 @@ namespace flumex {
 
 // Runs one data set, writes its outputs under the output folder and returns
 // its summary row (status "refused" or "failed" with the message when it did
-// not run). Called from several threads at once.
+// not run). Called from several threads at once. The outputs need only be
+// renamed into place (Durability::kRenamed): the loop flushes them to disk
+// before it writes the row that marks them complete.
 using DamRunner = std::function<SummaryRow(const BatchEntry&)>;
 
 struct BatchLoopOptions {
@@ -25,6 +27,7 @@ struct BatchLoopOptions {
   int jobs = 0;                      // data sets at once; 0: all cores
   bool resume = false;               // keep what an earlier run completed
   bool progress = false;             // progress line on standard error
+  double sync_every_s = 2;           // seconds between two flushes of the output file system
 };
 
 // The path under out_dir of a data set's output named by pattern ("{}" for
@@ -37,8 +40,12 @@ std::string OutputPath(const std::string& out_dir, const std::string& pattern,
 std::string RowFilePath(const std::string& out_dir, const BatchEntry& entry);
 
 // Runs the share and returns its rows in list order. A data set that fails
-// never stops the others. A row file that cannot be written turns the row
-// into "failed" with the reason.
+// never stops the others. The rows of the dams finished since the last flush
+// are written together: one flush of the output file system (syncfs) puts
+// their outputs on disk, then their row files are renamed into place, and a
+// last flush after the loop puts the last rows on disk. A row file that
+// cannot be written, or a flush that fails, turns the row into "failed"
+// with the reason.
 std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
                                      const BatchLoopOptions& options, const DamRunner& runner,
                                      std::ostream& progress_out);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -116,10 +118,11 @@ void SafeFileWriter::Fail(std::string* error, const std::string& what, int error
   if (error != nullptr) *error = what + ": " + Cause(error_number);
 }
 
-bool SafeFileWriter::Open(const std::string& path, std::string* error) {
+bool SafeFileWriter::Open(const std::string& path, std::string* error, Durability durability) {
   Abandon();
   path_ = path;
   error_number_ = 0;
+  durability_ = durability;
   if (path.empty()) {
     Fail(error, "cannot write a file without a name", ENOENT);
     return false;
@@ -149,9 +152,13 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error) {
     }
     return true;
   }
-  std::random_device seed;
-  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
-                         static_cast<std::uint64_t>(getpid()));
+  // The name need only be unlikely to be taken (O_EXCL refuses one that is):
+  // the clock, the process and the writer seed it, without the cost of the
+  // system's random device for every file of a batch.
+  const auto ticks =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::mt19937_64 random(ticks ^ (static_cast<std::uint64_t>(getpid()) << 40) ^
+                         static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(this)));
   for (int attempt = 0; attempt < kTempTries; ++attempt) {
     std::string temp = TempName(target_, random);
     fd_ = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -203,7 +210,11 @@ bool SafeFileWriter::Commit(std::string* error) {
     Fail(error, "cannot write " + path_, EBADF);
     return false;
   }
-  if (fsync(fd_) != 0 && (!temp_path_.empty() || (errno != EINVAL && errno != ENOTSUP))) {
+  // A file renamed without its own flush is made durable by the caller's
+  // later SyncFileSystem; a special file is flushed where it is, as always.
+  const bool own_flush = durability_ == Durability::kSynced || temp_path_.empty();
+  if (own_flush && fsync(fd_) != 0 &&
+      (!temp_path_.empty() || (errno != EINVAL && errno != ENOTSUP))) {
     Fail(error, "cannot write " + path_, errno);
     Abandon();
     return false;
@@ -224,6 +235,7 @@ bool SafeFileWriter::Commit(std::string* error) {
   ForgetTemporaryFile(cleanup_slot_);
   cleanup_slot_ = -1;
   temp_path_.clear();
+  if (durability_ == Durability::kRenamed) return true;
   if (int flush_error = FlushFolder(FolderOf(target_)); flush_error != 0) {
     Fail(error, "cannot flush the folder of " + path_, flush_error);
     return false;
@@ -245,8 +257,28 @@ void SafeFileWriter::Abandon() {
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error) {
+  return WriteWholeFile(path, contents, error, Durability::kSynced);
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error,
+                    Durability durability) {
   SafeFileWriter writer;
-  return writer.Open(path, error) && writer.Write(contents, error) && writer.Commit(error);
+  return writer.Open(path, error, durability) && writer.Write(contents, error) &&
+         writer.Commit(error);
+}
+
+bool SyncFileSystem(const std::string& path, std::string* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error != nullptr) *error = "cannot flush " + path + ": " + SafeFileWriter::Cause(errno);
+    return false;
+  }
+  int result = syncfs(fd) == 0 ? 0 : errno;
+  if (close(fd) != 0 && result == 0) result = errno;
+  if (result != 0 && error != nullptr) {
+    *error = "cannot flush " + path + " to disk: " + SafeFileWriter::Cause(result);
+  }
+  return result == 0;
 }
 
 bool IsSpecialFile(const std::string& path) {

@@ -16,6 +16,21 @@ namespace flumex {
 // cause in *error (when error is not null), if any step fails.
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error);
 
+// How a finished file is made durable. kSynced: the file is flushed to disk
+// before the rename and its folder after it (each file on its own). kRenamed:
+// the file is renamed into place at once, whole but not yet flushed; the
+// caller makes many such files durable together with SyncFileSystem, before
+// it counts on them (a batch of dams: one flush for all their outputs).
+enum class Durability { kSynced, kRenamed };
+
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error,
+                    Durability durability);
+
+// Flushes everything written to the file system that holds path (a folder or
+// a file) to disk: files, their data and the folders' entries (syncfs).
+// False, with a message naming the path and the cause, when it fails.
+bool SyncFileSystem(const std::string& path, std::string* error);
+
 // True when the two paths name one file: the same file once links are
 // followed when both exist, otherwise the same place once made absolute.
 bool IsSameFile(const std::string& a, const std::string& b);
@@ -37,7 +52,8 @@ class SafeFileWriter {
   // A cause as the system words it ("No space left on device").
   static std::string Cause(int error_number);
 
-  bool Open(const std::string& path, std::string* error);
+  bool Open(const std::string& path, std::string* error,
+            Durability durability = Durability::kSynced);
   bool Write(std::string_view data, std::string* error);
   // Flushes and closes the file and, for a temporary, renames it into place.
   bool Commit(std::string* error);
@@ -59,6 +75,7 @@ class SafeFileWriter {
   std::string temp_path_;  // beside target_, or empty when written in place
   int cleanup_slot_ = -1;
   int error_number_ = 0;
+  Durability durability_ = Durability::kSynced;
 
   void Fail(std::string* error, const std::string& what, int error_number);
 };
