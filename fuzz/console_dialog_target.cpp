@@ -38,7 +38,9 @@ std::string FuzzConsoleDialog(Bytes bytes) {
   Console console(in, out, /*echo_ends_line=*/false);
   CatalogServices builtin;
   const int status = RunProgram(console, builtin);
-  if (status != 0) return "exit status " + std::to_string(status);
+  // 0 for a run that completed, 1 for one its answers or its data set
+  // stopped (answers that run out, a data set missing or refused).
+  if (status != 0 && status != 1) return "exit status " + std::to_string(status);
   // A name typed as "inf" is echoed as typed; only a number shown so is a fault.
   if (!MentionsNonFinite(AsText(bytes.data(), bytes.size())) && ShowsNonFinite(out.str())) {
     return "a value that is not a number on the console";
