@@ -201,6 +201,25 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options) {
   return row;
 }
 
+// The data sets that did not run (refused) and those that ran but failed (an
+// output or the dynamic routing), counted apart: "2 of 5 data sets did not
+// run, 1 of 5 failed"; empty when every one is ok.
+std::string NotRunOrFailed(const std::vector<SummaryRow>& rows) {
+  std::size_t refused = 0, failed = 0;
+  for (const SummaryRow& r : rows) {
+    refused += r.status == "refused" ? 1 : 0;
+    failed += r.status != "refused" && r.status != "ok" ? 1 : 0;
+  }
+  const std::string of = " of " + std::to_string(rows.size()) + " data sets ";
+  std::string text;
+  if (refused != 0) text = std::to_string(refused) + of + "did not run";
+  if (failed != 0) {
+    text += (text.empty() ? "" : ", ") + std::to_string(failed) + of +
+            "ran but failed (an output or the dynamic routing)";
+  }
+  return text;
+}
+
 // Puts the summary in place: a file, or standard output for "-". False
 // after saying why on err.
 bool WriteSummary(const std::string& summary, const std::string& csv, std::ostream& out,
@@ -304,11 +323,8 @@ int Merge(const BatchCommandOptions& options, std::ostream& out, std::ostream& e
                     err)) {
     return kExitFailure;
   }
-  std::size_t not_run = 0;
-  for (const SummaryRow& r : merged) not_run += r.status != "ok" ? 1 : 0;
-  if (not_run != 0) {
-    err << "flumex: " << not_run << " of " << merged.size()
-        << " data sets did not run; the summary says which\n";
+  if (const std::string counts = NotRunOrFailed(merged); !counts.empty()) {
+    err << "flumex: " << counts << "; the summary says which\n";
     return kExitFailure;
   }
   return kExitSuccess;
@@ -488,16 +504,13 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
       share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);
   if (!WriteSummary(summary, SummaryCsv(rows), out, err)) return kExitFailure;
 
-  int failed = 0;
   for (const SummaryRow& r : rows) {
     if (r.status != "ok") {
-      ++failed;
       err << "flumex: " << r.path << ": " << r.status << ": " << r.message << "\n";
     }
   }
-  if (failed != 0) {
-    err << "flumex: " << failed << " of " << rows.size() << " data sets did not run; see "
-        << summary << "\n";
+  if (const std::string counts = NotRunOrFailed(rows); !counts.empty()) {
+    err << "flumex: " << counts << "; see " << summary << "\n";
     return kExitFailure;
   }
   return kExitSuccess;

@@ -236,6 +236,32 @@ TEST_F(BatchCommandTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
   EXPECT_FALSE(fs::exists(root_ / "out" / "low.report"));
 }
 
+// "N of M did not run" counts the refused alone; a data set that ran but
+// whose output could not be written is counted apart, by the batch and by
+// the merge of its summary.
+TEST_F(BatchCommandTest, RefusedAndFailedDataSetsAreCountedApart) {
+  const std::string good = GeneratedDataSet(1, 6);
+  std::string low = good;  // breach bottom above the breach elevation
+  low.replace(low.find("C4") + 20, 10, std::string(10 - 7, ' ') + "9999.00");
+  BatchCommandOptions o;
+  o.datasets = {Put("a/one.dat", good), Put("a/low.dat", low),
+                Put("a/two.dat", GeneratedDataSet(2, 6))};
+  o.out_dir = (root_ / "out").string();
+  o.json = true;
+  fs::create_directories(root_ / "out" / "two.json");  // the JSON cannot be written
+  EXPECT_EQ(Run(o), 1);
+  const std::string counts =
+      "1 of 3 data sets did not run, 1 of 3 data sets ran but failed (an output or the dynamic "
+      "routing)";
+  EXPECT_NE(last_err_.find("flumex: " + counts + "; see "), std::string::npos) << last_err_;
+  BatchCommandOptions merge;
+  merge.merge = {(root_ / "out" / "summary.csv").string()};
+  merge.summary = (root_ / "merged.csv").string();
+  EXPECT_EQ(Run(merge), 1);
+  EXPECT_NE(last_err_.find("flumex: " + counts + "; the summary says which"), std::string::npos)
+      << last_err_;
+}
+
 TEST_F(BatchCommandTest, EachDamsFilesAreThoseOfASingleRun) {
   const std::vector<std::string> paths = Valleys(4, 9);
   struct Case {

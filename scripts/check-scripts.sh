@@ -68,4 +68,27 @@ done
 builds="$(grep -E '^(cmake --build|ctest)' "$calls")"
 [ "$(grep -c . <<<"$builds")" -ge 4 ] || fail "test-all.sh ran too few builds: $builds"
 if grep -v -- '-j 2' <<<"$builds"; then fail "a build or test run above ignores JOBS=2"; fi
-echo "check-scripts: JOBS honoured; the example installs the build packages only"
+# The Slurm array script: task K runs shard K of its fixed 16, a resubmitted
+# task alone included; a task outside 1 to 16 (an array from 0) is refused.
+sbatch_script="$source_dir/docs/flumex-array.sbatch"
+stand_in flumex
+: >"$calls"
+for task in 1 2 16; do
+  (cd "$work" && SLURM_ARRAY_TASK_ID=$task SLURM_ARRAY_TASK_COUNT=1 SLURM_CPUS_PER_TASK=4 \
+    SLURM_SUBMIT_DIR="$work" bash "$sbatch_script") || fail "the array script failed for task $task"
+  grep -q -- "--shard $task/16 --jobs 4 --resume" "$calls" ||
+    fail "task $task did not run shard $task/16: $(cat "$calls")"
+done
+for task in 0 17; do
+  if (cd "$work" && SLURM_ARRAY_TASK_ID=$task bash "$sbatch_script" 2>"$work/sbatch.err"); then
+    fail "the array script ran task $task"
+  fi
+  grep -q "not a shard from 1 to 16" "$work/sbatch.err" || fail "task $task: $(cat "$work/sbatch.err")"
+done
+rm "$work/bin/flumex"
+if (cd "$work" && PATH="$work/bin:/usr/bin:/bin" SLURM_ARRAY_TASK_ID=1 bash "$sbatch_script" \
+  2>"$work/sbatch.err"); then
+  fail "the array script ran without flumex"
+fi
+grep -q "not on the PATH of the job" "$work/sbatch.err" || fail "no flumex: $(cat "$work/sbatch.err")"
+echo "check-scripts: JOBS honoured; the example installs the build packages only; the array runs its shards"
