@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "core/files.h"
 #include "core/printable.h"
 #include "core/safe_write.h"
+#include "core/usable_cores.h"
 #include "dynamic/physical_checks.h"
 #include "ensemble/ensemble_command.h"
 #include "export/breach_results.h"
@@ -104,7 +106,8 @@ void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& ro
 }
 
 // Runs one data set and writes its outputs under the folder.
-SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options) {
+SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
+                  std::uint32_t threads) {
   SummaryRow row;
   // The dynamic routing of the same checked data set, its part of the report
   // after the classic one, as a single run writes it.
@@ -177,6 +180,7 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options) {
     EnsembleOptions e;
     e.dataset = entry.path;
     e.members = options.ensemble;
+    e.threads = threads;
     e.dynamic = options.dynamic;
     e.report = path(kEnsembleReportFile);
     if (options.json) e.json = path(kEnsembleJsonFile);
@@ -398,14 +402,27 @@ std::string SummaryOverADamsFile(const std::vector<BatchEntry>& plan, const Batc
 
 }  // namespace
 
+BatchParallelism ChooseParallelism(int jobs, std::uint32_t threads, unsigned cores) {
+  const unsigned usable = std::max(cores, 1u);
+  BatchParallelism p;
+  if (jobs > 0) {
+    p.jobs = jobs;
+  } else {
+    const unsigned each = std::max(threads, 1u);
+    p.jobs = static_cast<int>(std::max(usable / each, 1u));
+  }
+  p.threads = threads > 0 ? threads : std::max(usable / static_cast<unsigned>(p.jobs), 1u);
+  return p;
+}
+
 int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.merge.empty()) {
     // A merge runs nothing: an option of a run would be ignored without a word.
-    const bool run_option = !options.datasets.empty() || !options.list.empty() ||
-                            !options.out_dir.empty() || !options.shard.empty() ||
-                            options.jobs != 0 || options.resume || options.json || options.csv ||
-                            options.plots || options.html || options.dynamic ||
-                            options.ensemble > 0 || options.units != ExportUnits::kUs;
+    const bool run_option =
+        !options.datasets.empty() || !options.list.empty() || !options.out_dir.empty() ||
+        !options.shard.empty() || options.jobs != 0 || options.threads != 0 || options.resume ||
+        options.json || options.csv || options.plots || options.html || options.dynamic ||
+        options.ensemble > 0 || options.units != ExportUnits::kUs;
     if (run_option) {
       err << "flumex: --merge only joins summaries (--summary FILE); data sets, --list, --out "
              "and the options of a run cannot go with it\n";
@@ -425,6 +442,11 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
   if (options.jobs < 0 || options.jobs > kMostJobs) {
     err << "flumex: --jobs must be 1 to " << kMostJobs << " (0 or none: all cores), not "
         << options.jobs << "\n";
+    return kExitUsage;
+  }
+  if (options.threads > static_cast<std::uint32_t>(kMostJobs)) {
+    err << "flumex: --threads must be 1 to " << kMostJobs
+        << " (0 or none: the cores over the jobs), not " << options.threads << "\n";
     return kExitUsage;
   }
   Shard shard;
@@ -456,7 +478,8 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
 
   BatchLoopOptions loop;
   loop.out_dir = options.out_dir;
-  loop.jobs = options.jobs;
+  const BatchParallelism parallel = ChooseParallelism(options.jobs, options.threads, UsableCores());
+  loop.jobs = parallel.jobs;
   loop.resume = options.resume;
   loop.progress = options.progress;
   loop.outputs = {kReportFile};
@@ -501,7 +524,7 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     return kExitFailure;
   }
   const std::vector<SummaryRow> rows = RunBatchLoop(
-      share, loop, [&](const BatchEntry& e) { return RunOne(e, options); }, err);
+      share, loop, [&](const BatchEntry& e) { return RunOne(e, options, parallel.threads); }, err);
   if (!WriteSummary(summary, SummaryCsv(rows), out, err)) return kExitFailure;
 
   for (const SummaryRow& r : rows) {

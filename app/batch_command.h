@@ -17,8 +17,9 @@ struct BatchCommandOptions {
   std::string list;                   // or a file listing them
   std::string out_dir;                // each dam's outputs go here
   std::string summary;  // summary CSV; empty: DIR/summary.csv (DIR/summary-K-of-N.csv)
-  int jobs = 0;         // data sets at once; 0: all cores
-  std::string shard;    // "K/N"; empty: the whole list
+  int jobs = 0;         // data sets at once; 0: the usable cores (or as many as the threads allow)
+  std::uint32_t threads = 0;  // threads of each dam's ensemble; 0: the usable cores / jobs
+  std::string shard;          // "K/N"; empty: the whole list
   bool resume = false;
   bool json = false, csv = false, plots = false, html = false;
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
@@ -27,6 +28,16 @@ struct BatchCommandOptions {
   std::vector<std::string> merge;        // summaries or folders of shard summaries to join
   bool progress = false;                 // progress line on standard error
 };
+
+// Data sets at once and the threads of each dam's ensemble: as asked, and
+// what is not asked chosen so that jobs x threads stays within the cores
+// (the usable cores of the process, its affinity mask): jobs the cores over
+// the threads, threads the cores over the jobs, each at least 1.
+struct BatchParallelism {
+  int jobs = 1;
+  std::uint32_t threads = 1;
+};
+BatchParallelism ChooseParallelism(int jobs, std::uint32_t threads, unsigned cores);
 
 // Exit status: 0 when every data set ran and every output was written
 // (a dam whose dynamic routing failed counts as failed); 1

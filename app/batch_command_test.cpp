@@ -262,6 +262,32 @@ TEST_F(BatchCommandTest, RefusedAndFailedDataSetsAreCountedApart) {
       << last_err_;
 }
 
+// Jobs x threads stay within the usable cores unless both are given.
+TEST(BatchParallelism, JobsTimesThreadsStayWithinTheCores) {
+  struct Case {
+    int jobs;
+    std::uint32_t threads;
+    unsigned cores;
+    int want_jobs;
+    std::uint32_t want_threads;
+  };
+  const Case cases[] = {
+      {0, 0, 8, 8, 1},    // the default: a dam a core
+      {1, 0, 8, 1, 8},    // one dam at once: its ensemble takes the cores
+      {3, 0, 8, 3, 2},    // 3 x 2 within 8
+      {0, 4, 8, 2, 4},    // 2 x 4
+      {0, 16, 8, 1, 16},  // more threads than cores: one dam at once
+      {12, 0, 8, 12, 1},  // more jobs than cores: one thread each
+      {2, 2, 1, 2, 2},    // both given: as given
+      {0, 0, 0, 1, 1},    // no core known: one of each
+  };
+  for (const Case& c : cases) {
+    const BatchParallelism p = ChooseParallelism(c.jobs, c.threads, c.cores);
+    EXPECT_EQ(p.jobs, c.want_jobs) << c.jobs << " " << c.threads << " " << c.cores;
+    EXPECT_EQ(p.threads, c.want_threads) << c.jobs << " " << c.threads << " " << c.cores;
+  }
+}
+
 TEST_F(BatchCommandTest, EachDamsFilesAreThoseOfASingleRun) {
   const std::vector<std::string> paths = Valleys(4, 9);
   struct Case {

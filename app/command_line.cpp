@@ -30,8 +30,14 @@ CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& o) {
   b->add_option("--summary", o.summary,
                 "Summary CSV (default DIR/summary.csv, or DIR/summary-K-of-N.csv for a shard)")
       ->type_name("FILE");
-  b->add_option("--jobs", o.jobs, "Data sets at once, at most 4096 (default: all cores)")
+  b->add_option("--jobs", o.jobs,
+                "Data sets at once, at most 4096 (default: the usable cores over --threads)")
       ->type_name("N");
+  b->add_option("--threads", o.threads,
+                "Threads of each dam's ensemble, at most 4096 (default: the usable cores over "
+                "--jobs)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 4096u));
   b->add_option("--shard", o.shard, "Take only share K of N of the sorted list")->type_name("K/N");
   b->add_flag("--resume", o.resume, "Skip data sets whose outputs are already complete");
   b->add_flag("--json", o.json, "Write each dam's results as JSON");

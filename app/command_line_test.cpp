@@ -66,6 +66,7 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
       {{"ensemble", "dam.dat", "--members", "5", "--tfm-sigma", "nan"}, "from 0 to 2"},
       {{"ensemble", "dam.dat", "--members", "5", "--percentiles", "101"}, "--percentiles"},
       {{"ensemble", "dam.dat"}, "give either --members N (N from 1 to 10000000) or --members-file"},
+      {{"batch", "a.dat", "--out", "o", "--threads", "0"}, "--threads"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunFlumex(c.words);

@@ -3,8 +3,7 @@
 // outputs written whole.
 #include "ensemble/ensemble_command.h"
 
-#include <tbb/global_control.h>
-#include <tbb/info.h>
+#include <tbb/task_arena.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "core/exit_status.h"
 #include "core/progress_bar.h"
 #include "core/safe_write.h"
+#include "core/usable_cores.h"
 #include "ensemble/ensemble_charts.h"
 #include "ensemble/ensemble_data_set.h"
 #include "ensemble/ensemble_memory.h"
@@ -153,16 +153,16 @@ int RunEnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::o
     return kExitFailure;
   }
 
-  // The members, on the threads allowed.
-  const auto threads = options.threads > 0
-                           ? options.threads
-                           : static_cast<std::uint32_t>(tbb::info::default_concurrency());
-  tbb::global_control parallelism(tbb::global_control::max_allowed_parallelism, threads);
+  // The members, on the threads allowed: an arena of its own, so an ensemble
+  // of each dam of a batch takes its threads beside the other dams' instead
+  // of limiting the whole process.
+  const auto threads = options.threads > 0 ? options.threads : UsableCores();
+  tbb::task_arena arena(static_cast<int>(threads));
   std::atomic<std::uint64_t> done{0};
   EnsembleResult result;
   {
     ProgressBar bar(err, done, M, "members", err_is_terminal);
-    result = RunEnsemble(request, &done);
+    arena.execute([&] { result = RunEnsemble(request, &done); });
   }
   result.data_set = options.dataset;
   result.dam_name = Trimmed(ds->dam_name);
