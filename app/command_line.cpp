@@ -14,6 +14,7 @@
 #include "app/internal_errors.h"
 #include "app/program_entry.h"
 #include "app/run_command.h"
+#include "app/sections_options.h"
 #include "app/viewer_plots.h"
 #include "flumex_version.h"
 
@@ -136,6 +137,8 @@ int CommandLineMain(int argc, char** argv) {
       ->add_option("--html", ensemble_html,
                    "Write the flood report with the ensemble's bands as an HTML document to FILE")
       ->type_name("FILE");
+  SectionsRequest sections_request;
+  CLI::App* sections = AddSectionsSubcommand(app, sections_request);
   app.footer(HelpFooter());
   // A first word that is no option must name a subcommand.
   const std::string first = argv[1];
@@ -168,6 +171,10 @@ int CommandLineMain(int argc, char** argv) {
     return BatchCommand(many, std::cout, std::cerr);
   }
   if (breach->parsed()) return RunBreachCommand(breach_options, std::cout, std::cerr);
+  if (sections->parsed()) {
+    sections_request.given = GivenOptions(*sections);
+    return RunSections(sections_request, std::cout, std::cerr);
+  }
   if (ensemble->parsed()) {
     return RunEnsembleSubcommand(ensemble_options, ensemble_html, std::cout, std::cerr,
                                  isatty(STDERR_FILENO) != 0);

@@ -22,19 +22,21 @@ std::vector<double> PlaceLevels(const Profile& profile, double invert, double to
   std::vector<double> e;
   for (int k = 0; k <= kEvenCandidates; ++k)
     e.push_back(invert + (top - invert) * k / kEvenCandidates);
-  // Ridges and hollows of the profile are where the widths change their slope.
-  std::vector<double> turns;
+  // Ridges, hollows and bends of the profile are where the widths change
+  // their slope: the sharpest of them are candidates too.
+  std::vector<std::pair<double, double>> bends;  // sharpness, elevation
   const auto& z = profile.z;
   for (std::size_t k = 1; k + 1 < z.size(); ++k) {
-    const bool turn = (z[k] - z[k - 1]) * (z[k + 1] - z[k]) < 0;
-    if (turn && z[k] > invert && z[k] < top) turns.push_back(z[k]);
+    const double bend = std::abs(z[k + 1] - 2 * z[k] + z[k - 1]);
+    if (bend > 0 && z[k] > invert && z[k] < top) bends.emplace_back(bend, z[k]);
   }
-  std::sort(turns.begin(), turns.end());
-  turns.erase(std::unique(turns.begin(), turns.end()), turns.end());
   const std::size_t room = static_cast<std::size_t>(kMostCandidates - kEvenCandidates - 1);
-  for (std::size_t i = 0; i < turns.size() && i < room; ++i) {
-    e.push_back(turns[turns.size() <= room ? i : i * turns.size() / room]);
+  if (bends.size() > room) {
+    std::nth_element(bends.begin(), bends.begin() + static_cast<std::ptrdiff_t>(room), bends.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    bends.resize(room);
   }
+  for (const auto& bend : bends) e.push_back(bend.second);
   // Candidates closer than a thousandth of the range would give levels the
   // cards cannot tell apart.
   std::sort(e.begin(), e.end());
@@ -86,12 +88,16 @@ std::vector<double> PlaceLevels(const Profile& profile, double invert, double to
                                         std::vector<double>(static_cast<std::size_t>(m), none));
   std::vector<std::vector<int>> from(static_cast<std::size_t>(segments + 1),
                                      std::vector<int>(static_cast<std::size_t>(m), -1));
+  // Levels no closer than a quarter of an even spacing: a level is not spent
+  // on the blur of a cell at the bottom or at a bend.
+  const double least_span = (top - invert) / (4.0 * segments);
   best[0][0] = 0;
   for (int l = 1; l <= segments; ++l) {
     for (int j = l; j < m; ++j) {
       for (int i = l - 1; i < j; ++i) {
         const double prior = best[static_cast<std::size_t>(l - 1)][static_cast<std::size_t>(i)];
         if (prior == none) continue;
+        if (e[static_cast<std::size_t>(j)] - e[static_cast<std::size_t>(i)] < least_span) continue;
         const double total = prior + cost[idx(i, j)];
         if (total < best[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)]) {
           best[static_cast<std::size_t>(l)][static_cast<std::size_t>(j)] = total;

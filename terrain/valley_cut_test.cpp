@@ -261,7 +261,7 @@ TEST(ValleyCut, PitBehindARidgeIsInactiveWidth) {
     // The levels follow the width curve: one sits where the pit starts to fill.
     bool at_pit_floor = false;
     for (const CutLevel& level : s.levels) {
-      at_pit_floor |= std::abs((level.elevation_ft - s.invert_ft) * kFt - 10) < 0.6;
+      at_pit_floor |= std::abs((level.elevation_ft - s.invert_ft) * kFt - 10) < 1;
     }
     EXPECT_TRUE(at_pit_floor) << "section " << s.section;
   }

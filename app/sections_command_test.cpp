@@ -1,0 +1,366 @@
+// flumex sections end to end: a bundled data set carved into a synthetic
+// terrain along a curved river line and cut back, its widths and its
+// classic run against the original's; the check sheet in a browser; and the
+// inputs refused with no file left.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/headless_browser.h"
+#include "app/run_command_test_support.h"
+#include "core/scratch_test_support.h"
+#include "core/units.h"
+#include "dataset/data_set_cards.h"
+#include "run/data_set_run.h"
+#include "study/load_data_set.h"
+#include "terrain/geometry_file.h"
+#include "terrain/terrain_test_support.h"
+
+namespace flumex {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::RunFlumex;
+
+constexpr double kCell = 10;        // m
+constexpr double kRadius = 200000;  // m, of the river's arc
+constexpr double kGap = 100;        // ft between the channel's top edge and a storage basin
+constexpr double kSlope = 0.002;    // ft/ft, the valley above the dam and below the last section
+constexpr double kManningN = 0.06;  // every level of both runs
+
+// One section's table relative to its invert: elevations and widths, ft.
+struct Table {
+  double invert = 0;
+  std::vector<double> e, bs, bss;
+};
+
+// The ground across a section, ft above the invert, at c ft from the river
+// line (c > 0 on the side of the storage basin): the active widths as a
+// channel, the inactive widths as a basin behind a ridge, walls 1:1 beyond.
+double Across(const Table& t, double c) {
+  auto up = [&](const std::vector<double>& w, double d, std::size_t first) {
+    const std::size_t n = t.e.size();
+    if (d <= w[first] / 2) return t.e[first];
+    for (std::size_t j = first; j + 1 < n; ++j) {
+      if (d <= w[j + 1] / 2)
+        return t.e[j] + (d - w[j] / 2) / ((w[j + 1] - w[j]) / 2) * (t.e[j + 1] - t.e[j]);
+    }
+    // The last slope goes on 10 ft above the top level, then 1:1.
+    const double run = 10 * (w[n - 1] - w[n - 2]) / 2 / (t.e[n - 1] - t.e[n - 2]);
+    if (d <= w[n - 1] / 2 + run) return t.e[n - 1] + (d - w[n - 1] / 2) / run * 10;
+    return t.e[n - 1] + 10 + (d - w[n - 1] / 2 - run);
+  };
+  const double channel = up(t.bs, std::abs(c), 0);
+  if (c <= 0 || t.bss.back() <= 0) return channel;
+  std::size_t dry = 0;
+  while (dry + 1 < t.bss.size() && t.bss[dry + 1] == 0) ++dry;
+  const double run = [&](const std::vector<double>& w) {
+    const std::size_t n = w.size();
+    return 10 * (w[n - 1] - w[n - 2]) / 2 / (t.e[n - 1] - t.e[n - 2]);
+  }(t.bs) + [&](const std::vector<double>& w) {
+    const std::size_t n = w.size();
+    return 10 * (w[n - 1] - w[n - 2]) / 2 / (t.e[n - 1] - t.e[n - 2]);
+  }(t.bss);
+  const double centre = t.bs.back() / 2 + run + kGap + t.bss.back() / 2;
+  return std::min(channel, up(t.bss, std::abs(c - centre), dry));
+}
+
+// The table at river mile m, between the data set's sections.
+Table TableAt(const DamDataSet& ds, double m) {
+  auto section = [&](int I) {
+    Table t;
+    t.invert = ds.HS(1, I);
+    for (int J = 1; J <= ds.NCS; ++J) {
+      t.e.push_back(ds.HS(J, I) - ds.HS(1, I));
+      t.bs.push_back(ds.BS(J, I));
+      t.bss.push_back(ds.BSS(J, I));
+    }
+    return t;
+  };
+  if (m <= 0) {
+    Table t = section(1);
+    t.invert -= m * kFeetPerMile * kSlope;
+    return t;
+  }
+  if (m >= ds.D(ds.NS)) {
+    Table t = section(ds.NS);
+    t.invert -= (m - ds.D(ds.NS)) * kFeetPerMile * kSlope;
+    return t;
+  }
+  int I = 1;
+  while (ds.D(I + 1) < m) ++I;
+  const double f = (m - ds.D(I)) / (ds.D(I + 1) - ds.D(I));
+  Table a = section(I), b = section(I + 1), t = a;
+  t.invert = a.invert + f * (b.invert - a.invert);
+  for (std::size_t j = 0; j < a.e.size(); ++j) {
+    t.e[j] = a.e[j] + f * (b.e[j] - a.e[j]);
+    t.bs[j] = a.bs[j] + f * (b.bs[j] - a.bs[j]);
+    t.bss[j] = a.bss[j] + f * (b.bss[j] - a.bss[j]);
+  }
+  return t;
+}
+
+// The active or inactive width of a section's table at an elevation.
+double WidthAt(const DamDataSet& ds, int I, double h, bool active) {
+  const auto& w = active ? ds.BS : ds.BSS;
+  for (int J = 1; J < ds.NCS; ++J) {
+    if (h <= ds.HS(J + 1, I) || J + 1 == ds.NCS) {
+      const double f = (h - ds.HS(J, I)) / (ds.HS(J + 1, I) - ds.HS(J, I));
+      return w(J, I) + f * (w(J + 1, I) - w(J, I));
+    }
+  }
+  return w(1, I);
+}
+
+struct CarvedValley {
+  ScratchFolder* dir = nullptr;
+  DamDataSet original;
+  std::string dem, centerline, stations;
+};
+
+// The earth dam's valley carved along an arc of kRadius about a centre south
+// of the river, which runs east from the dam at x 500000 m.
+CarvedValley Carve(ScratchFolder& dir) {
+  CarvedValley v;
+  v.dir = &dir;
+  const std::string source = std::string(FLUMEX_SOURCE_DIR) + "/examples/earthdam.dat";
+  LoadedDataSet loaded = LoadDataSet(source);
+  EXPECT_TRUE(loaded.loaded());
+  v.original = *loaded.data_set;
+  const DamDataSet& ds = v.original;
+  const double length_m = (ds.D(ds.NS) + 0.5) * kFeetPerMile * kMetresPerFoot;
+  const double start_m = 2000;  // of valley above the dam
+  const double angle = (length_m + start_m) / kRadius;
+  const double cx = 500000 + start_m,
+               cy = 4000000 - kRadius;  // the arc's top at the dam... and beyond
+  // The river: theta from pi/2 + start/R (upstream end) clockwise.
+  const double theta0 = M_PI / 2 + start_m / kRadius;
+  const double half_m = 3000;
+  terrain::testing::SyntheticTerrain t;
+  t.unit = "ft";
+  const double xmin = cx + kRadius * std::cos(theta0) - half_m;
+  const double xmax = cx + kRadius * std::cos(theta0 - angle) + half_m;
+  const double ymax = cy + kRadius + half_m;
+  const double ymin = cy + kRadius * std::sin(theta0 - angle) - half_m;
+  t.frame = {xmin,
+             ymax,
+             kCell,
+             kCell,
+             static_cast<int>((xmax - xmin) / kCell),
+             static_cast<int>((ymax - ymin) / kCell)};
+  v.dem = dir / "valley.tif";
+  EXPECT_TRUE(terrain::testing::WriteSyntheticTerrain(v.dem, t, [&](double x, double y) {
+    const double r = std::hypot(x - cx, y - cy);
+    const double theta = std::atan2(y - cy, x - cx);
+    const double along_m = (theta0 - theta) * kRadius - start_m;  // from the dam, downstream
+    const Table table = TableAt(ds, along_m / kMetresPerFoot / kFeetPerMile);
+    return table.invert + Across(table, (r - kRadius) / kMetresPerFoot);
+  }));
+  std::vector<terrain::Point> arc;
+  const double dam_theta = theta0 - start_m / kRadius;
+  for (int k = 0; k <= 400; ++k) {
+    const double theta = dam_theta - (length_m - 200) * k / 400 / kRadius;
+    arc.push_back({cx + kRadius * std::cos(theta), cy + kRadius * std::sin(theta)});
+  }
+  v.centerline = dir / "river.geojson";
+  EXPECT_TRUE(terrain::testing::WriteLines(v.centerline, "GeoJSON", 32615, {arc}));
+  for (int I = 1; I <= ds.NS; ++I) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%.2f", I == 1 ? "" : ",", ds.D(I));
+    v.stations += text;
+  }
+  return v;
+}
+
+std::vector<std::string> SectionsWords(const CarvedValley& v, const std::string& out) {
+  return {"sections",
+          "--dem",
+          v.dem,
+          "--centerline",
+          v.centerline,
+          "--stations",
+          v.stations,
+          "--levels",
+          "5",
+          "--top",
+          "100ft",
+          "--pool",
+          "1250",
+          "--breach-bottom",
+          "1150",
+          "--volume",
+          "45000",
+          "--surface-area",
+          "1100",
+          "--breach-width",
+          "250ft",
+          "--failure-time",
+          "90",
+          "--n",
+          "0.06",
+          "--poi-mile",
+          "18",
+          "--dam-name",
+          "LONG VALLEY DAM",
+          "--river-name",
+          "CEDAR CREEK",
+          "--poi-name",
+          "MILLBROOK",
+          "--out",
+          out};
+}
+
+TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
+  ScratchFolder dir;
+  const CarvedValley v = Carve(dir);
+  std::vector<std::string> words = SectionsWords(v, dir / "cut.dat");
+  words.insert(words.end(), {"--html", dir / "cut.html"});
+  const auto ran = RunFlumex(words);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_THAT(ran.err, HasSubstr("VOL 45000 acre-ft is given by --volume"));
+  EXPECT_THAT(dir.Names(),
+              ElementsAre("cut.dat", "cut.geo.gpkg", "cut.html", "river.geojson", "valley.tif"));
+
+  LoadedDataSet cut = LoadDataSet(dir / "cut.dat");
+  ASSERT_TRUE(cut.loaded()) << LoadFailureMessage(cut);
+  const DamDataSet& a = v.original;
+  const DamDataSet& b = *cut.data_set;
+  ASSERT_EQ(b.NS, a.NS);
+  ASSERT_EQ(b.NCS, a.NCS);
+  EXPECT_EQ(b.dam_name.substr(0, 15), "LONG VALLEY DAM");
+  EXPECT_FLOAT_EQ(b.HDE, a.HDE);
+  EXPECT_FLOAT_EQ(b.BME, a.BME);
+  std::printf("section level elevation_ft BS_orig BS_cut BSS_orig BSS_cut\n");
+  for (int I = 1; I <= a.NS; ++I) {
+    EXPECT_NEAR(b.D(I), a.D(I), 0.005) << I;
+    EXPECT_NEAR(b.HS(1, I), a.HS(1, I), 0.05) << I;
+    for (int J = 1; J <= a.NCS; ++J) {
+      const double h = a.HS(J, I);
+      const double bs = WidthAt(b, I, h, true), bss = WidthAt(b, I, h, false);
+      std::printf("%2d %d %8.2f %8.1f %8.1f %8.1f %8.1f\n", I, J, h, a.BS(J, I), bs, a.BSS(J, I),
+                  bss);
+      // The bottom level's widths hang on the cells at the bottom's edges;
+      // elsewhere the levels the cut chose miss the carved bends by a little.
+      const double cell_ft = kCell / kMetresPerFoot;
+      EXPECT_NEAR(bs, a.BS(J, I), J == 1 ? 1.5 * cell_ft : 0.03 * a.BS(J, I)) << I << "," << J;
+      EXPECT_NEAR(bss, a.BSS(J, I), a.BSS(J, I) == 0 ? cell_ft : 0.03 * a.BSS(J, I))
+          << I << "," << J;
+    }
+  }
+
+  // The classic runs of both, with one Manning n everywhere.
+  DamDataSet original = a;
+  for (int I = 1; I <= a.NS; ++I) {
+    for (int J = 1; J <= a.NCS; ++J) original.CM(J, I) = static_cast<float>(kManningN);
+    original.FLD(I) = 0;
+  }
+  TextRecordSink cards;
+  WriteDataSetCards(cards, original, DataInput{});
+  MakeFile(dir / "original.dat", cards.text());
+  const DataSetRun before = RunDataSetFile(dir / "original.dat", false);
+  const DataSetRun after = RunDataSetFile(dir / "cut.dat", false);
+  ASSERT_TRUE(before.completed) << before.messages;
+  ASSERT_TRUE(after.completed) << after.messages;
+  const auto& before_sections = before.run->result.sections;
+  const auto& after_sections = after.run->result.sections;
+  ASSERT_EQ(before_sections.size(), after_sections.size());
+  std::printf("section peak_cfs_orig peak_cfs_cut max_elev_orig max_elev_cut\n");
+  for (std::size_t i = 0; i < before_sections.size(); ++i) {
+    const auto& p = before_sections[i];
+    const auto& q = after_sections[i];
+    std::printf("%2zu %10.0f %10.0f %8.2f %8.2f\n", i + 1, p.max_flow_cfs, q.max_flow_cfs,
+                p.max_elevation_ft, q.max_elevation_ft);
+    EXPECT_NEAR(q.max_flow_cfs, p.max_flow_cfs, 0.03 * p.max_flow_cfs) << i + 1;
+    // Within 2 % of the depth above the section's invert.
+    const double depth = p.max_elevation_ft - a.HS(1, static_cast<int>(i) + 1);
+    EXPECT_NEAR(q.max_elevation_ft, p.max_elevation_ft, 0.02 * depth) << i + 1;
+  }
+
+  // The geometry file beside it: the cut lines the sheet drew.
+  terrain::ValleyGeometry geometry;
+  std::string error;
+  ASSERT_TRUE(terrain::ReadValleyGeometry(dir / "cut.geo.gpkg", &geometry, &error)) << error;
+  EXPECT_EQ(geometry.cut_lines.size(), 12u);
+  EXPECT_EQ(geometry.options.at("--pool"), "1250");
+  EXPECT_NEAR(geometry.pool_elevation_ft, 1250, 1e-9);
+
+  // The check sheet renders with its map and a profile per section.
+  const std::string browser = testing::FindBrowser();
+  if (browser.empty()) GTEST_SKIP() << "no headless browser installed";
+  const testing::BrowserRun shown =
+      testing::RunBrowser(browser, dir.path(), {"--dump-dom"}, dir / "cut.html");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_THAT(shown.out, HasSubstr("Sections cut from"));
+  EXPECT_THAT(shown.out, HasSubstr("id=\"section-12\""));
+  EXPECT_THAT(shown.out, HasSubstr("data:image/png;base64,"));
+}
+
+TEST(SectionsCommand, InputsThatCannotGiveAValleyLeaveNoFile) {
+  ScratchFolder dir;
+  terrain::testing::SyntheticTerrain t;
+  t.frame = {500000, 4001000, 10, 10, 600, 200};
+  auto plane = [](double x, double y) {
+    return 300 - 0.002 * (x - 500000) + std::abs(y - 4000000) / 20;
+  };
+  ASSERT_TRUE(terrain::testing::WriteSyntheticTerrain(dir / "dem.tif", t, plane));
+  t.unit = "";
+  ASSERT_TRUE(terrain::testing::WriteSyntheticTerrain(dir / "silent.tif", t, plane));
+  t.unit = "m";
+  t.epsg = 0;
+  ASSERT_TRUE(terrain::testing::WriteSyntheticTerrain(dir / "nocrs.tif", t, plane));
+  ASSERT_TRUE(terrain::testing::WriteLines(dir / "river.geojson", "GeoJSON", 32615,
+                                           {{{501000, 4000000}, {505500, 4000000}}}));
+  MakeFile(dir / "notes.txt", "not a terrain\n");
+  const std::vector<std::string> before = dir.Names();
+  struct Case {
+    std::string name;
+    std::vector<std::string> change;  // option, value pairs replacing the defaults
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"no coordinate system", {"--dem", dir / "nocrs.tif"}, 1, "has no coordinate system"},
+      {"no vertical units", {"--dem", dir / "silent.tif"}, 1, "give --z-units m or --z-units ft"},
+      {"not a raster",
+       {"--dem", dir / "notes.txt"},
+       1,
+       "notes.txt: not a terrain model GDAL can read as a raster"},
+      {"too many stations",
+       {"--every", "0.02"},
+       1,
+       "a data set holds at most 50: use --every 0.058 or more"},
+      {"pool below the invert",
+       {"--pool", "250"},
+       1,
+       "--pool 820.21 ft is not above the ground at the dam"},
+      {"bad unit", {"--width", "3 furlongs"}, 2, "--width: '3 furlongs' is not a length"},
+      {"no reservoir", {"--volume", ""}, 1, "the terrain does not hold the reservoir"},
+      {"name too long",
+       {"--dam-name", std::string(41, 'A')},
+       1,
+       "--dam-name: at most 40 characters, not 41"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> options = {
+        {"--dem", dir / "dem.tif"}, {"--centerline", dir / "river.geojson"},
+        {"--every", "0.5"},         {"--pool", "310m"},
+        {"--volume", "500"},        {"--out", dir / "v.dat"},
+        {"--html", dir / "v.html"}};
+    for (std::size_t k = 0; k + 1 < c.change.size(); k += 2) options[c.change[k]] = c.change[k + 1];
+    std::vector<std::string> words = {"sections"};
+    for (const auto& [option, value] : options) {
+      if (!value.empty()) words.insert(words.end(), {option, value});
+    }
+    const auto ran = RunFlumex(words);
+    EXPECT_EQ(ran.status, c.status) << c.name << ": " << ran.err;
+    EXPECT_THAT(ran.err, HasSubstr(c.message)) << c.name;
+    EXPECT_EQ(dir.Names(), before) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace flumex
