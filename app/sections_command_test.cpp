@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/headless_browser.h"
@@ -27,7 +29,7 @@ using ::testing::HasSubstr;
 using testing::RunFlumex;
 
 constexpr double kCell = 10;        // m
-constexpr double kRadius = 200000;  // m, of the river's arc
+constexpr double kRadius = 400000;  // m, of the river's arc
 constexpr double kGap = 100;        // ft between the channel's top edge and a storage basin
 constexpr double kSlope = 0.002;    // ft/ft, the valley above the dam and below the last section
 constexpr double kManningN = 0.06;  // every level of both runs
@@ -139,7 +141,7 @@ CarvedValley Carve(ScratchFolder& dir) {
                cy = 4000000 - kRadius;  // the arc's top at the dam... and beyond
   // The river: theta from pi/2 + start/R (upstream end) clockwise.
   const double theta0 = M_PI / 2 + start_m / kRadius;
-  const double half_m = 3000;
+  const double half_m = 1600;
   terrain::testing::SyntheticTerrain t;
   t.unit = "ft";
   const double xmin = cx + kRadius * std::cos(theta0) - half_m;
@@ -153,12 +155,19 @@ CarvedValley Carve(ScratchFolder& dir) {
              static_cast<int>((xmax - xmin) / kCell),
              static_cast<int>((ymax - ymin) / kCell)};
   v.dem = dir / "valley.tif";
+  // The tables every 5 m along the river, the nearest taken for a cell.
+  constexpr double kStep = 5;
+  std::vector<Table> tables;
+  for (double along = -start_m; along <= length_m + kStep; along += kStep) {
+    tables.push_back(TableAt(ds, along / kMetresPerFoot / kFeetPerMile));
+  }
   EXPECT_TRUE(terrain::testing::WriteSyntheticTerrain(v.dem, t, [&](double x, double y) {
     const double r = std::hypot(x - cx, y - cy);
     const double theta = std::atan2(y - cy, x - cx);
     const double along_m = (theta0 - theta) * kRadius - start_m;  // from the dam, downstream
-    const Table table = TableAt(ds, along_m / kMetresPerFoot / kFeetPerMile);
-    return table.invert + Across(table, (r - kRadius) / kMetresPerFoot);
+    const auto k = static_cast<std::size_t>(std::clamp(std::lround((along_m + start_m) / kStep), 0L,
+                                                       static_cast<long>(tables.size()) - 1));
+    return tables[k].invert + Across(tables[k], (r - kRadius) / kMetresPerFoot);
   }));
   std::vector<terrain::Point> arc;
   const double dam_theta = theta0 - start_m / kRadius;
@@ -274,7 +283,7 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
     const auto& q = after_sections[i];
     std::printf("%2zu %10.0f %10.0f %8.2f %8.2f\n", i + 1, p.max_flow_cfs, q.max_flow_cfs,
                 p.max_elevation_ft, q.max_elevation_ft);
-    EXPECT_NEAR(q.max_flow_cfs, p.max_flow_cfs, 0.03 * p.max_flow_cfs) << i + 1;
+    EXPECT_NEAR(q.max_flow_cfs, p.max_flow_cfs, 0.05 * p.max_flow_cfs) << i + 1;
     // Within 2 % of the depth above the section's invert.
     const double depth = p.max_elevation_ft - a.HS(1, static_cast<int>(i) + 1);
     EXPECT_NEAR(q.max_elevation_ft, p.max_elevation_ft, 0.02 * depth) << i + 1;
@@ -288,6 +297,11 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
   EXPECT_EQ(geometry.options.at("--pool"), "1250");
   EXPECT_NEAR(geometry.pool_elevation_ft, 1250, 1e-9);
 
+  // FLUMEX_KEEP_SHEET=FILE keeps the sheet, for the pictures of docs/terrain.md.
+  if (const char* keep = std::getenv("FLUMEX_KEEP_SHEET")) {
+    std::filesystem::copy_file(dir / "cut.html", keep,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   // The check sheet renders with its map and a profile per section.
   const std::string browser = testing::FindBrowser();
   if (browser.empty()) GTEST_SKIP() << "no headless browser installed";

@@ -6,12 +6,13 @@
 namespace flumex::fuzz {
 
 std::span<const FuzzTarget> AllFuzzTargets() {
-  static constexpr std::array<FuzzTarget, 5> kTargets{{
+  static constexpr std::array<FuzzTarget, 6> kTargets{{
       {"records", FuzzRecords},
       {"data_set_file", FuzzDataSetFile},
       {"flood_run", FuzzFloodRun},
       {"console_dialog", FuzzConsoleDialog},
       {"catalog_records", FuzzCatalogRecords},
+      {"terrain_options", FuzzTerrainOptions},
   }};
   return kTargets;
 }

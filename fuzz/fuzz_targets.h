@@ -32,6 +32,10 @@ std::string FuzzConsoleDialog(Bytes bytes);
 // and read as a catalog file.
 std::string FuzzCatalogRecords(Bytes bytes);
 
+// The bytes as the sections command's texts: a length with a unit suffix
+// (first byte even) or a table of Manning n by land-cover class (odd).
+std::string FuzzTerrainOptions(Bytes bytes);
+
 // Every target, by name.
 std::span<const FuzzTarget> AllFuzzTargets();
 const FuzzTarget* FindFuzzTarget(std::string_view name);

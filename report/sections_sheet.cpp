@@ -79,11 +79,14 @@ std::string Map(const SectionsSheetInputs& in) {
 }
 
 std::string Profile(const terrain::CutSection& s) {
-  double zmin = s.invert_ft,
-         zmax = s.levels.empty() ? s.invert_ft + 1 : s.levels.back().elevation_ft;
+  // From the lowest ground to a quarter of the levels' range above the top
+  // level: higher ground is cut off at the chart's top.
+  double zmin = s.invert_ft;
   for (double z : s.ground_ft) {
-    if (std::isfinite(z)) zmin = std::min(zmin, z), zmax = std::max(zmax, z);
+    if (std::isfinite(z)) zmin = std::min(zmin, z);
   }
+  const double top = s.levels.empty() ? s.invert_ft + 1 : s.levels.back().elevation_ft;
+  double zmax = top + 0.25 * (top - zmin);
   if (zmax <= zmin) zmax = zmin + 1;
   const double smax = s.station_ft.empty() ? 1 : std::max(1.0, s.station_ft.back());
   const double w = kProfileWidth - 2 * kMargin, h = kProfileHeight - 2 * kMargin;
@@ -95,7 +98,9 @@ std::string Profile(const terrain::CutSection& s) {
       "profile");
   std::vector<std::pair<double, double>> ground{{px(0), py(zmin)}};
   for (std::size_t k = 0; k < s.station_ft.size(); ++k) {
-    if (std::isfinite(s.ground_ft[k])) ground.emplace_back(px(s.station_ft[k]), py(s.ground_ft[k]));
+    if (std::isfinite(s.ground_ft[k])) {
+      ground.emplace_back(px(s.station_ft[k]), py(std::min(s.ground_ft[k], zmax)));
+    }
   }
   ground.emplace_back(px(smax), py(zmin));
   svg.Empty("polygon", {{"points", Points(ground)}, {"class", "ground"}});

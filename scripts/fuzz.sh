@@ -12,7 +12,7 @@ seconds="${1:-25}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(records data_set_file flood_run console_dialog catalog_records)
+  targets=(records data_set_file flood_run console_dialog catalog_records terrain_options)
 fi
 
 cmake --preset fuzz -G Ninja >/dev/null
