@@ -12,9 +12,10 @@ namespace {
 
 constexpr int kBisections = 80;
 constexpr int kBracketDoublings = 40;
+constexpr int kScanSteps = 64;  // stages tried between the bracket's ends
 
-// Steady reach momentum: sigma d(Q^2/A)/dx + g A (dh/dx + Sf), with sigma
-// from the reach's own state as the unsteady step takes it.
+}  // namespace
+
 double SteadyMomentum(const SchemeSettings& s, const ChannelNode& a, const ChannelNode& b,
                       double ha, double hb, double Q) {
   const NodeProps pa = PropsAt(a, ha - a.invert_ft);
@@ -26,8 +27,6 @@ double SteadyMomentum(const SchemeSettings& s, const ChannelNode& a, const Chann
   const double Sf = 0.5 * Q * std::fabs(Q) * (pa.rho * pa.rho + pb.rho * pb.rho);
   return sigma * (Q * Q / Ab - Q * Q / Aa) / dx + kGravityFeet * A * ((hb - ha) / dx + Sf);
 }
-
-}  // namespace
 
 double NormalDepth(const ChannelNode& node, double Q_cfs, double S, double least_depth_ft) {
   const double root = std::sqrt(std::max(S, 1e-12));
@@ -49,12 +48,40 @@ double NormalDepth(const ChannelNode& node, double Q_cfs, double S, double least
   return 0.5 * (lo + hi);
 }
 
+double CriticalDepth(const ChannelNode& node, double Q_cfs, double least_depth_ft) {
+  // Q^2 B / (g A^3) falls as the depth rises; 1 at the critical depth.
+  auto above = [&](double y) {
+    const NodeProps p = PropsAt(node, y);
+    return p.A > 0 && Q_cfs * Q_cfs * p.B > kGravityFeet * p.A * p.A * p.A;
+  };
+  double lo = least_depth_ft, hi = std::max(1.0, 2 * least_depth_ft);
+  if (!above(lo)) return lo;
+  for (int k = 0; k < kBracketDoublings && above(hi); ++k) hi *= 2;
+  for (int k = 0; k < kBisections; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    if (above(mid)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
 FlowState SteadyProfile(const Channel& ch, const SchemeSettings& s, double Q_cfs,
                         const Outlet& outlet) {
   const std::size_t N = ch.nodes.size();
   FlowState f;
   f.h.assign(N, 0.0);
   f.Q.assign(N, Q_cfs);
+  // Backwater upstream from the outlet: at each node the deepest stage at
+  // which its reach's momentum balances with the stage below. The balance is
+  // positive on a stage too low to carry the flow and negative far above the
+  // water below; between, it can change sign three times (a shallow
+  // supercritical root, a deep one and an unstable one between them), so the
+  // search comes down from above and never takes the shallow root where a
+  // deeper one holds. Where the balance is nowhere positive (no stage is too
+  // low for the flow), the node takes critical depth, never the least depth.
   const ChannelNode& last = ch.nodes[N - 1];
   if (outlet.kind == Outlet::Kind::kFixedStage) {
     f.h[N - 1] = std::max(outlet.stage_ft, last.invert_ft + s.least_depth_ft);
@@ -64,27 +91,36 @@ FlowState SteadyProfile(const Channel& ch, const SchemeSettings& s, double Q_cfs
   for (std::size_t k = N - 1; k-- > 0;) {
     const ChannelNode& a = ch.nodes[k];
     const ChannelNode& b = ch.nodes[k + 1];
-    // The balance is positive on a stage too low to carry the flow and
-    // negative far above the water below.
-    double lo = a.invert_ft + s.least_depth_ft;
+    auto balance = [&](double h) { return SteadyMomentum(s, a, b, h, f.h[k + 1], Q_cfs); };
+    const double lo = a.invert_ft + s.least_depth_ft;
     double hi = std::max(f.h[k + 1], lo) + 1.0;
-    if (SteadyMomentum(s, a, b, lo, f.h[k + 1], Q_cfs) <= 0) {
-      f.h[k] = lo;
-      continue;
-    }
-    for (int d = 0; d < kBracketDoublings && SteadyMomentum(s, a, b, hi, f.h[k + 1], Q_cfs) > 0;
-         ++d) {
-      hi = lo + 2 * (hi - lo);
-    }
-    for (int it = 0; it < kBisections; ++it) {
-      const double mid = 0.5 * (lo + hi);
-      if (SteadyMomentum(s, a, b, mid, f.h[k + 1], Q_cfs) > 0) {
-        lo = mid;
+    for (int d = 0; d < kBracketDoublings && balance(hi) > 0; ++d) hi = lo + 2 * (hi - lo);
+    // Down from above in steps to the first stage where the balance is
+    // positive; the deepest root lies between it and the step above.
+    double below = lo, top = hi;
+    bool found = false;
+    for (int step = 1; step <= kScanSteps && !found; ++step) {
+      const double h = hi - (hi - lo) * step / kScanSteps;
+      if (balance(h) > 0) {
+        below = h;
+        found = true;
       } else {
-        hi = mid;
+        top = h;
       }
     }
-    f.h[k] = 0.5 * (lo + hi);
+    if (!found) {
+      f.h[k] = a.invert_ft + std::max(CriticalDepth(a, Q_cfs, s.least_depth_ft), s.least_depth_ft);
+      continue;
+    }
+    for (int it = 0; it < kBisections; ++it) {
+      const double mid = 0.5 * (below + top);
+      if (balance(mid) > 0) {
+        below = mid;
+      } else {
+        top = mid;
+      }
+    }
+    f.h[k] = 0.5 * (below + top);
   }
   return f;
 }
