@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
 #include "app/generated_valleys.h"
 #include "app/run_command.h"
+#include "batch/batch_summary.h"
 #include "core/golden.h"
 
 namespace flumex {
@@ -260,6 +262,39 @@ TEST_F(BatchCommandTest, RefusedAndFailedDataSetsAreCountedApart) {
   EXPECT_EQ(Run(merge), 1);
   EXPECT_NE(last_err_.find("flumex: " + counts + "; the summary says which"), std::string::npos)
       << last_err_;
+}
+
+// The summary's point-of-interest values and its no-warning section are
+// those of the single run's JSON, section for section: on the arch dam the
+// point of interest is section 7 and section 2 floods at 0.04 h, the first
+// within 15 minutes (the dam's section, with no flood depth, never floods).
+TEST_F(BatchCommandTest, SummaryValuesAreThoseOfTheSingleRun) {
+  const std::string arch = std::string(FLUMEX_SOURCE_DIR) + "/examples/archdam.dat";
+  RunCommandOptions single(arch, "", "");
+  single.json = "-";
+  std::ostringstream json_out, json_err;
+  ASSERT_EQ(RunCommand(single, json_out, json_err), 0) << json_err.str();
+  const nlohmann::json doc = nlohmann::json::parse(json_out.str());
+  const nlohmann::json& poi = doc["point_of_interest"];
+  ASSERT_EQ(poi["section"], 7);
+  BatchCommandOptions o;
+  o.datasets = {arch};
+  o.out_dir = (root_ / "out").string();
+  o.summary = "-";
+  ASSERT_EQ(Run(o), 0) << last_err_;
+  std::vector<SummaryRow> rows;
+  ASSERT_TRUE(ParseSummary(last_out_, "summary", rows, nullptr)) << last_out_;
+  ASSERT_EQ(rows.size(), 1u);
+  const SummaryRow& row = rows[0];
+  const auto number = [](const std::string& text) { return std::stod(text); };
+  EXPECT_DOUBLE_EQ(number(row.poi_river_mile), poi["river_mile"].get<double>());
+  EXPECT_DOUBLE_EQ(number(row.poi_max_flow_cfs), poi["max_flow_cfs"].get<double>());
+  EXPECT_DOUBLE_EQ(number(row.poi_max_depth_ft), poi["max_depth_ft"].get<double>());
+  EXPECT_DOUBLE_EQ(number(row.poi_time_flooding_h), poi["time_flooding_h"].get<double>());
+  const nlohmann::json& second = doc["sections"][1];
+  ASSERT_LT(second["time_flooding_h"].get<double>(), 0.25);
+  EXPECT_EQ(row.no_warning_section, "2");
+  EXPECT_DOUBLE_EQ(number(row.no_warning_river_mile), second["river_mile"].get<double>());
 }
 
 // Jobs x threads stay within the usable cores unless both are given.

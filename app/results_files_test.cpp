@@ -3,6 +3,7 @@
 // and nothing written for a refused data set or a path that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -70,6 +71,50 @@ TEST(ResultsFiles, JsonFiguresRoundToTheReportsFigures) {
       EXPECT_EQ(Printed(s["max_depth_ft"], "F10.2"), rows[k].substr(30, 10));
       EXPECT_EQ(Printed(s["time_max_depth_h"], "F10.2"), rows[k].substr(40, 10));
     }
+  }
+}
+
+// The point of interest at the last section (DISTTN at the end of the
+// valley) is exported as that section, with its values, never as null.
+TEST(ResultsFiles, APointOfInterestAtTheLastSectionIsThatSection) {
+  ScratchFolder scratch;
+  std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  earth.replace(earth.find("     18.00\n"), 10, "     40.00");
+  scratch.Write("last.dat", earth);
+  const CommandOutcome r = RunCaptured(Options(scratch.Path("last.dat"), "", "-", ""));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  const nlohmann::json& poi = doc["point_of_interest"];
+  EXPECT_EQ(poi["section"], 12);
+  EXPECT_EQ(poi["river_mile"], 40);
+  const nlohmann::json& last = doc["sections"][11];
+  EXPECT_EQ(poi["max_flow_cfs"], last["max_flow_cfs"]);
+  EXPECT_EQ(poi["max_depth_ft"], last["max_depth_ft"]);
+  EXPECT_EQ(poi["time_flooding_h"], last["time_flooding_h"]);
+}
+
+// The run's own warnings (the breach width limited by section 1, a
+// tailwater depth that does not converge) reach the JSON and the HTML beside
+// the data set's checks.
+TEST(ResultsFiles, TheRunsWarningsReachTheJsonAndTheDocument) {
+  ScratchFolder scratch;
+  std::string earth = ReadFileBytes(SourcePath("examples/earthdam.dat"));
+  earth.replace(earth.find("    250.00     90.00"), 20, "   5000.00     90.00");
+  scratch.Write("wide.dat", earth);
+  RunCommandOptions options = Options(scratch.Path("wide.dat"), "", "-", "");
+  options.html = scratch.Path("wide.html");
+  const CommandOutcome r = RunCaptured(options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json warnings = nlohmann::json::parse(r.out)["warnings"];
+  const std::string html = scratch.Read("wide.html");
+  for (const char* run_warning : {"ORIGINAL BREACH WIDTH (5000.0) WAS CHANGED TO(3333.3)",
+                                  "CANNOT CONVERGE ON A TAILWATER DEPTH"}) {
+    EXPECT_TRUE(std::any_of(
+        warnings.begin(), warnings.end(),
+        [&](const nlohmann::json& w) { return w.dump().find(run_warning) != std::string::npos; }))
+        << run_warning << "\n"
+        << warnings.dump(2);
+    EXPECT_NE(html.find(run_warning), std::string::npos) << run_warning;
   }
 }
 

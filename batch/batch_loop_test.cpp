@@ -125,6 +125,27 @@ TEST_F(BatchLoopTest, ResumeRunsAgainADataSetChangedSinceItsRow) {
   EXPECT_EQ(calls_.load(), 2);
 }
 
+// A dam whose outputs could not be written ("failed") is not complete: a
+// resumed batch runs it again, and it alone.
+TEST_F(BatchLoopTest, ResumeRetriesADamWhoseOutputsFailed) {
+  std::ostringstream progress;
+  const DamRunner failing = [this](const BatchEntry& e) {
+    if (e.index != 5) return Runner()(e);
+    ++calls_;
+    SummaryRow row;
+    row.status = "failed";
+    row.message = "cannot write valley.json: No space left on device";
+    return row;
+  };
+  const std::vector<SummaryRow> first = RunBatchLoop(plan_, options_, failing, progress);
+  ASSERT_EQ(first[4].status, "failed");
+  calls_ = 0;
+  options_.resume = true;
+  const std::vector<SummaryRow> resumed = RunBatchLoop(plan_, options_, Runner(), progress);
+  EXPECT_EQ(calls_.load(), 1);
+  EXPECT_EQ(resumed[4].status, "ok");
+}
+
 TEST_F(BatchLoopTest, AnUnwritableRowIsAFailedDataSetNotAStop) {
   options_.out_dir = (dir_ / "no-such-folder").string();
   std::ostringstream progress;

@@ -202,6 +202,26 @@ TEST(SafeFileWriter, AbandonedOrDestroyedWritersLeaveTheOldFile) {
   EXPECT_THAT(dir.Names(), ElementsAre("dam.dat"));
 }
 
+// A rename that fails (a folder took the file's place while it was being
+// written) is a failure, in both ways of durability: no success reported,
+// the temporary removed, the folder untouched.
+TEST(SafeFileWriter, AFailedRenameIsAFailure) {
+  for (const Durability durability : {Durability::kSynced, Durability::kRenamed}) {
+    ScratchFolder dir;
+    std::string error;
+    SafeFileWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "dam.out", &error, durability));
+    ASSERT_TRUE(writer.Write("NEW", &error));
+    fs::create_directory(dir / "dam.out");
+    MakeFile(dir / "dam.out/inside", "KEPT");
+    EXPECT_FALSE(writer.Commit(&error));
+    EXPECT_THAT(error, HasSubstr("cannot put " + (dir / "dam.out") + " in place"));
+    EXPECT_NE(writer.error_number(), 0);
+    EXPECT_THAT(dir.Names(), ElementsAre("dam.out"));
+    EXPECT_EQ(ReadWholeFile(dir / "dam.out/inside"), "KEPT");
+  }
+}
+
 // A run interrupted while an output is half written ends as the signal says
 // and leaves only the old file.
 TEST(SafeFileWriter, InterruptionRemovesTheTemporary) {

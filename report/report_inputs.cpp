@@ -49,11 +49,15 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
   html += "</tbody>\n</table>\n<p class=\"note\">" + std::string(kDefaultBadge) +
           " marks a value the program computed because the data set left it out.</p>\n";
   html += "</div>\n<div>\n<h3>Warnings of the run</h3>\n";
-  if (in.warnings.empty()) {
+  // The input checks' warnings, then the run's own, as the JSON lists them.
+  const std::vector<std::string>& computed = in.flood->warnings;
+  if (in.warnings.empty() && computed.empty()) {
     html += "<p class=\"note\">The run gave no warnings.</p>\n";
   } else {
     html += "<ul class=\"warnings\">\n";
-    for (const std::string& w : in.warnings) html += "<li>" + EscapeText(w) + "</li>\n";
+    for (const std::vector<std::string>* list : {&in.warnings, &computed}) {
+      for (const std::string& w : *list) html += "<li>" + EscapeText(w) + "</li>\n";
+    }
     html += "</ul>\n";
   }
   html += "</div>\n</div>\n";

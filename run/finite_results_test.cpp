@@ -31,7 +31,10 @@ TEST(FiniteResults, EveryReportedValueIsCheckedAndNamedWithItsSection) {
       {[](FloodResult& r, float v) { r.catalog.CSLPOI = v; }, "CSLPOI"},
       {[](FloodResult& r, float v) { r.plots.TWFLP = v; }, "TWFLP"},
       {[](FloodResult& r, float v) { r.plots.BS(2) = v; }, "BS(2)"},
+      // The last plot level is checked as every other.
+      {[](FloodResult& r, float v) { r.plots.HS(r.plots.NCS) = v; }, "HS(3)"},
   };
+  ASSERT_EQ(sound.plots.NCS, 3);
   for (const Case& c : cases) {
     for (float bad : {inf, -inf, nan}) {
       FloodResult r = sound;
