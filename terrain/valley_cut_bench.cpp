@@ -78,7 +78,7 @@ double PeakMemoryMb() {
 void BM_Cut50SectionsOf8Levels(benchmark::State& state) {
   const std::string path = Terrain();
   std::string error;
-  auto dem = Dem::Open(path, {}, &error, nullptr);
+  auto dem = Dem::Open(path, {1.0}, &error, nullptr);  // the VRT keeps no unit
   if (dem == nullptr) {
     state.SkipWithError(error.c_str());
     return;
@@ -89,7 +89,7 @@ void BM_Cut50SectionsOf8Levels(benchmark::State& state) {
   testing::WriteLines(river, "GeoJSON", 32615, {line});
   CutOptions o;
   o.centerline_path = river;
-  o.every_m = 1.2 * kMetresPerMile;
+  o.every_m = 1.35 * kMetresPerMile;
   o.levels = 8;
   o.pool_m = Ground(kX0 + 1000, Centre(kX0 + 1000)) + 20;
   for (auto _ : state) {
@@ -108,7 +108,7 @@ BENCHMARK(BM_Cut50SectionsOf8Levels)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_TraceFromDam50Miles(benchmark::State& state) {
   const std::string path = Terrain();
   std::string error;
-  auto dem = Dem::Open(path, {}, &error, nullptr);
+  auto dem = Dem::Open(path, {1.0}, &error, nullptr);  // the VRT keeps no unit
   if (dem == nullptr) {
     state.SkipWithError(error.c_str());
     return;

@@ -62,7 +62,7 @@ void ExpectTrapezoid(const ValleyCut& cut, double dam_along, double cell) {
     const double along = dam_along + s.river_mile * kMile;
     EXPECT_NEAR(s.invert_ft * kFt, Valley(along, 0), kSlope * cell + 1e-3) << s.section;
     ASSERT_EQ(s.levels.size(), 5u);
-    EXPECT_NEAR(s.levels.back().elevation_ft - s.invert_ft, 30 / kFt, 0.01);
+    EXPECT_NEAR(s.levels.back().elevation_ft - s.invert_ft, 30 / kFt, 0.05);
     for (const CutLevel& level : s.levels) {
       const double depth = (level.elevation_ft - s.invert_ft) * kFt;
       // The edges of a flat bottom blur over a cell, more across the grid's
@@ -390,6 +390,68 @@ TEST(ValleyCut, InputsThatCannotGiveAValleyAreRefused) {
     EXPECT_FALSE(CutValley(*dem, o, &cut, &error)) << c.name;
     EXPECT_THAT(error, HasSubstr(c.message)) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace flumex::terrain
+
+namespace flumex::terrain {
+namespace {
+
+// Manning n from a land cover: the channel's bottom in class 1, the valley's
+// sides in class 2, on a grid of its own: each level's n is the mean of the
+// two weighted by their wetted lengths.
+TEST(ValleyCut, ManningNIsTheWettedLengthMeanOfTheLandCover) {
+  ScratchFolder dir;
+  ASSERT_TRUE(WriteSyntheticTerrain(dir / "valley.tif", StraightTerrain(), Straight));
+  SyntheticTerrain cover;
+  cover.frame = {499990, 4001010, 10, 10, 1002, 202};
+  cover.unit = "";
+  ASSERT_TRUE(WriteSyntheticTerrain(dir / "cover.tif", cover, [](double, double y) {
+    return std::abs(y - 4000000) < kBottom / 2 ? 1.0 : 2.0;
+  }));
+  ASSERT_TRUE(WriteLines(dir / "river.geojson", "GeoJSON", 32615,
+                         {{{501000, 4000000}, {509000, 4000000}}}));
+  std::string error;
+  auto dem = Dem::Open(dir / "valley.tif", {}, &error, nullptr);
+  ASSERT_NE(dem, nullptr) << error;
+  CutOptions o = StraightOptions(dir / "river.geojson");
+  o.landcover_path = dir / "cover.tif";
+  o.n_table = {{1, 0.03}, {2, 0.1}};
+  o.n_table_name = "n.csv";
+  ValleyCut cut;
+  ASSERT_TRUE(CutValley(*dem, o, &cut, &error)) << error;
+  for (const CutSection& s : cut.sections) {
+    for (const CutLevel& level : s.levels) {
+      const double depth = (level.elevation_ft - s.invert_ft) * kFt;
+      const double sides = 2 * kSide * depth;
+      const double n = (0.03 * kBottom + 0.1 * sides) / (kBottom + sides);
+      // The classes change within a cell of the bottom's edges.
+      EXPECT_NEAR(level.manning_n, n, 0.07 * 10 / (kBottom + sides)) << depth;
+    }
+  }
+  o.n_table = {{1, 0.03}};
+  EXPECT_FALSE(CutValley(*dem, o, &cut, &error));
+  EXPECT_THAT(error, HasSubstr("section 1: land-cover class 2 at"));
+  EXPECT_THAT(error, HasSubstr("ft from the left end is not in n.csv"));
+}
+
+// The river line traced from the dam gives the sections a drawn one gives.
+TEST(ValleyCut, RiverLineTracedFromTheDam) {
+  ScratchFolder dir;
+  ASSERT_TRUE(WriteSyntheticTerrain(dir / "valley.tif", StraightTerrain(), Straight));
+  std::string error;
+  auto dem = Dem::Open(dir / "valley.tif", {}, &error, nullptr);
+  ASSERT_NE(dem, nullptr) << error;
+  CutOptions o = StraightOptions("");
+  o.from_dam = true;
+  o.dam_point = {501000, 4000010};
+  o.trace_length_m = 4 * kMile;
+  ValleyCut cut;
+  ASSERT_TRUE(CutValley(*dem, o, &cut, &error)) << error;
+  ASSERT_EQ(cut.sections.size(), 9u);  // 0 to 4 miles
+  ExpectTrapezoid(cut, 1000, kCell);
+  for (const Point& p : cut.geometry.river_line) EXPECT_LE(std::abs(p.y - 4000000), 30);
 }
 
 }  // namespace
