@@ -195,6 +195,26 @@ TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
   EXPECT_EQ(scratch.Read("gravity.dat"), ReadFileBytes(SourcePath("examples/gravity.dat")));
 }
 
+// Charts that cannot be drawn leave the ensemble's document written, and
+// the command ends with 3 (the outputs but the charts), never without it.
+TEST(HtmlReport, AnEnsembleWhoseChartsFailKeepsItsDocument) {
+  ScratchFolder scratch;
+  FixedReportTime fixed;
+  EnsembleOptions options;
+  options.dataset = SourcePath("examples/gravity.dat");
+  options.members = 50;
+  options.threads = 2;
+  options.report = scratch.Path("table.txt");
+  scratch.Write("charts", "a file where the charts' folder would be");
+  options.plots_dir = scratch.Path("charts");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunEnsembleWithHtml(options, scratch.Path("report.html"), out, err, false), 3)
+      << err.str();
+  const std::string html = scratch.Read("report.html");
+  EXPECT_NE(html.find("<section id=\"ensemble\">"), std::string::npos);
+  EXPECT_FALSE(scratch.Read("table.txt").empty());
+}
+
 // The browser's reading of the document: the results table with one row per
 // section, the three charts and the four screens.
 struct Example {

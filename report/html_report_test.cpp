@@ -217,6 +217,30 @@ TEST_F(HtmlReportTest, EnsembleBandsWhenComputed) {
   EXPECT_EQ(Count(html, "fill-opacity:0.22"), 6u);
 }
 
+// The members flooded are a percentage: a quarter of the members is 25.0,
+// every member 100.0.
+TEST_F(HtmlReportTest, MembersFloodedArePercent) {
+  EnsembleResult ensemble = testing::SmallValleyEnsemble();
+  ensemble.sections[2].members_flooded = 250;
+  ensemble.sections[2].probability_flooded = 0.25;
+  extras.ensemble = &ensemble;
+  const std::string html = Document();
+  const std::size_t begin = html.find("<table id=\"ensemble-table\"");
+  const std::string table = html.substr(begin, html.find("</table>", begin) - begin);
+  std::vector<std::string> rows;
+  for (std::size_t at = table.find("<tr class=\"ensemble-section"); at != std::string::npos;
+       at = table.find("<tr class=\"ensemble-section", at + 1)) {
+    rows.push_back(table.substr(at, table.find("</tr>", at) - at));
+  }
+  ASSERT_EQ(rows.size(), 5u);
+  const auto last_cell = [](const std::string& row) {
+    const std::size_t cell = row.rfind("<td");
+    return row.substr(row.find('>', cell) + 1, row.find("</td>", cell) - row.find('>', cell) - 1);
+  };
+  EXPECT_EQ(last_cell(rows[2]), "25.0") << rows[2];
+  EXPECT_EQ(last_cell(rows[1]), "100.0") << rows[1];
+}
+
 TEST_F(HtmlReportTest, AnEnsembleOfOnePercentileHasALineAndNoBand) {
   const EnsembleResult ensemble = testing::SmallValleyEnsemble({90});
   extras.ensemble = &ensemble;
