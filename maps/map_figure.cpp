@@ -6,48 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "maps/corridors.h"
 #include "maps/flood_map_files.h"
 #include "terrain/gdal_support.h"
+#include "terrain/hillshade.h"
 
 namespace flumex::maps {
-namespace {
-
-// Hillshade of Horn (1981): slopes from the eight neighbours, lit from the
-// azimuth 315 degrees and 45 degrees above the horizon.
-std::vector<float> Hillshade(const std::vector<double>& z, int w, int h, double cell_m) {
-  std::vector<float> shade(z.size(), std::numeric_limits<float>::quiet_NaN());
-  const double zenith = (90.0 - 45.0) * std::numbers::pi / 180.0;
-  const double azimuth = (360.0 - 315.0 + 90.0) * std::numbers::pi / 180.0;
-  auto at = [&](int x, int y) {
-    x = std::clamp(x, 0, w - 1);
-    y = std::clamp(y, 0, h - 1);
-    return z[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-             static_cast<std::size_t>(x)];
-  };
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (std::isnan(at(x, y))) continue;
-      const double a = at(x - 1, y - 1), b = at(x, y - 1), c = at(x + 1, y - 1);
-      const double d = at(x - 1, y), f = at(x + 1, y);
-      const double g = at(x - 1, y + 1), hh = at(x, y + 1), i = at(x + 1, y + 1);
-      if (std::isnan(a + b + c + d + f + g + hh + i)) continue;
-      const double dzdx = ((c + 2 * f + i) - (a + 2 * d + g)) / (8 * cell_m);
-      const double dzdy = ((g + 2 * hh + i) - (a + 2 * b + c)) / (8 * cell_m);
-      const double slope = std::atan(std::hypot(dzdx, dzdy));
-      const double aspect = std::atan2(dzdy, -dzdx);
-      const double lit = std::cos(zenith) * std::cos(slope) +
-                         std::sin(zenith) * std::sin(slope) * std::cos(azimuth - aspect);
-      shade[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-            static_cast<std::size_t>(x)] = static_cast<float>(std::clamp(lit, 0.0, 1.0));
-    }
-  }
-  return shade;
-}
-
-}  // namespace
 
 std::optional<MapFigure> MakeMapFigure(const FigureRequest& request,
                                        const terrain::ValleyGeometry& geometry,
@@ -71,18 +36,21 @@ std::optional<MapFigure> MakeMapFigure(const FigureRequest& request,
 
   // The ground at each pixel's centre cell, read a row at a time.
   const std::size_t n = static_cast<std::size_t>(fig.width) * static_cast<std::size_t>(fig.height);
-  std::vector<double> z(n);
+  terrain::Grid z;
+  z.frame = {frame.x0, frame.y0, fx * frame.dx, fy * frame.dy, fig.width, fig.height};
+  z.values.resize(n);
   std::vector<double> row;
   for (int y = 0; y < fig.height; ++y) {
     const int r = std::min(frame.rows - 1, static_cast<int>((y + 0.5) * fy));
     if (!ground.ReadRows(r, 1, row, error)) return std::nullopt;
     for (int x = 0; x < fig.width; ++x) {
       const int c = std::min(frame.cols - 1, static_cast<int>((x + 0.5) * fx));
-      z[static_cast<std::size_t>(y) * static_cast<std::size_t>(fig.width) +
-        static_cast<std::size_t>(x)] = row[static_cast<std::size_t>(c)] * geometry.vertical_unit_m;
+      z.at(x, y) = row[static_cast<std::size_t>(c)];
     }
   }
-  fig.shade = Hillshade(z, fig.width, fig.height, fig.metres_per_pixel);
+  const terrain::Grid shade =
+      terrain::Hillshade(z, geometry.vertical_unit_m / geometry.horizontal_unit_m);
+  fig.shade.assign(shade.values.begin(), shade.values.end());
 
   // The grid at the figure's size (GDAL takes the nearest cells, from an
   // overview where one fits).
