@@ -35,6 +35,8 @@ constexpr double kRiseCelerity = 10.0;       // ft/s
 constexpr double kShortestSubreach = 500.0;  // ft
 constexpr double kLongestSubreach = 3000.0;  // ft
 constexpr double kLeastBase = 10.0;          // cfs, least base flow of a dry valley
+constexpr int kBaseHalvings = 12;            // an added base flow standing above the pool is
+                                             // halved this often at most
 constexpr double kPassedFraction = 0.05;     // flood passed: inflow and valley storage back within
                                              // this fraction of the peak rise and the flood volume
 constexpr double kMinFloodDepth = 0.01;      // ft, smaller flood depths are not judged
@@ -146,15 +148,24 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
                                    ? options.classic_peak_cfs
                                    : kWeirCoefficient * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
   const double QO = std::max(0.0, static_cast<double>(ds.QO));
-  const double base = std::max({QO, base_fraction * expected_peak, kLeastBase});
-  const double extra = base - QO;
-  r.base_flow_cfs = base;
-  r.added_base_flow_cfs = extra;
+  double base = std::max({QO, base_fraction * expected_peak, kLeastBase});
   r.start_pool_ft = bp.HDE;
 
   Outlet outlet;
   outlet.slope = OutletSlope(ch);
   FlowState state = SteadyProfile(ch, s, base, outlet);
+  // The added base flow never stands above the reservoir it comes from: it
+  // is halved until its start lies below the pool (or it is gone).
+  auto above_pool = [&] {
+    return std::any_of(state.h.begin(), state.h.end(), [&](double h) { return h > bp.HDE; });
+  };
+  for (int k = 0; k < kBaseHalvings && base > QO && above_pool(); ++k) {
+    base = QO + 0.5 * (base - QO);
+    state = SteadyProfile(ch, s, base, outlet);
+  }
+  const double extra = base - QO;
+  r.base_flow_cfs = base;
+  r.added_base_flow_cfs = extra;
   FlowState at_QO;
   if (QO > 0 && extra > 0) at_QO = SteadyProfile(ch, s, QO, outlet);
 

@@ -254,6 +254,29 @@ TEST(DamBreakRouting, APoolThatRunsDryWithinAStepGivesTheValleyWhatItHeld) {
   for (const double Q : r.hydrographs[0].flow_cfs) EXPECT_GE(Q, -1e-6);
 }
 
+// A low dam with a wide breach above a narrow, flat and rough valley: the
+// least base flow of the scheme would stand deeper than the dam is high.
+// The base flow is cut until its start lies below the reservoir.
+TEST(DamBreakRouting, TheAddedBaseFlowNeverStartsAboveTheReservoir) {
+  DamDataSet ds = PlainValley(4, 1.0, 0.0001, 20);
+  for (int I = 1; I <= ds.NS; ++I) {
+    for (int J = 1; J <= ds.NCS; ++J) ds.CM(J, I) = 0.1f;
+  }
+  ds.BME = 1000;
+  ds.HD = 5;
+  ds.HDE = 1005;
+  ds.VOL = 2000;
+  ds.SA = 800;
+  ds.BW = 600;
+  ds.TFM = 30;
+  ds.QO = 0;
+  ds.NPOI = 2;
+  const DynamicResult r = ComputeDynamicFlood(ds, {});
+  ASSERT_TRUE(r.ok) << r.failure;
+  EXPECT_LT(r.base_flow_cfs, 0.01 * 3.1 * 600 * std::pow(5.0, 1.5));
+  for (const SectionHydrograph& h : r.hydrographs) EXPECT_LE(h.elevation_ft.front(), ds.HDE);
+}
+
 // Random valleys: falling inverts, widening levels, some dead storage, dams
 // of every size.
 DamDataSet RandomValley(pcg32& rng) {
