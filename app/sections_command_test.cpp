@@ -313,6 +313,75 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
   EXPECT_THAT(shown.out, HasSubstr("data:image/png;base64,"));
 }
 
+// Cut lines drawn by hand (one drawn right bank first), the point of
+// interest put on the river line, Manning n from a land cover in degrees.
+TEST(SectionsCommand, DrawnCutLinesLandCoverAndPointOfInterest) {
+  ScratchFolder dir;
+  terrain::testing::SyntheticTerrain t;
+  t.frame = {500000, 4001000, 10, 10, 600, 200};
+  ASSERT_TRUE(terrain::testing::WriteSyntheticTerrain(dir / "dem.tif", t, [](double x, double y) {
+    return 300 - 0.002 * (x - 500000) + std::max(0.0, std::abs(y - 4000000) - 20) / 10;
+  }));
+  terrain::testing::SyntheticTerrain cover;
+  cover.epsg = 4326;
+  cover.unit = "";
+  cover.frame = {-93.2, 36.2, 0.001, 0.001, 300, 200};
+  ASSERT_TRUE(terrain::testing::WriteSyntheticTerrain(dir / "cover.tif", cover,
+                                                      [](double, double) { return 41.0; }));
+  MakeFile(dir / "n.csv", "class,n\n41,0.12\n");
+  ASSERT_TRUE(terrain::testing::WriteLines(dir / "river.geojson", "GeoJSON", 32615,
+                                           {{{501000, 4000000}, {505500, 4000000}}}));
+  ASSERT_TRUE(terrain::testing::WriteLines(dir / "cuts.geojson", "GeoJSON", 32615,
+                                           {{{501000, 4000400}, {501000, 3999600}},
+                                            {{503000, 3999600}, {503000, 4000400}},
+                                            {{505000, 4000400}, {505000, 3999600}}}));
+  const auto ran = RunFlumex({"sections",
+                              "--dem",
+                              dir / "dem.tif",
+                              "--centerline",
+                              dir / "river.geojson",
+                              "--cut-lines",
+                              dir / "cuts.geojson",
+                              "--pool",
+                              "315m",
+                              "--volume",
+                              "800",
+                              "--surface-area",
+                              "60",
+                              "--landcover",
+                              dir / "cover.tif",
+                              "--n-table",
+                              dir / "n.csv",
+                              "--poi",
+                              "503700,4000050",
+                              "--out",
+                              dir / "drawn.dat"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  LoadedDataSet loaded = LoadDataSet(dir / "drawn.dat");
+  ASSERT_TRUE(loaded.loaded()) << LoadFailureMessage(loaded);
+  const DamDataSet& ds = *loaded.data_set;
+  ASSERT_EQ(ds.NS, 3);
+  const double mile_m = kFeetPerMile * kMetresPerFoot;
+  EXPECT_NEAR(ds.D(2), 2000 / mile_m, 0.005);
+  EXPECT_NEAR(ds.D(3), 4000 / mile_m, 0.005);
+  // The card holds the point's river mile; the checks then put it on section 2.
+  EXPECT_THAT(ReadWholeFile(dir / "drawn.dat"), HasSubstr("      1.68\r\n"));
+  EXPECT_EQ(ds.NPOI, 2);
+  for (int I = 1; I <= 3; ++I) {
+    EXPECT_FLOAT_EQ(ds.CM(ds.NCS, I), 0.12f);
+    // 40 m of bottom and 1:10 sides, the same whichever bank a line starts on.
+    const double depth_m = (ds.HS(ds.NCS, I) - ds.HS(1, I)) * kMetresPerFoot;
+    EXPECT_NEAR(ds.BS(ds.NCS, I) * kMetresPerFoot, 40 + 20 * depth_m, 10) << I;
+  }
+  terrain::ValleyGeometry geometry;
+  std::string error;
+  ASSERT_TRUE(terrain::ReadValleyGeometry(dir / "drawn.geo.gpkg", &geometry, &error)) << error;
+  ASSERT_EQ(geometry.cut_lines.size(), 3u);
+  // Every cut line is kept left bank first: the second was turned round.
+  for (const auto& cut : geometry.cut_lines) EXPECT_GT(cut.line.front().y, cut.line.back().y);
+  EXPECT_EQ(geometry.options.at("--n-table"), dir / "n.csv");
+}
+
 TEST(SectionsCommand, InputsThatCannotGiveAValleyLeaveNoFile) {
   ScratchFolder dir;
   terrain::testing::SyntheticTerrain t;
