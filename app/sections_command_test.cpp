@@ -255,9 +255,10 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
       // The bottom level's widths hang on the cells at the bottom's edges;
       // elsewhere the levels the cut chose miss the carved bends by a little.
       const double cell_ft = kCell / kMetresPerFoot;
-      EXPECT_NEAR(bs, a.BS(J, I), J == 1 ? 1.5 * cell_ft : 0.03 * a.BS(J, I)) << I << "," << J;
-      EXPECT_NEAR(bss, a.BSS(J, I), a.BSS(J, I) == 0 ? cell_ft : 0.03 * a.BSS(J, I))
-          << I << "," << J;
+      // Above the bottom: 2 %, or a sixth of a cell for a narrow width.
+      auto near = [&](double width) { return std::max(0.02 * width, cell_ft / 6); };
+      EXPECT_NEAR(bs, a.BS(J, I), J == 1 ? 1.5 * cell_ft : near(a.BS(J, I))) << I << "," << J;
+      EXPECT_NEAR(bss, a.BSS(J, I), near(a.BSS(J, I))) << I << "," << J;
     }
   }
 
@@ -283,7 +284,7 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
     const auto& q = after_sections[i];
     std::printf("%2zu %10.0f %10.0f %8.2f %8.2f\n", i + 1, p.max_flow_cfs, q.max_flow_cfs,
                 p.max_elevation_ft, q.max_elevation_ft);
-    EXPECT_NEAR(q.max_flow_cfs, p.max_flow_cfs, 0.05 * p.max_flow_cfs) << i + 1;
+    EXPECT_NEAR(q.max_flow_cfs, p.max_flow_cfs, 0.025 * p.max_flow_cfs) << i + 1;
     // Within 2 % of the depth above the section's invert.
     const double depth = p.max_elevation_ft - a.HS(1, static_cast<int>(i) + 1);
     EXPECT_NEAR(q.max_elevation_ft, p.max_elevation_ft, 0.02 * depth) << i + 1;

@@ -17,7 +17,8 @@ constexpr int kMostCandidates = 128;  // with the profile's ridges and hollows
 
 }  // namespace
 
-std::vector<double> PlaceLevels(const Profile& profile, double invert, double top, int count) {
+std::vector<double> PlaceLevels(const Profile& profile, double invert, double top, int count,
+                                double bottom_allowance) {
   count = std::max(count, 2);
   std::vector<double> e;
   for (int k = 0; k <= kEvenCandidates; ++k)
@@ -51,7 +52,7 @@ std::vector<double> PlaceLevels(const Profile& profile, double invert, double to
   if (count >= m) return e;
 
   std::vector<LevelWidth> w;
-  for (double h : e) w.push_back(WidthsAt(profile, h));
+  for (double h : e) w.push_back(WidthsAt(profile, h == invert ? h + bottom_allowance : h));
   const double tie_break =
       1e-4 * (w.back().active + w.back().inactive) / std::max(top - invert, 1e-12);
   auto idx = [m](int i, int j) {

@@ -10,7 +10,9 @@
 namespace flumex::terrain {
 
 // Elevations (the terrain's vertical units) from invert to top, both kept,
-// count of them (2 or more), in increasing order.
-std::vector<double> PlaceLevels(const Profile& profile, double invert, double top, int count);
+// count of them (2 or more), in increasing order. The widths at the invert
+// are those bottom_allowance above it, as the cut reads them.
+std::vector<double> PlaceLevels(const Profile& profile, double invert, double top, int count,
+                                double bottom_allowance = 0);
 
 }  // namespace flumex::terrain

@@ -461,7 +461,8 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
     }
     const double top = invert + top_height;
     if (profile.z.front() < top || profile.z.back() < top) short_sections.push_back(number);
-    const std::vector<double> levels = PlaceLevels(profile, invert, top, options.levels);
+    const double allowance = kBottomAllowanceFt * kMetresPerFoot / u.v_m;
+    const std::vector<double> levels = PlaceLevels(profile, invert, top, options.levels, allowance);
 
     CutSection section;
     section.section = number;
