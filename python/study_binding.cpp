@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/run_outputs.h"
 #include "breach/cross_check_text.h"
 #include "core/safe_write.h"
 #include "export/breach_results.h"
 #include "export/dynamic_export.h"
+#include "export/results_csv.h"
 #include "flumex_version.h"
 #include "python/data_set_binding.h"
 #include "python/python_values.h"
@@ -39,6 +39,17 @@ struct PyStudy {
   }
   const dynamic::DynamicResult* Routed() const {
     return values->dynamic ? &*values->dynamic : nullptr;
+  }
+  // The CSV as the command writes it: the run's sections with the
+  // cross-check's columns, and the dynamic routing's when it was routed.
+  std::string Csv() const {
+    std::vector<SectionColumn> columns = BreachSectionColumns(values->flood, values->check, units);
+    if (Routed() != nullptr) {
+      for (SectionColumn& c : DynamicSectionColumns(*Routed(), units, "dynamic")) {
+        columns.push_back(std::move(c));
+      }
+    }
+    return CsvText(columns, values->flood.sections.size());
   }
   Json Document() const {
     Json doc = BreachResultsJson(values->flood, values->check, Info());
@@ -229,10 +240,7 @@ sections as a dict of arrays like Study.sections, and hydrographs as a list
       "to_json", [](const PyStudy& s) { return Text(JsonText(s.Document())); },
       "The JSON document, byte for byte as `flumex run --json` writes it.");
   study.def(
-      "to_csv",
-      [](const PyStudy& s) {
-        return Text(RunCsvText(s.values->flood, s.values->check, s.units, s.Routed()));
-      },
+      "to_csv", [](const PyStudy& s) { return Text(s.Csv()); },
       "The CSV of the sections, byte for byte as `flumex run --csv` writes it.");
   study.def(
       "write",
@@ -245,8 +253,7 @@ sections as a dict of arrays like Study.sections, and hydrographs as a list
           WriteText(PathArgument(json, Argument(kFunction, "json")), JsonText(s.Document()));
         }
         if (!csv.is_none()) {
-          WriteText(PathArgument(csv, Argument(kFunction, "csv")),
-                    RunCsvText(s.values->flood, s.values->check, s.units, s.Routed()));
+          WriteText(PathArgument(csv, Argument(kFunction, "csv")), s.Csv());
         }
       },
       "report"_a = py::none(), "json"_a = py::none(), "csv"_a = py::none(),

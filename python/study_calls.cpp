@@ -1,4 +1,4 @@
-// The module's calls into the floors below.
+// The module's calls into the study floor.
 #include "python/study_calls.h"
 
 #include <tbb/info.h>
@@ -7,169 +7,113 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "app/dynamic_report.h"
-#include "app/run_outputs.h"
-#include "catalog/catalog_record.h"
-#include "core/files.h"
-#include "core/program.h"
-#include "dataset/data_set_cards.h"
-#include "dataset/data_set_checks.h"
+#include "core/record_sink.h"
 #include "ensemble/ensemble_memory.h"
-#include "ensemble/ensemble_run.h"
 #include "ensemble/members_file.h"
-#include "run/file_data_set_source.h"
-#include "run/flood_run.h"
+#include "study/load_data_set.h"
+#include "study/run_study.h"
 
 namespace flumex::python {
 namespace {
 
-// A quiet program session: no answers, its console kept as text.
-struct QuietSession {
-  std::istringstream no_answers;
-  std::ostringstream screen;
-  Console console{no_answers, screen, /*echo_ends_line=*/false};
-  Session session{console};
-  QuietSession() { console.set_quiet(true); }
-  std::string Messages() {
-    console.FinishLine();
-    return screen.str();
-  }
-};
-
-std::string Tidy(std::string text) {
-  while (!text.empty() && (text.front() == '\n' || text.front() == ' ' || text.front() == '\r')) {
-    text.erase(text.begin());
-  }
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) {
-    text.pop_back();
-  }
-  return text;
+// The console's messages about the data set, without the blank lines
+// around them.
+std::string Messages(const std::string& text) {
+  const std::size_t first = text.find_first_not_of("\r\n ");
+  if (first == std::string::npos) return {};
+  const std::size_t last = text.find_last_not_of("\r\n ");
+  return text.substr(first, last - first + 1);
 }
 
-}  // namespace
-
-namespace {
-
-// The cards of a data set file's text, read as the command reads them.
-CardsRead ReadCardsText(std::string text, const std::string& name) {
-  CardsRead read;
-  read.text = std::move(text);
-  QuietSession quiet;
-  TextLineSource lines(read.text);
-  quiet.session.files.ReadDataSetFrom(lines);
-  quiet.session.report.destination = OutputDestination::kFile;
-  DamDataSet ds;
-  DataInput input;
-  input.IBC = 1;
-  try {
-    if (ReadDataSet(quiet.session, ds, input, Card::kC1) == ReadResult::kComplete) {
-      read.data_set = ds;
-      return read;
-    }
-    read.failure.message = name + ": the data set ends after " + std::to_string(input.NCARDS) +
-                           " cards, before its last card";
-    read.failure.faults.push_back({"ends_early", {" " + read.failure.message}});
-  } catch (const ProgramExit&) {
-    read.failure.message = name + ": " + Tidy(quiet.Messages());
-    read.failure.faults.push_back({"card_error", {" " + read.failure.message}});
+// Why a data set was not loaded: every fault of a refusal, or the one
+// failure of the reading named by its key.
+DataSetFailure FailureOf(const LoadedDataSet& loaded) {
+  DataSetFailure failure;
+  // A file that cannot be opened shows nothing on the console.
+  failure.message = Messages(loaded.console_messages);
+  if (failure.message.empty()) failure.message = LoadFailureMessage(loaded);
+  if (loaded.failure == LoadFailure::kRefused && !loaded.faults.empty()) {
+    failure.faults = loaded.faults;
+  } else {
+    failure.faults.push_back(
+        {std::string(LoadFailureKey(loaded.failure)), {" " + failure.message}});
   }
-  return read;
+  return failure;
 }
 
-std::string WithoutTrailingBlanks(const std::string& text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+DataSetFailure NotFinite(const Study& study) {
+  DataSetFailure failure;
+  failure.message = Messages(study.console_messages);
+  failure.faults.push_back({"results_not_finite", {" " + failure.message}});
+  return failure;
 }
 
 }  // namespace
 
 CardsRead ReadCards(const std::string& path) {
-  std::error_code ec;
-  InputFile probe;
-  if (std::filesystem::is_directory(path, ec) || !probe.Open(path)) {
-    CardsRead read;
-    read.failure.message = DataSetOpenFault(path);
-    read.failure.faults.push_back({"cannot_open", {" " + read.failure.message}});
+  CardsRead read;
+  const LoadedDataSet loaded = LoadDataSet(path);
+  if (!loaded.cards) {
+    read.failure = FailureOf(loaded);
     return read;
   }
-  probe.Close();
+  read.data_set = *loaded.cards;
   std::ifstream file(path, std::ios::binary);
-  return ReadCardsText(
-      std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), path);
+  read.text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return read;
 }
 
 StudyValues StudyDataSet(const std::string& cards, const std::string& name,
                          const StudyRequest& request) {
-  StudyValues study;
-  study.data_set = name;
-  QuietSession quiet;
-  TextLineSource card_lines(cards);
-  quiet.session.files.ReadDataSetFrom(card_lines);
-  TextRecordSink report;
-  quiet.session.report.SendFileRecordsTo(report);
-  CatalogRecord record;
-  NoPlots no_plots;
-  auto run = std::make_unique<FloodRunState>();
-  FileDataSetSource source(false);
-  bool completed = false;
-  try {
-    FloodRun(*run, source, record, quiet.session, no_plots);
-    completed = true;
-  } catch (const ProgramExit&) {
+  StudyValues values;
+  values.data_set = name;
+  const LoadedDataSet loaded = LoadDataSetText(name, cards);
+  if (!loaded.loaded()) {
+    values.failure = FailureOf(loaded);
+    return values;
   }
-  if (completed && request.dynamic) {
-    study.dynamic = ComputeDynamicAnswer(run->result, request.inflow);
-    WriteDynamicReport(quiet.session.report.file(), run->result, *study.dynamic);
+  flumex::StudyRequest asked;
+  asked.breach = request.breach;
+  asked.dynamic = request.dynamic;
+  asked.inflow = request.inflow;
+  Study study = RunStudy(loaded, asked);
+  if (!study.computed()) {
+    values.failure = NotFinite(study);
+    return values;
   }
-  CloseAllFiles(quiet.session);
-  study.report = report.text();
-  study.warnings = source.warnings();
-  if (!completed) {
-    DataSetFailure failure;
-    failure.message = Tidy(quiet.Messages());
-    failure.faults = FindUncomputableFaults(run->ds);
-    study.failure = failure;
-    return study;
+  // The report as the command writes it to a file: streamed, or with the
+  // dynamic routing's part to follow kept whole with the lines of the plot
+  // preparation.
+  values.report = study.report;
+  if (study.dynamic) {
+    values.report += study.plot_preparation_lines;
+    TextRecordSink dynamic_part;
+    WriteDynamicReport(dynamic_part, study.classic, *study.dynamic);
+    values.report += dynamic_part.text();
   }
-  study.flood = run->result;
-  study.check = CheckBreach(study.flood, request.breach);
-  return study;
+  values.warnings = study.warnings;
+  values.flood = std::move(study.classic);
+  values.check = std::move(study.breach);
+  values.dynamic = std::move(study.dynamic);
+  return values;
 }
 
 EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
                           const EnsembleCall& call) {
   EnsembleValues values;
-  CardsRead read = ReadCardsText(cards, name);
-  if (!read.data_set) {
-    values.failure = read.failure;
+  const LoadedDataSet loaded = LoadDataSetText(name, cards);
+  if (!loaded.loaded()) {
+    values.failure = FailureOf(loaded);
     return values;
   }
-  DamDataSet ds = *read.data_set;
-  ApplyDataSetDefaults(ds);
-  DamDataSet limited = ds;
-  limited.BW = LimitBreachWidth(ds, ds.BW).BW;
-  std::vector<DataSetFault> faults = FindUncomputableFaults(limited);
-  if (!faults.empty()) {
-    DataSetFailure failure;
-    for (const DataSetFault& fault : faults) {
-      for (const std::string& record : fault.records) {
-        std::string text = Tidy(record.empty() ? record : record.substr(1));
-        if (!text.empty()) failure.message += text + "\n";
-      }
-    }
-    failure.message += name + ": the data set cannot be routed";
-    failure.faults = std::move(faults);
-    values.failure = failure;
-    return values;
-  }
-  EnsembleRequest request;
-  request.defaulted = ds;
-  request.seed = call.seed;
-  request.spread = call.spread;
-  request.percentiles = call.percentiles;
-  request.members = call.members;
+  flumex::StudyRequest request;
+  EnsembleStudyRequest& e = request.ensemble.emplace();
+  e.members = call.members;
+  e.seed = call.seed;
+  e.spread = call.spread;
+  e.percentiles = call.percentiles;
   if (!call.members_file.empty()) {
     std::ifstream in(call.members_file);
     std::error_code ec;
@@ -179,28 +123,33 @@ EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
       return values;
     }
     std::string error;
-    auto members = ReadMembersFile(in, call.members_file, CentreValues(ds), kMaxMembers, error);
+    const MemberValues centre = CentreValues(EnsembleRequestFor(loaded, e).defaulted);
+    auto members = ReadMembersFile(in, call.members_file, centre, kMaxMembers, error);
     if (!members) {
       values.members_fault = error;
       return values;
     }
-    values.file_members = std::move(*members);
-    request.members_file = &values.file_members;
-    request.members = values.file_members.size();
+    values.file_members = *members;
+    e.members_file = std::move(*members);
+    e.from_file = true;
+    e.members_file_path = call.members_file;
   }
-  if (auto refusal = RefuseEnsembleSize(request.members, ds.NS, !call.members_file.empty(),
-                                        AvailableMemoryBytes())) {
+  const std::uint64_t count = e.from_file ? e.members_file.size() : e.members;
+  if (auto refusal =
+          RefuseEnsembleSize(count, loaded.data_set->NS, e.from_file, AvailableMemoryBytes())) {
     values.refusal = *refusal;
     return values;
   }
   const int threads =
       call.threads > 0 ? static_cast<int>(call.threads) : tbb::info::default_concurrency();
+  Study study;
   tbb::task_arena arena(threads);
-  arena.execute([&] { values.result = RunEnsemble(request); });
-  values.result.data_set = name;
-  values.result.dam_name = WithoutTrailingBlanks(ds.dam_name);
-  values.result.river_name = WithoutTrailingBlanks(ds.river_name);
-  values.result.members_file = call.members_file;
+  arena.execute([&] { study = RunStudy(loaded, request); });
+  if (!study.computed() || !study.ensemble) {
+    values.failure = NotFinite(study);
+    return values;
+  }
+  values.result = std::move(*study.ensemble);
   if (values.result.members_computed == 0) {
     values.refusal = "every member was refused:";
     for (const RefusedMembers& r : values.result.refused) {

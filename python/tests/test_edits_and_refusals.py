@@ -92,18 +92,20 @@ def test_a_refused_data_set_raises_with_every_fault():
     assert isinstance(raised.value, ValueError)
 
 
-def test_a_data_set_made_in_python_without_sections_is_refused():
+def test_a_data_set_made_in_python_without_sections_is_refused_as_its_card_would_be():
     with pytest.raises(flumex.DataSetError) as raised:
         flumex.run(flumex.DataSet())
-    reasons = [reason for reason, _ in raised.value.faults]
-    assert "too_few_sections" in reasons and "too_few_levels" in reasons
+    assert raised.value.faults == [
+        ("card_error", "*** CARD C5: NS = 0 IS LESS THAN THE 1 CROSS SECTION REQUIRED.  "
+                       "PROGRAM TERMINATED.")]
 
 
 @pytest.mark.parametrize("make, reason, words", [
-    (lambda scratch: os.path.join(scratch, "missing.dat"), "cannot_open", "missing.dat"),
-    (lambda scratch: scratch, "cannot_open", "folder"),
+    (lambda scratch: os.path.join(scratch, "missing.dat"), "missing",
+     "cannot open the data set (No such file or directory)"),
+    (lambda scratch: scratch, "folder", "cannot open the data set (a folder, not a file)"),
     (lambda scratch: refused(scratch, "C1        DAM\nC2        RIVER\n"), "ends_early",
-     "ends after 2 cards"),
+     "refused.dat:3: the data set ends after 2 lines where card C3 was expected"),
     (lambda scratch: refused(scratch, "C1        DAM\nC2        RIVER\nC3        x\n"),
      "card_error", "C3"),
 ])
@@ -146,3 +148,14 @@ def test_a_bad_argument_raises_naming_it(call, error, words):
     with pytest.raises(error) as raised:
         call()
     assert words in str(raised.value)
+
+
+def test_a_file_the_run_refuses_is_read_to_be_mended(scratch):
+    path = edited_file(scratch, lambda lines: [
+        card_field(l, 21, "1300.00") if l.startswith("C4") else l for l in lines])
+    ds = flumex.read_data_set(path)
+    with pytest.raises(flumex.DataSetError) as raised:
+        flumex.run(ds)
+    assert [reason for reason, _ in raised.value.faults] == ["breach_height_not_positive"]
+    ds.BME = 1150.0
+    assert flumex.run(ds).breach == flumex.run(flumex.read_data_set(source_path(EARTHDAM))).breach
