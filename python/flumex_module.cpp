@@ -6,6 +6,7 @@
 #include "python/data_set_binding.h"
 #include "python/ensemble_binding.h"
 #include "python/result_objects.h"
+#include "python/sections_binding.h"
 #include "python/study_binding.h"
 
 PYBIND11_MODULE(flumex, module) {
@@ -23,4 +24,5 @@ docs/python.md.)";
   flumex::python::BindStudy(module);
   flumex::python::BindEnsemble(module);
   flumex::python::BindChart(module);
+  flumex::python::BindSections(module);
 }

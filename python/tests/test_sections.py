@@ -1,0 +1,81 @@
+"""flumex.sections_from_terrain: the data set `flumex sections` cuts from the
+same terrain model and river line, returned ready to run."""
+
+import json
+import os
+import subprocess
+
+import pytest
+
+import flumex
+from conftest import run_command
+
+
+@pytest.fixture
+def valley(scratch):
+    """A straight valley running east, its bed falling 4 m a kilometre and
+    its sides rising 8 m in 100 m, as a GeoTIFF in UTM zone 15 (metres) with
+    its river line."""
+    nx, ny, cell = 200, 80, 10.0
+    x0, y0 = 500000.0, 4000000.0
+    yc = y0 + ny * cell / 2
+    asc = os.path.join(scratch, "valley.asc")
+    with open(asc, "w", encoding="ascii") as f:
+        f.write(f"ncols {nx}\nnrows {ny}\nxllcorner {x0}\nyllcorner {y0}\n"
+                f"cellsize {cell}\nNODATA_value -9999\n")
+        for j in range(ny):
+            y = y0 + (ny - 0.5 - j) * cell
+            f.write(" ".join("%.2f" % (300 - 0.004 * (i + 0.5) * cell + 0.08 * abs(y - yc))
+                             for i in range(nx)) + "\n")
+    dem = os.path.join(scratch, "valley.tif")
+    subprocess.run(["gdal_translate", "-q", "-a_srs", "EPSG:32615", asc, dem], check=True)
+    river = os.path.join(scratch, "river.geojson")
+    with open(river, "w", encoding="ascii") as f:
+        json.dump({"type": "FeatureCollection",
+                   "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32615"}},
+                   "features": [{"type": "Feature", "properties": {},
+                                 "geometry": {"type": "LineString",
+                                              "coordinates": [[x0 + 50, yc], [x0 + 1950, yc]]}}]},
+                  f)
+    return dem, river
+
+
+OPTIONS = dict(z_units="m", levels=4, top="10m", pool=310, breach_bottom=300, volume=500,
+               breach_width="30m", failure_time=30)
+
+
+def test_the_cut_is_the_commands_and_runs(valley, scratch):
+    dem, river = valley
+    stations = [0, 0.2, 0.4, 0.6, 0.8, 1.0]
+    command_out = os.path.join(scratch, "command.dat")
+    words = ["sections", "--dem", dem, "--centerline", river,
+             "--stations", ",".join(map(str, stations)), "--out", command_out]
+    for key, value in OPTIONS.items():
+        words += ["--" + key.replace("_", "-"), str(value)]
+    status, _, err = run_command(words, scratch)
+    assert status == 0, err
+    module_out = os.path.join(scratch, "module.dat")
+    ds = flumex.sections_from_terrain(dem=dem, centerline=river, stations=stations,
+                                      out=module_out, **OPTIONS)
+    with open(module_out, "rb") as a, open(command_out, "rb") as b:
+        assert a.read() == b.read()
+    assert os.path.exists(os.path.join(scratch, "module.geo.gpkg"))
+    assert (ds.NS, ds.NCS) == (6, 4)
+    assert flumex.run(ds).breach["peak_outflow_cfs"] > 0
+
+
+@pytest.mark.parametrize("kwargs, error, words", [
+    (dict(pool=280), OSError, "is not above the ground at the dam"),
+    (dict(levels="four"), TypeError,
+     "sections_from_terrain(): argument 'levels' must be an int, not str"),
+    (dict(depth=3), TypeError, "an unexpected keyword argument 'depth'"),
+    (dict(stations=[0, "far"]), TypeError, "argument 'stations' item must be a number"),
+])
+def test_a_bad_option_is_refused_naming_it(valley, scratch, kwargs, error, words):
+    dem, river = valley
+    options = dict(OPTIONS, dem=dem, centerline=river, stations=[0, 0.5, 1.0],
+                   out=os.path.join(scratch, "cut.dat"))
+    options.update(kwargs)
+    with pytest.raises(error) as raised:
+        flumex.sections_from_terrain(**options)
+    assert words in str(raised.value)
