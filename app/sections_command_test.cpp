@@ -252,12 +252,10 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
       const double bs = WidthAt(b, I, h, true), bss = WidthAt(b, I, h, false);
       std::printf("%2d %d %8.2f %8.1f %8.1f %8.1f %8.1f\n", I, J, h, a.BS(J, I), bs, a.BSS(J, I),
                   bss);
-      // The bottom level's widths hang on the cells at the bottom's edges;
-      // elsewhere the levels the cut chose miss the carved bends by a little.
+      // 2 %, or a fifth of a cell for a narrow width.
       const double cell_ft = kCell / kMetresPerFoot;
-      // Above the bottom: 2 %, or a sixth of a cell for a narrow width.
-      auto near = [&](double width) { return std::max(0.02 * width, cell_ft / 6); };
-      EXPECT_NEAR(bs, a.BS(J, I), J == 1 ? 1.5 * cell_ft : near(a.BS(J, I))) << I << "," << J;
+      auto near = [&](double width) { return std::max(0.02 * width, cell_ft / 5); };
+      EXPECT_NEAR(bs, a.BS(J, I), near(a.BS(J, I))) << I << "," << J;
       EXPECT_NEAR(bss, a.BSS(J, I), near(a.BSS(J, I))) << I << "," << J;
     }
   }

@@ -301,6 +301,33 @@ std::vector<int> ShortenCrossings(std::vector<Plan>* plans) {
   return sections;
 }
 
+// The bottom level's widths. A flat bottom's edges blur over the cell
+// between the last centre on the bottom and the first on the wall, so the
+// walls just above the blur are followed down to the invert: a straight
+// line through the active widths one and two blur heights up, kept between
+// the width read at the allowance and the width one blur height up. The
+// blur's height is the rise of the ground one cell beyond the bottom's edges;
+// walls too steep for it (a blur above an eighth of the levels' range) keep
+// the width read at the allowance.
+LevelWidth BottomWidths(const Profile& p, double invert, double allowance, double top) {
+  const LevelWidth at = WidthsAt(p, invert + allowance);
+  constexpr std::size_t kCellSamples = 2;  // samples every half cell
+  const std::size_t n = p.z.size();
+  std::size_t left = p.channel, right = p.channel;
+  while (left > 0 && p.z[left - 1] <= invert + allowance) --left;
+  while (right + 1 < n && p.z[right + 1] <= invert + allowance) ++right;
+  const double rise = std::max(p.z[left >= kCellSamples ? left - kCellSamples : 0],
+                               p.z[std::min(n - 1, right + kCellSamples)]) -
+                      invert;
+  if (!(rise > allowance) || 8 * rise > top - invert) return at;
+  const LevelWidth one = WidthsAt(p, invert + rise);
+  const LevelWidth two = WidthsAt(p, invert + 2 * rise);
+  LevelWidth bottom = at;
+  bottom.active =
+      std::clamp(2 * one.active - two.active, at.active, std::max(at.active, one.active));
+  return bottom;
+}
+
 std::vector<double> Decimated(const std::vector<double>& values, std::size_t step) {
   std::vector<double> kept;
   for (std::size_t k = 0; k < values.size(); k += step) kept.push_back(values[k]);
@@ -471,8 +498,9 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
     std::vector<int> classes;
     if (cover != nullptr && !cover->ClassesAt(profile.where, &classes, error)) return false;
     for (double h : levels) {
-      const double measured = h == invert ? h + kBottomAllowanceFt * kMetresPerFoot / u.v_m : h;
-      const LevelWidth w = WidthsAt(profile, measured);
+      const double measured = h == invert ? h + allowance : h;
+      const LevelWidth w =
+          h == invert ? BottomWidths(profile, invert, allowance, top) : WidthsAt(profile, measured);
       CutLevel level{u.feet_v(h), u.feet_h(w.active), u.feet_h(w.inactive), options.manning_n};
       if (cover != nullptr) {
         auto wetted = WettedLengths(profile, measured);

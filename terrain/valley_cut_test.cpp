@@ -65,10 +65,7 @@ void ExpectTrapezoid(const ValleyCut& cut, double dam_along, double cell) {
     EXPECT_NEAR(s.levels.back().elevation_ft - s.invert_ft, 30 / kFt, 0.05);
     for (const CutLevel& level : s.levels) {
       const double depth = (level.elevation_ft - s.invert_ft) * kFt;
-      // The edges of a flat bottom blur over a cell, more across the grid's
-      // diagonal, where the bottom level's width is read.
-      EXPECT_NEAR(level.active_width_ft * kFt, kBottom + 2 * kSide * depth,
-                  depth == 0 ? 1.5 * cell : cell)
+      EXPECT_NEAR(level.active_width_ft * kFt, kBottom + 2 * kSide * depth, cell)
           << "section " << s.section << " depth " << depth;
       EXPECT_NEAR(level.inactive_width_ft, 0, 1e-9);
       EXPECT_DOUBLE_EQ(level.manning_n, 0.04);
