@@ -9,7 +9,6 @@ routing) beside BM_StudyOfEarthDam of python_bench, and flumex.ensemble with
 
 import json
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -22,25 +21,28 @@ EARTHDAM = os.path.join(SOURCE, "examples", "earthdam.dat")
 
 
 def best_of(call, repeats, rounds=7):
-    """The median over rounds of the mean time of one call, in seconds."""
+    """The least over rounds of the mean time of one call, in seconds: on a
+    shared machine the least is the time the call itself takes."""
     times = []
     for _ in range(rounds):
         start = time.perf_counter()
         for _ in range(repeats):
             call()
         times.append((time.perf_counter() - start) / repeats)
-    return statistics.median(times)
+    return min(times)
 
 
 def cpp_times(bench):
-    out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=5",
-                          "--benchmark_report_aggregates_only=true"],
+    """The least real time of each benchmark over its repetitions, in seconds."""
+    out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=7"],
                          capture_output=True, check=True, text=True).stdout
     times = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            scale = {"us": 1e-6, "ms": 1e-3, "ns": 1e-9}[b["time_unit"]]
-            times[b["run_name"]] = b["real_time"] * scale
+        if b.get("run_type") != "iteration":
+            continue
+        scale = {"us": 1e-6, "ms": 1e-3, "ns": 1e-9}[b["time_unit"]]
+        t = b["real_time"] * scale
+        times[b["run_name"]] = min(t, times.get(b["run_name"], t))
     return times
 
 
@@ -48,7 +50,7 @@ def main(program, bench):
     cpp = cpp_times(bench)
     ds = flumex.read_data_set(EARTHDAM)
     for name, dynamic in (("BM_StudyOfEarthDam/0", False), ("BM_StudyOfEarthDam/1", True)):
-        t = best_of(lambda: flumex.run(ds, dynamic=dynamic), 200 if not dynamic else 20)
+        t = best_of(lambda: flumex.run(ds, dynamic=dynamic), 500 if not dynamic else 20, rounds=15)
         c = cpp[name]
         print(f"flumex.run(dynamic={dynamic}): {t * 1e6:9.1f} us; C++ call {c * 1e6:9.1f} us; "
               f"{100 * (t / c - 1):+.1f} %")
@@ -61,7 +63,7 @@ def main(program, bench):
             command_times.append(best_of(lambda: subprocess.run(
                 [program, "ensemble", EARTHDAM, "--members", "100000", "--report", report],
                 check=True), 1, 1))
-    t, command = statistics.median(module_times), statistics.median(command_times)
+    t, command = min(module_times), min(command_times)
     c = cpp["BM_EnsembleOfEarthDam/100000/real_time"]
     print(f"flumex.ensemble(members=100000): {t * 1e3:8.1f} ms; command {command * 1e3:8.1f} ms "
           f"({100 * (t / command - 1):+.1f} %); C++ call {c * 1e3:8.1f} ms")
