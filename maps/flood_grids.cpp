@@ -291,8 +291,8 @@ std::optional<FloodMapSummary> MapFlood(const terrain::ValleyGeometry& geometry,
       const double depth = surface - ground_ft;
       const double slope = (1 - t) * a.friction_slope + t * b.friction_slope;
       const double n_manning = (1 - t) * a.manning_n + t * b.manning_n;
-      // Manning's velocity of the local depth, RAS-Mapper-like distribution
-      // of the section's flow: deep water runs faster than shallow.
+      // Manning's velocity of the local depth, the section's flow spread by
+      // conveyance: deep water runs faster than shallow.
       const double velocity =
           kManningCoefficient / n_manning * std::pow(depth, 2.0 / 3.0) * std::sqrt(slope);
       block.depth[k] = static_cast<float>(depth * length_scale);
