@@ -43,6 +43,7 @@ constexpr double kMinFloodDepth = 0.01;      // ft, smaller flood depths are not
 constexpr std::size_t kReportPoints = 400;   // hydrograph points at most
 constexpr double kLeastSplit = 0.01;         // of a step: a shorter part is not split off
 constexpr double kFrontRise = 0.1;           // ft, rise of the stage that marks the flood front
+constexpr double kFrontFlowShare = 0.01;     // of the peak flood inflow: a flow that marks it
 
 // Everything judged at one section while the flood goes by.
 struct SectionTrack {
@@ -219,7 +220,14 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
         r.highest_surface_time_h = t_s / kSecondsPerHour;
       }
     }
-    while (front + 1 < N && state.h[front + 1] - start_h[front + 1] > kFrontRise) ++front;
+    // A node is reached when its stage has risen, or (a flood too small to
+    // raise the stage much) its flow carries a share of the flood's peak.
+    const double flood_peak = peak_in - base;
+    auto reached = [&](std::size_t i) {
+      return state.h[i] - start_h[i] > kFrontRise ||
+             (flood_peak > 0 && state.Q[i] - base > kFrontFlowShare * flood_peak);
+    };
+    while (front + 1 < N && reached(front + 1)) ++front;
     front_ft.push_back(ch.nodes[front].x_ft);
   };
   r.highest_surface_ft = -1e300;
