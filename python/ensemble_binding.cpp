@@ -234,7 +234,7 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
       "ensemble",
       [](py::handle data_set, py::handle members, py::handle seed, py::handle threads,
          py::handle bw_sigma, py::handle tfm_sigma, py::handle n_sigma, py::handle vol_sigma,
-         py::handle percentiles, py::handle members_file) {
+         py::handle percentiles, py::handle members_file, py::handle dynamic) {
         const DataSetValue& ds = DataSetArgument(data_set, kFunction);
         EnsembleCall call;
         if (members_file.is_none() == members.is_none()) {
@@ -264,6 +264,7 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
         call.spread = {SigmaArgument(bw_sigma, "bw_sigma"), SigmaArgument(tfm_sigma, "tfm_sigma"),
                        SigmaArgument(n_sigma, "n_sigma"), SigmaArgument(vol_sigma, "vol_sigma")};
         call.percentiles = PercentilesArgument(percentiles);
+        call.dynamic = BoolArgument(dynamic, Argument(kFunction, "dynamic"));
         const std::string cards = StudyCards(ds);
         const std::string name = ds.source;
         auto values = std::make_shared<EnsembleValues>();
@@ -282,13 +283,15 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
       "data_set"_a, "members"_a = py::none(), "seed"_a = 1, "threads"_a = 0, "bw_sigma"_a = 0.17,
       "tfm_sigma"_a = 0.5, "n_sigma"_a = 0.1, "vol_sigma"_a = 0.0,
       "percentiles"_a = py::make_tuple(5, 50, 95), "members_file"_a = py::none(),
+      "dynamic"_a = false,
       R"(Runs the uncertainty ensemble of the data set as `flumex ensemble` does:
 members drawn with the seed (the same seed gives the same result whatever
 threads is) around the data set's breach width, failure time, Manning n and
 volume with the log10 standard deviations bw_sigma, tfm_sigma, n_sigma and
 vol_sigma (0 to 2; 0 fixes the value), or the members of a CSV file
-(members_file, docs/ensemble.md); threads 0 uses every core. Releases the
-interpreter lock while it runs.)");
+(members_file, docs/ensemble.md); threads 0 uses every core; with
+dynamic=True every member is routed with the dynamic-wave equations, as
+with --dynamic. Releases the interpreter lock while it runs.)");
 }
 
 }  // namespace flumex::python

@@ -114,6 +114,7 @@ EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
   e.seed = call.seed;
   e.spread = call.spread;
   e.percentiles = call.percentiles;
+  e.dynamic = call.dynamic;
   if (!call.members_file.empty()) {
     std::ifstream in(call.members_file);
     std::error_code ec;

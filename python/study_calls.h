@@ -60,6 +60,7 @@ struct EnsembleCall {
   SamplingSpread spread;
   std::vector<double> percentiles = {5, 50, 95};
   std::string members_file;  // empty: the members are drawn
+  bool dynamic = false;      // every member routed with the dynamic-wave equations
 };
 
 struct EnsembleValues {

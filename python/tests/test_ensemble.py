@@ -29,6 +29,7 @@ def command_outputs(args, scratch):
     (["--members", "2000", "--seed", "7", "--bw-sigma", "0.3", "--vol-sigma", "0.05",
       "--percentiles", "10,50,90,99"],
      dict(members=2000, seed=7, bw_sigma=0.3, vol_sigma=0.05, percentiles=[10, 50, 90, 99])),
+    (["--members", "60", "--dynamic"], dict(members=60, dynamic=True)),
 ])
 def test_an_ensemble_gives_the_commands_outputs(args, kwargs, scratch):
     expected = command_outputs(args, scratch)
@@ -36,7 +37,7 @@ def test_an_ensemble_gives_the_commands_outputs(args, kwargs, scratch):
     assert e.to_json() == expected["json"]
     assert e.to_csv() == expected["csv"]
     assert e.table_text == expected["txt"]
-    assert e.members_computed == kwargs["members"]
+    assert e.members_computed + sum(e.refused.values()) == kwargs["members"]
     assert list(e.percentiles) == sorted(kwargs.get("percentiles", [5, 50, 95]))
     assert e.sections["max_flow_cfs"].shape == (12, len(e.percentiles))
 
