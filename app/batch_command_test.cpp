@@ -264,6 +264,30 @@ TEST_F(BatchCommandTest, RefusedAndFailedDataSetsAreCountedApart) {
       << last_err_;
 }
 
+// A dynamic answer a physical check cannot trust (the small valley failing
+// over 3E38 minutes: its flood has not passed when the routing runs out of
+// time) fails the data set's row with the check's sentence.
+TEST_F(BatchCommandTest, AnUntrustedDynamicAnswerFailsItsRow) {
+  std::string slow =
+      ReadFileBytes(std::string(FLUMEX_SOURCE_DIR) + "/run/testdata/small_valley.dat");
+  slow.replace(slow.find("C4  ") + 60, 10, "     3.E38");
+  BatchCommandOptions o;
+  o.datasets = {Put("a/slow.dat", slow)};
+  o.out_dir = (root_ / "out").string();
+  o.dynamic = true;
+  o.summary = "-";
+  EXPECT_EQ(Run(o), 1);
+  std::vector<SummaryRow> rows;
+  ASSERT_TRUE(ParseSummary(last_out_, "summary", rows, nullptr)) << last_out_;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].status, "failed");
+  EXPECT_NE(rows[0].message.find("the dynamic answer cannot be trusted: The routing reached its "
+                                 "limit"),
+            std::string::npos)
+      << rows[0].message;
+  EXPECT_TRUE(fs::exists(root_ / "out" / "slow.report"));
+}
+
 // The summary's point-of-interest values and its no-warning section are
 // those of the single run's JSON, section for section: on the arch dam the
 // point of interest is section 7 and section 2 floods at 0.04 h, the first
