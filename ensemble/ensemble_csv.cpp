@@ -43,7 +43,12 @@ std::string EnsembleCsv(const EnsembleResult& r) {
         if (!values.empty()) out += ShortestText(values[i]);
       }
     }
-    out += "," + std::to_string(s.members_flooded) + "," + DoubleText(s.probability_flooded) + "\n";
+    if (FloodDepthGiven(s)) {
+      out += "," + std::to_string(s.members_flooded) + "," + DoubleText(s.probability_flooded);
+    } else {
+      out += ",,";
+    }
+    out += "\n";
   }
   return out;
 }

@@ -89,8 +89,8 @@ std::string EnsembleJson(const EnsembleResult& r) {
     x["max_depth_ft"] = Bands(s.max_depth_ft, r.percentiles);
     x["time_max_depth_h"] = Bands(s.time_max_depth_h, r.percentiles);
     x["time_flooding_h"] = Bands(s.time_flooding_h, r.percentiles);
-    x["members_flooded"] = s.members_flooded;
-    x["probability_flooded"] = s.probability_flooded;
+    x["members_flooded"] = FloodDepthGiven(s) ? Json(s.members_flooded) : Json(nullptr);
+    x["probability_flooded"] = FloodDepthGiven(s) ? Json(s.probability_flooded) : Json(nullptr);
     sections.push_back(std::move(x));
   }
   doc["sections"] = std::move(sections);

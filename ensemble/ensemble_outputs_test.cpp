@@ -78,8 +78,10 @@ TEST(EnsembleJson, HoldsTheDocumentedFields) {
   EXPECT_EQ(dam["invert_ft"], 1150.0);
   EXPECT_TRUE(dam["time_max_depth_h"].is_null());
   EXPECT_TRUE(dam["time_flooding_h"].is_null());
-  EXPECT_EQ(dam["members_flooded"], 0);
-  EXPECT_EQ(dam["probability_flooded"], 0.0);
+  // No flood depth at the dam (FLD 0): nothing to pass, so no count and no
+  // probability, never 0.
+  EXPECT_TRUE(dam["members_flooded"].is_null());
+  EXPECT_TRUE(dam["probability_flooded"].is_null());
   const Json& below = doc["sections"][1];
   EXPECT_EQ(below["river_mile"], 1.5);
   EXPECT_EQ(below["flood_depth_ft"], 8.0);
@@ -124,7 +126,7 @@ TEST(EnsembleCsv, HeaderAndOneRowPerSection) {
             "time_max_depth_h_p5,time_max_depth_h_p50,time_max_depth_h_p95,"
             "time_flooding_h_p5,time_flooding_h_p50,time_flooding_h_p95,"
             "members_flooded,probability_flooded\n"
-            "1,0,1150,0,1000.5,2000,3000.25,1180.1,1190.2,1200.3,30.1,40.2,50.3,,,,,,,0,0\n"
+            "1,0,1150,0,1000.5,2000,3000.25,1180.1,1190.2,1200.3,30.1,40.2,50.3,,,,,,,,\n"
             "2,1.5,1134,8,1000.5,2000,3000.25,1180.1,1190.2,1200.3,30.1,40.2,50.3,"
             "0.5,1,2.5,0.1,0.3,1,3,0.75\n");
 }

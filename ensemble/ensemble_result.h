@@ -33,6 +33,13 @@ struct SectionBand {
   double probability_flooded = 0;     // members_flooded / members_computed
 };
 
+// Whether the section has a flood depth to pass: with FLD 0 (as the dam's
+// section usually has) no member floods it by definition, and the writers
+// leave its members flooded and probability blank rather than say 0.
+inline bool FloodDepthGiven(const SectionBand& s) {
+  return s.flood_depth_ft != 0.0f;
+}
+
 // Members the run refused, by the reason of their first fault.
 struct RefusedMembers {
   std::string reason;

@@ -130,8 +130,11 @@ std::string EnsembleTable(const EnsembleResult& r) {
          "  DEPTH FT    FLOODED      FLOODED\n";
   for (const SectionBand& s : r.sections) {
     out += SectionAndMile(s) + Columns(s.time_flooding_h, r.percentiles.size(), " %9.2f") +
-           Format(" %9.1f", s.flood_depth_ft) + Right(std::to_string(s.members_flooded), 11) +
-           Format("%13.3f", s.probability_flooded) + "\n";
+           Format(" %9.1f", s.flood_depth_ft) +
+           (FloodDepthGiven(s) ? Right(std::to_string(s.members_flooded), 11) +
+                                     Format("%13.3f", s.probability_flooded)
+                               : Right("-", 11) + Right("-", 13)) +
+           "\n";
   }
   return out;
 }

@@ -98,8 +98,10 @@ TEST_F(HtmlReportTest, ResultsTableHasARowPerSectionAndTheJumpRow) {
   EXPECT_LT(table.find("<tr class=\"jump\">"), table.find("id=\"section-4\""));
   EXPECT_NE(table.find("<td class=\"num\">1103.50</td><td class=\"num\">33.50</td>"),
             std::string::npos);
-  // Sections 1 and 5 are never flooded: no times of flooding or deflooding.
-  EXPECT_EQ(Count(table, "title=\"not flooded\""), 4u);
+  // Section 5 is never flooded: no times of flooding or deflooding; section
+  // 1 has no flood depth (FLD 0), said as such, never as not flooded.
+  EXPECT_EQ(Count(table, "title=\"not flooded\""), 2u);
+  EXPECT_EQ(Count(table, "<td class=\"none\">no flood depth given</td>"), 2u);
   EXPECT_NE(table.find("<td class=\"num\">410,000</td>"), std::string::npos);
 }
 
@@ -179,7 +181,9 @@ TEST_F(HtmlReportTest, TheBreachCrossCheckWhenComputed) {
   EXPECT_NE(table.find("class=\"results wide\""), std::string::npos);
   EXPECT_EQ(Count(table, "<tr class=\"section"), 5u);
   EXPECT_EQ(Count(table, "<td>medium</td>") + Count(table, "<td>low</td>"), 5u);
-  EXPECT_EQ(Count(table, "never above its flood depth") + Count(table, "no flood depth given"), 2u);
+  // Two sections without a warning time, and the dam's section's two times
+  // of flooding and deflooding without a flood depth.
+  EXPECT_EQ(Count(table, "never above its flood depth") + Count(table, "no flood depth given"), 4u);
 }
 
 TEST_F(HtmlReportTest, ConcreteDamsAreCheckedAgainstTheRangesOnly) {

@@ -94,7 +94,9 @@ void WriteEnsembleSection(const HtmlReportInputs& in, std::string& html) {
     PercentileCells(html, s.max_flow_cfs, n, 0, true);
     PercentileCells(html, s.max_elevation_ft, n, 2, false);
     PercentileCells(html, s.time_flooding_h, n, 2, false);
-    html += NumberCell(100.0 * s.probability_flooded, 1) + "</tr>\n";
+    html += (FloodDepthGiven(s) ? NumberCell(100.0 * s.probability_flooded, 1)
+                                : "<td class=\"none\">no flood depth given</td>") +
+            "</tr>\n";
   }
   html += "</tbody>\n</table>\n</div>\n</section>\n";
 }

@@ -26,8 +26,10 @@ std::string_view RegimeText(RegimeCase regime) {
 }
 
 // A time of flooding or deflooding: a dash where the flood depth is never
-// reached.
-std::string TimeCell(bool flooded, float hours) {
+// reached, and where there is no flood depth (FLD 0) nothing to reach: the
+// section is not said to stay dry then, whatever water stands there.
+std::string TimeCell(bool flooded, float hours, float flood_depth_ft) {
+  if (flood_depth_ft == 0.0f) return "<td class=\"none\">no flood depth given</td>";
   if (!flooded) return "<td class=\"num none\" title=\"not flooded\">&#8212;</td>";
   return NumberCell(hours, 2);
 }
@@ -99,10 +101,11 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
             (poi ? " <span class=\"badge poi-badge\">POI</span>" : "") + "</th>";
     html += NumberCell(s.river_mile, 2) + NumberCell(s.max_flow_cfs, 0, true) +
             NumberCell(s.max_elevation_ft, 2) + NumberCell(s.max_depth_ft, 2) +
-            NumberCell(s.time_max_depth_h, 2) + TimeCell(s.flooded, s.time_flooding_h) +
-            TimeCell(s.flooded, s.time_deflooding_h) + NumberCell(s.flood_depth_ft, 2) +
-            NumberCell(s.top_width_ft, 0, true) + NumberCell(s.velocity_fps, 2) +
-            TextCell(RegimeText(s.regime));
+            NumberCell(s.time_max_depth_h, 2) +
+            TimeCell(s.flooded, s.time_flooding_h, s.flood_depth_ft) +
+            TimeCell(s.flooded, s.time_deflooding_h, s.flood_depth_ft) +
+            NumberCell(s.flood_depth_ft, 2) + NumberCell(s.top_width_ft, 0, true) +
+            NumberCell(s.velocity_fps, 2) + TextCell(RegimeText(s.regime));
     if (check != nullptr) {
       html += k < check->sections.size() ? ConsequenceCells(check->sections[k])
                                          : "<td></td><td></td><td></td>";
@@ -113,7 +116,8 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
       html += "<tr class=\"jump\"><th scope=\"row\">D</th>" + NumberCell(s.river_mile, 2) +
               "<td></td>" + NumberCell(s.jump.max_elevation_ft, 2) +
               NumberCell(s.jump.max_depth_ft, 2) + "<td></td>" +
-              TimeCell(true, s.jump.time_flooding_h) + TimeCell(true, s.jump.time_deflooding_h) +
+              TimeCell(true, s.jump.time_flooding_h, s.flood_depth_ft) +
+              TimeCell(true, s.jump.time_deflooding_h, s.flood_depth_ft) +
               "<td></td><td></td><td></td><td></td>" +
               (check != nullptr ? "<td></td><td></td><td></td>" : "") + "</tr>\n";
     }
@@ -123,7 +127,9 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
     html += "<strong>D</strong>: values on the downstream side of a hydraulic jump. ";
   }
   html +=
-      "&#8212;: the water never rises above the section's flood depth. Depth from: the routed "
+      "&#8212;: the water never rises above the section's flood depth; no flood depth given: "
+      "the data set gives the section no flood depth (FLD 0), so no time of flooding is "
+      "counted there. Depth from: the routed "
       "depth (routed), the routed depth between steep reaches (steep), critical depth where a "
       "mild reach runs into a steep one (critical), a hydraulic jump where a steep reach runs "
       "into a mild one (jump), normal depth on the mean slope of two mild reaches (mild).</p>\n";
