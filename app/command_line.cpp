@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 
 #include "app/batch_command.h"
 #include "app/breach_options.h"
@@ -98,7 +99,9 @@ int CommandLineMain(int argc, char** argv) {
   app.require_subcommand(1);
   RunCommandOptions options;
   CLI::App* run = app.add_subcommand("run", "Run a data set without questions");
-  run->add_option("DATASET", options.dataset, "Data set file (fixed-column cards)")->required();
+  run->add_option("DATASET", options.dataset,
+                  "Data set file (fixed-column cards); - reads it from standard input")
+      ->required();
   run->add_option("--report", options.report,
                   "Write the report to FILE, - for standard output (default: standard output, "
                   "unless the JSON or CSV goes there)")
@@ -180,6 +183,12 @@ int CommandLineMain(int argc, char** argv) {
                                  isatty(STDERR_FILENO) != 0);
   }
   options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
+  if (options.dataset == "-") {
+    // The data set on standard input ("flumex run - < dam.dat", or a pipe).
+    std::ostringstream text;
+    text << std::cin.rdbuf();
+    options.dataset_text = text.str();
+  }
   options.inflow =
       inflow == "triangular" ? dynamic::InflowKind::kTriangular : dynamic::InflowKind::kBreach;
   return RunCommand(options, std::cout, std::cerr);

@@ -118,6 +118,28 @@ TEST(ResultsFiles, TheRunsWarningsReachTheJsonAndTheDocument) {
   }
 }
 
+// "flumex run -" reads the data set from standard input: the same report
+// and JSON as from the file, and a card that cannot be read told by line.
+TEST(ResultsFiles, ADataSetFromStandardInputRunsAsFromItsFile) {
+  const std::string dataset = SourcePath("examples/gravity.dat");
+  const CommandOutcome from_file = RunCaptured(Options(dataset, "", "", ""));
+  ASSERT_EQ(from_file.status, 0) << from_file.err;
+  RunCommandOptions piped = Options("-", "", "", "");
+  piped.dataset_text = ReadFileBytes(dataset);
+  const CommandOutcome from_input = RunCaptured(piped);
+  EXPECT_EQ(from_input.status, 0) << from_input.err;
+  EXPECT_EQ(from_input.out, from_file.out);
+  piped.json = "-";
+  const nlohmann::json doc = nlohmann::json::parse(RunCaptured(piped).out);
+  EXPECT_EQ(doc["data_set"], "-");
+  piped.json.clear();
+  piped.dataset_text.replace(piped.dataset_text.find("\nC4") + 13, 2, "X1");
+  const CommandOutcome typo = RunCaptured(piped);
+  EXPECT_EQ(typo.status, 1);
+  EXPECT_NE(typo.err.find("line 4: card C4, field HDE (columns 11-20)"), std::string::npos)
+      << typo.err;
+}
+
 TEST(ResultsFiles, DataOnStandardOutputTakesThePlaceOfTheReport) {
   const std::string dataset = SourcePath("examples/gravity.dat");
   const std::string report =

@@ -18,6 +18,7 @@
 #include "app/run_outputs.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
+#include "core/record_format.h"
 #include "core/safe_write.h"
 #include "dynamic/physical_checks.h"
 #include "export/results_json.h"
@@ -121,10 +122,17 @@ int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream
   console.set_quiet(true);
   Session session(console);
 
-  if (NamesTheDataSet(options, err)) return kExitFailure;
-  if (!session.files.ch5.Open(options.dataset) || std::filesystem::is_directory(options.dataset)) {
-    err << "flumex: " << DataSetOpenFault(options.dataset) << "\n";
-    return kExitFailure;
+  // "-": the cards read from standard input, held in memory.
+  TextLineSource from_standard_input(options.dataset_text);
+  if (options.dataset == "-") {
+    session.files.ReadDataSetFrom(from_standard_input);
+  } else {
+    if (NamesTheDataSet(options, err)) return kExitFailure;
+    if (!session.files.ch5.Open(options.dataset) ||
+        std::filesystem::is_directory(options.dataset)) {
+      err << "flumex: " << DataSetOpenFault(options.dataset) << "\n";
+      return kExitFailure;
+    }
   }
   // A report for standard output is kept in memory and written out once the
   // run is complete, so a refused data set leaves nothing there. Without

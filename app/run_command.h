@@ -19,7 +19,8 @@ struct RunCommandOptions {
         report(std::move(report_path)),
         plots_dir(std::move(plots_folder)) {}
 
-  std::string dataset;                   // data set file to run
+  std::string dataset;                   // data set file to run; "-": dataset_text
+  std::string dataset_text;              // the cards when dataset is "-" (standard input)
   std::string report;                    // report file, "-" standard output; empty: standard
                                          // output unless the JSON or CSV goes there
   std::string plots_dir;                 // folder for the plot screens as PNG; empty: none
