@@ -68,10 +68,14 @@ py::dict Sections(const EnsembleResult& r) {
   d["max_depth_ft"] = BandRows(r, &SectionBand::max_depth_ft);
   d["time_max_depth_h"] = BandRows(r, &SectionBand::time_max_depth_h);
   d["time_flooding_h"] = BandRows(r, &SectionBand::time_flooding_h);
-  d["members_flooded"] =
-      SectionColumn<std::int64_t>(r, [](const SectionBand& s) { return s.members_flooded; });
-  d["probability_flooded"] =
-      SectionColumn<double>(r, [](const SectionBand& s) { return s.probability_flooded; });
+  // Blank (NaN) where the section has no flood depth to pass, as the JSON's
+  // null.
+  constexpr double kBlank = std::numeric_limits<double>::quiet_NaN();
+  d["members_flooded"] = SectionColumn<double>(r, [](const SectionBand& s) {
+    return FloodDepthGiven(s) ? static_cast<double>(s.members_flooded) : kBlank;
+  });
+  d["probability_flooded"] = SectionColumn<double>(
+      r, [](const SectionBand& s) { return FloodDepthGiven(s) ? s.probability_flooded : kBlank; });
   return d;
 }
 
@@ -167,7 +171,8 @@ section floods. Values in the program's units (ft, ft-msl, cfs, hours).)");
 per section); max_flow_cfs, max_elevation_ft, max_depth_ft,
 time_max_depth_h, time_flooding_h (one row per section, one column per
 percentile; the times over the members that flood the section, NaN when
-none does); members_flooded and probability_flooded.)");
+none does); members_flooded and probability_flooded (NaN for a section
+without a flood depth, as the JSON's null).)");
   ensemble.def_property_readonly(
       "members", &Members,
       R"(The members' values, one float32 array each under the members file's

@@ -1,6 +1,7 @@
 """flumex.ensemble: the command's outputs byte for byte, the same result on
 any number of threads, and members that are the ones computed."""
 
+import json
 import os
 
 import numpy as np
@@ -40,6 +41,11 @@ def test_an_ensemble_gives_the_commands_outputs(args, kwargs, scratch):
     assert e.members_computed + sum(e.refused.values()) == kwargs["members"]
     assert list(e.percentiles) == sorted(kwargs.get("percentiles", [5, 50, 95]))
     assert e.sections["max_flow_cfs"].shape == (12, len(e.percentiles))
+    document = json.loads(expected["json"])
+    for k, section in enumerate(document["sections"]):
+        for name in ("members_flooded", "probability_flooded"):
+            value = e.sections[name][k]
+            assert (np.isnan(value) if section[name] is None else value == section[name]), name
 
 
 def test_the_same_seed_gives_the_same_ensemble_on_any_number_of_threads():
