@@ -16,6 +16,7 @@
 #include "app/dynamic_charts.h"
 #include "app/dynamic_report.h"
 #include "app/html_output.h"
+#include "app/plot_folder.h"
 #include "app/run_outputs.h"
 #include "batch/batch_list.h"
 #include "batch/batch_loop.h"
@@ -167,11 +168,16 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
     fs::create_directories(dir, ec);
     std::string plot_error;
     std::vector<std::string> written;
+    PlotFolderCleanup cleanup(dir);
     if (!WritePlotScreens(run.run->results, dir, AdapterProfile::kEgaColour, &plot_error)) {
       error = dir + ": " + plot_error;
     } else if (answer != nullptr && answer->ok &&
                !WriteDynamicCharts(result, *answer, dir, written, plot_error)) {
       error = plot_error;
+    } else {
+      // The dam's plot folder holds this run's files only, as a single run's.
+      std::ostringstream removed;
+      cleanup.RemoveLeftovers(removed);
     }
   }
   if (options.ensemble > 0 && error.empty()) {

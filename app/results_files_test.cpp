@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -138,6 +139,43 @@ TEST(ResultsFiles, ADataSetFromStandardInputRunsAsFromItsFile) {
   EXPECT_EQ(typo.status, 1);
   EXPECT_NE(typo.err.find("line 4: card C4, field HDE (columns 11-20)"), std::string::npos)
       << typo.err;
+}
+
+// A plot folder holds one run's files: a run's plot files that the next run
+// does not write again (the dynamic charts, a table page it has not) are
+// removed and named; nothing else in the folder is touched.
+TEST(ResultsFiles, APlotFolderHoldsOneRunsFiles) {
+  ScratchFolder scratch;
+  const std::string plots = scratch.Path("same");
+  RunCommandOptions first =
+      Options(SourcePath("examples/earthdam.dat"), scratch.Path("a.out"), "", "");
+  first.plots_dir = plots;
+  first.dynamic = true;
+  ASSERT_EQ(RunCaptured(first).status, 0);
+  ASSERT_TRUE(std::filesystem::exists(plots + "/flumex-dynamic-peak-flow.png"));
+  scratch.Write("same/flumex-screen3-table-page4.png", "a page of a longer table");
+  scratch.Write("same/notes.txt", "the analyst's");
+  scratch.Write("same/flumex-ensemble-elevation.png", "an ensemble's chart");
+  RunCommandOptions second =
+      Options(SourcePath("examples/gravity.dat"), scratch.Path("b.out"), "", "");
+  second.plots_dir = plots;
+  const CommandOutcome r = RunCaptured(second);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(plots)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "flumex-ensemble-elevation.png", "flumex-screen0-poi.png",
+                       "flumex-screen1-water-surface.png", "flumex-screen2-peak-discharge.png",
+                       "flumex-screen3-table.png", "notes.txt"}));
+  EXPECT_NE(
+      r.err.find(": removed 5 plot files of an earlier run: flumex-dynamic-dam-hydrograph.png "
+                 "flumex-dynamic-peak-flow.png flumex-dynamic-poi-hydrograph.png "
+                 "flumex-dynamic-water-surface.png flumex-screen3-table-page4.png\n"),
+      std::string::npos)
+      << r.err;
 }
 
 TEST(ResultsFiles, DataOnStandardOutputTakesThePlaceOfTheReport) {

@@ -15,6 +15,7 @@
 #include "app/dynamic_report.h"
 #include "app/html_output.h"
 #include "app/output_paths.h"
+#include "app/plot_folder.h"
 #include "app/run_outputs.h"
 #include "catalog/catalog_record.h"
 #include "core/program.h"
@@ -217,6 +218,7 @@ int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream
   }
   int status = kExitSuccess;
   if (!options.plots_dir.empty()) {
+    PlotFolderCleanup cleanup(options.plots_dir);
     if (!plots.shown() || !WriteScreens(plots.results(), options.plots_dir, err)) {
       status = kExitPlotsNotWritten;
     } else if (routed && routed->ok) {
@@ -227,6 +229,8 @@ int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream
         status = kExitPlotsNotWritten;
       }
     }
+    // Only when every file was written: a failed run keeps the old files.
+    if (status == kExitSuccess) cleanup.RemoveLeftovers(err);
   }
   if (routed && !routed->ok) {
     err << "flumex: " << options.dataset << ": " << routed->failure
