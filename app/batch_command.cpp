@@ -2,6 +2,7 @@
 #include "app/batch_command.h"
 
 #include <sys/stat.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <charconv>
@@ -13,11 +14,6 @@
 #include <regex>
 #include <sstream>
 
-#include "app/dynamic_charts.h"
-#include "app/dynamic_report.h"
-#include "app/html_output.h"
-#include "app/plot_folder.h"
-#include "app/run_outputs.h"
 #include "batch/batch_list.h"
 #include "batch/batch_loop.h"
 #include "batch/batch_summary.h"
@@ -28,14 +24,11 @@
 #include "core/printable.h"
 #include "core/safe_write.h"
 #include "core/usable_cores.h"
-#include "dynamic/physical_checks.h"
-#include "ensemble/ensemble_command.h"
-#include "export/breach_results.h"
+#include "ensemble/ensemble_memory.h"
 #include "export/number_text.h"
-#include "export/results_json.h"
-#include "flumex_version.h"
-#include "plots/plot_viewer.h"
-#include "run/data_set_run.h"
+#include "study/load_data_set.h"
+#include "study/run_study.h"
+#include "study/write_study.h"
 
 namespace flumex {
 namespace {
@@ -61,22 +54,6 @@ constexpr const char* kEnsemblePlotsFolder = "{}-ensemble-plots";
 std::string Number(float v) {
   std::string text = FloatText(v);
   return text == "null" ? std::string() : text;
-}
-
-// The console's messages as one line each, without carriage control blanks.
-std::string MessageText(const std::string& messages) {
-  std::string text;
-  std::istringstream in(messages);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::size_t b = line.find_first_not_of(" \f");
-    if (b == std::string::npos) continue;
-    if (line.find("Stop - Program terminated.") != std::string::npos) continue;
-    if (!text.empty()) text += ' ';
-    text += line.substr(b);
-  }
-  return text;
 }
 
 void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& row) {
@@ -106,128 +83,70 @@ void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& ro
   }
 }
 
-// Runs one data set and writes its outputs under the folder.
+// Runs one data set and writes its outputs under the folder, as a single
+// run (and, with an ensemble, the ensemble command) would write them.
 SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
                   std::uint32_t threads) {
   SummaryRow row;
-  // The dynamic routing of the same checked data set, its part of the report
-  // after the classic one, as a single run writes it.
-  std::optional<dynamic::DynamicResult> routed;
-  ReportAddition addition = nullptr;
-  if (options.dynamic) {
-    addition = [&](const FloodResult& result, RecordSink& report) {
-      routed = ComputeDynamicAnswer(result, dynamic::InflowKind::kBreach);
-      WriteDynamicReport(report, result, *routed);
-    };
-  }
-  DataSetRun run = RunDataSetFile(entry.path, options.plots, addition);
-  if (!run.opened) {
+  const LoadedDataSet loaded = LoadDataSet(entry.path, LoadOptions{.plots = options.plots});
+  if (!FileOpened(loaded.failure)) {
     row.status = "refused";
     row.message = DataSetOpenFault(entry.path);
     return row;
   }
-  if (!run.completed) {
+  StudyRequest request;
+  request.dynamic = options.dynamic;
+  if (options.ensemble > 0 && loaded.loaded()) {
+    if (auto refusal = RefuseEnsembleSize(options.ensemble, loaded.data_set->NS, false,
+                                          AvailableMemoryBytes())) {
+      row.status = "failed";
+      row.message = "flumex: ensemble: " + *refusal;
+      return row;
+    }
+    EnsembleStudyRequest& e = request.ensemble.emplace();
+    e.members = options.ensemble;
+    e.dynamic = options.dynamic;
+  }
+  // The dam's ensemble on its share of the threads, in an arena of its own
+  // beside the other dams' runs.
+  Study study;
+  tbb::task_arena arena(static_cast<int>(threads));
+  arena.execute([&] { study = RunStudy(loaded, request); });
+  if (!study.computed()) {
     // The names, when the cards that hold them were read.
-    row.dam = EscapeUnprintable(WithoutTrailingBlanks(run.run->ds.dam_name));
-    row.river = EscapeUnprintable(WithoutTrailingBlanks(run.run->ds.river_name));
+    row.dam = EscapeUnprintable(WithoutTrailingBlanks(loaded.dam_name));
+    row.river = EscapeUnprintable(WithoutTrailingBlanks(loaded.river_name));
     row.status = "refused";
-    row.message = MessageText(run.messages);
+    row.message = OneLine(study.console_messages);
     if (row.message.empty()) row.message = "the data set was not run";
     return row;
   }
-  const FloodResult& result = run.run->result;
-  // The data carry the breach cross-check with its default choices, as a
-  // single run's do.
-  const BreachCheck check = CheckBreach(result, BreachCheckOptions{});
-  FillRow(result, check, row);
+  FillRow(study.classic, study.breach, row);
   row.status = "ok";
-  std::string error;
   auto path = [&](const char* pattern) { return OutputPath(options.out_dir, pattern, entry); };
-  auto write = [&](const char* pattern, const std::string& contents) {
-    if (!error.empty()) return;
-    // Renamed into place at once; the batch loop flushes them to disk
-    // before the dam's row marks them complete.
-    WriteWholeFile(path(pattern), contents, &error, Durability::kRenamed);
-  };
-  const dynamic::DynamicResult* answer = routed ? &*routed : nullptr;
-  write(kReportFile, run.report);
-  if (options.json) {
-    const ExportInfo info{kFlumexVersion, entry.path, options.units, run.warnings};
-    write(kJsonFile, RunJsonText(result, check, info, answer));
+  OutputPlan plan;
+  plan.command = StudyCommand::kBatchDam;
+  plan.units = options.units;
+  // Renamed into place at once; the batch loop flushes them to disk before
+  // the dam's row marks them complete.
+  plan.durability = Durability::kRenamed;
+  plan.report = path(kReportFile);
+  if (options.json) plan.json = path(kJsonFile);
+  if (options.csv) plan.csv = path(kCsvFile);
+  if (options.html) plan.html = path(kHtmlFile);
+  if (options.plots) plan.plots_dir = path(kPlotsFolder);
+  if (options.ensemble > 0) {
+    plan.ensemble_report = path(kEnsembleReportFile);
+    if (options.json) plan.ensemble_json = path(kEnsembleJsonFile);
+    if (options.csv) plan.ensemble_csv = path(kEnsembleCsvFile);
+    if (options.plots) plan.ensemble_plots_dir = path(kEnsemblePlotsFolder);
   }
-  if (options.csv) write(kCsvFile, RunCsvText(result, check, options.units, answer));
-  if (options.html && error.empty()) {
-    std::ostringstream html_err;
-    if (!WriteHtmlOutput(result, entry.path, run.warnings, path(kHtmlFile), html_err)) {
-      error = MessageText(html_err.str());
-    }
-  }
-  if (options.plots && error.empty()) {
-    const std::string dir = path(kPlotsFolder);
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    std::string plot_error;
-    std::vector<std::string> written;
-    PlotFolderCleanup cleanup(dir);
-    if (!WritePlotScreens(run.run->results, dir, AdapterProfile::kEgaColour, &plot_error)) {
-      error = dir + ": " + plot_error;
-    } else if (answer != nullptr && answer->ok &&
-               !WriteDynamicCharts(result, *answer, dir, written, plot_error)) {
-      error = plot_error;
-    } else {
-      // The dam's plot folder holds this run's files only, as a single run's.
-      std::ostringstream removed;
-      cleanup.RemoveLeftovers(removed);
-    }
-  }
-  if (options.ensemble > 0 && error.empty()) {
-    // The ensemble of the dam as "flumex ensemble" makes it, its files
-    // beside the dam's others.
-    EnsembleOptions e;
-    e.dataset = entry.path;
-    e.members = options.ensemble;
-    e.threads = threads;
-    e.dynamic = options.dynamic;
-    e.report = path(kEnsembleReportFile);
-    if (options.json) e.json = path(kEnsembleJsonFile);
-    if (options.csv) e.csv = path(kEnsembleCsvFile);
-    if (options.plots) e.plots_dir = path(kEnsemblePlotsFolder);
-    std::ostringstream e_out, e_err;
-    if (RunEnsembleCommand(e, e_out, e_err, false) != 0) error = MessageText(e_err.str());
-  }
-  if (error.empty() && answer != nullptr && !answer->ok) {
-    error = "the dynamic routing failed: " + answer->failure + "; the classic results stand alone";
-  }
-  if (error.empty() && answer != nullptr && dynamic::AnyUntrusted(answer->warnings)) {
-    for (const Warning& w : answer->warnings) {
-      if (w.level != WarningLevel::kUntrusted) continue;
-      error += (error.empty() ? "the dynamic answer cannot be trusted: " : " ") + w.sentence;
-    }
-  }
-  if (!error.empty()) {
+  std::ostringstream no_output, messages;
+  if (WriteStudy(study, plan, no_output, messages) != kExitSuccess) {
     row.status = "failed";
-    row.message = error;
+    row.message = OneLine(messages.str());
   }
   return row;
-}
-
-// The data sets that did not run (refused) and those that ran but failed (an
-// output or the dynamic routing), counted apart: "2 of 5 data sets did not
-// run, 1 of 5 failed"; empty when every one is ok.
-std::string NotRunOrFailed(const std::vector<SummaryRow>& rows) {
-  std::size_t refused = 0, failed = 0;
-  for (const SummaryRow& r : rows) {
-    refused += r.status == "refused" ? 1 : 0;
-    failed += r.status != "refused" && r.status != "ok" ? 1 : 0;
-  }
-  const std::string of = " of " + std::to_string(rows.size()) + " data sets ";
-  std::string text;
-  if (refused != 0) text = std::to_string(refused) + of + "did not run";
-  if (failed != 0) {
-    text += (text.empty() ? "" : ", ") + std::to_string(failed) + of +
-            "ran but failed (an output or the dynamic routing)";
-  }
-  return text;
 }
 
 // Puts the summary in place: a file, or standard output for "-". False

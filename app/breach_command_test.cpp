@@ -31,7 +31,7 @@ struct Outcome {
 
 Outcome Breach(const BreachCommandOptions& options) {
   std::ostringstream out, err;
-  const int status = RunBreachCommand(options, out, err);
+  const int status = BreachCommand(options, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -141,7 +141,7 @@ TEST(BreachCommand, UnusableOptionsAndOutputs) {
   const Outcome over_data_set = Breach(options);
   EXPECT_EQ(over_data_set.status, 1);
   EXPECT_EQ(over_data_set.err,
-            "flumex: ./earthdam.dat: this is the data set being read; it is not written over\n");
+            "flumex: ./earthdam.dat: is the data set being read; choose another output\n");
   EXPECT_EQ(scratch.Read("earthdam.dat"), ReadFileBytes(SourcePath("examples/earthdam.dat")));
 
   // Two outputs on one file, and the document on standard output.

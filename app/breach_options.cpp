@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/output_options.h"
+
 namespace flumex {
 namespace {
 
@@ -72,15 +74,7 @@ CLI::App* AddBreachSubcommand(CLI::App& app, BreachCommandOptions& options) {
       "breach", "Cross-check the breach of a data set against the published record");
   BreachCheckOptions& check = options.check;
   cmd->add_option("DATASET", options.dataset, "Data set file (fixed-column cards)")->required();
-  cmd->add_option("--report", options.report,
-                  "Write the cross-check to FILE (- or default: standard output)")
-      ->type_name("FILE");
-  cmd->add_option("--json", options.json,
-                  "Write the results with the cross-check as JSON to FILE (- : standard output)")
-      ->type_name("FILE");
-  cmd->add_option("--html", options.html,
-                  "Write the flood report with the cross-check as an HTML document to FILE")
-      ->type_name("FILE");
+  AddOutputOptions(cmd, options);
   AddChoice(cmd, "--failure-mode", check.failure_mode,
             {{"overtopping", FailureMode::kOvertopping}, {"piping", FailureMode::kPiping}},
             "How the breach starts (default overtopping)", "MODE");

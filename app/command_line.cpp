@@ -11,8 +11,8 @@
 #include "app/breach_options.h"
 #include "app/command_help.h"
 #include "app/ensemble_subcommand.h"
-#include "app/html_output.h"
 #include "app/internal_errors.h"
+#include "app/output_options.h"
 #include "app/program_entry.h"
 #include "app/run_command.h"
 #include "app/sections_options.h"
@@ -102,24 +102,10 @@ int CommandLineMain(int argc, char** argv) {
   run->add_option("DATASET", options.dataset,
                   "Data set file (fixed-column cards); - reads it from standard input")
       ->required();
-  run->add_option("--report", options.report,
-                  "Write the report to FILE, - for standard output (default: standard output, "
-                  "unless the JSON or CSV goes there)")
-      ->type_name("FILE");
-  run->add_option("--plots", options.plots_dir, "Write the four plot screens as PNG into DIR")
-      ->type_name("DIR");
-  run->add_option("--json", options.json,
-                  "Write the results as JSON to FILE, - for standard output")
-      ->type_name("FILE");
-  run->add_option("--csv", options.csv,
-                  "Write one CSV row per cross section to FILE, - for standard output")
-      ->type_name("FILE");
+  AddOutputOptions(run, options);
   std::string units = "us";
   run->add_option("--units", units, "Units of the JSON and CSV values: us (default) or si")
       ->check(CLI::IsMember({"us", "si"}));
-  run->add_option("--html", options.html,
-                  "Write the flood report as a self-contained HTML document to FILE")
-      ->type_name("FILE");
   CLI::Option* dynamic_flag = run->add_flag(
       "--dynamic", options.dynamic,
       "Route the flood with the Saint-Venant equations as well and compare both answers");
@@ -135,11 +121,6 @@ int CommandLineMain(int argc, char** argv) {
   CLI::App* breach = AddBreachSubcommand(app, breach_options);
   EnsembleOptions ensemble_options;
   CLI::App* ensemble = AddEnsembleSubcommand(app, ensemble_options);
-  std::string ensemble_html;
-  ensemble
-      ->add_option("--html", ensemble_html,
-                   "Write the flood report with the ensemble's bands as an HTML document to FILE")
-      ->type_name("FILE");
   SectionsRequest sections_request;
   CLI::App* sections = AddSectionsSubcommand(app, sections_request);
   app.footer(HelpFooter());
@@ -173,14 +154,13 @@ int CommandLineMain(int argc, char** argv) {
     many.progress = isatty(STDERR_FILENO) != 0;
     return BatchCommand(many, std::cout, std::cerr);
   }
-  if (breach->parsed()) return RunBreachCommand(breach_options, std::cout, std::cerr);
+  if (breach->parsed()) return BreachCommand(breach_options, std::cout, std::cerr);
   if (sections->parsed()) {
     sections_request.given = GivenOptions(*sections);
     return RunSections(sections_request, std::cout, std::cerr);
   }
   if (ensemble->parsed()) {
-    return RunEnsembleSubcommand(ensemble_options, ensemble_html, std::cout, std::cerr,
-                                 isatty(STDERR_FILENO) != 0);
+    return EnsembleCommand(ensemble_options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
   }
   options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
   if (options.dataset == "-") {

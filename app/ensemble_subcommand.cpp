@@ -6,8 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "ensemble/ensemble_command.h"
+#include "app/output_options.h"
 #include "ensemble/ensemble_memory.h"
+#include "ensemble/member_values.h"
 
 namespace flumex {
 namespace {
@@ -83,18 +84,10 @@ CLI::App* AddEnsembleSubcommand(CLI::App& app, EnsembleOptions& options) {
   e->add_option("--percentiles", options.percentiles,
                 "Percentiles to report, from 0 to 100 (default 5,50,95)")
       ->type_name("LIST");
-  e->add_option("--report", options.report, "Write the table to FILE (default: standard output)")
-      ->type_name("FILE");
-  e->add_option("--json", options.json, "Write the results as JSON to FILE (- standard output)")
-      ->type_name("FILE");
-  e->add_option("--csv", options.csv, "Write the sections as CSV to FILE (- standard output)")
-      ->type_name("FILE");
   e->add_flag("--dynamic", options.dynamic,
               "Route every member with the dynamic-wave equations (inflow from the reservoir "
               "and breach)");
-  e->add_option("--plots", options.plots_dir,
-                "Write the elevation and peak flow charts as PNG into DIR")
-      ->type_name("DIR");
+  AddOutputOptions(e, options);
   return e;
 }
 

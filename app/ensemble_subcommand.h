@@ -3,7 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "ensemble/ensemble_command.h"
+#include "app/ensemble_command.h"
 
 namespace flumex {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "app/breach_command.h"
+#include "app/ensemble_command.h"
 #include "app/headless_browser.h"
-#include "app/html_output.h"
 #include "app/run_command.h"
 #include "run/flood_run_test_support.h"
 
@@ -135,7 +135,7 @@ TEST(HtmlReport, TheBreachCommandAddsItsCrossCheck) {
   options.report = scratch.Path("check.txt");
   options.html = scratch.Path("report.html");
   std::ostringstream out, err;
-  ASSERT_EQ(RunBreachCommand(options, out, err), 0) << err.str();
+  ASSERT_EQ(BreachCommand(options, out, err), 0) << err.str();
   const std::string html = scratch.Read("report.html");
   EXPECT_NE(html.find("<table class=\"breach-peaks\">"), std::string::npos);
   EXPECT_NE(html.find("<table class=\"breach-widths\">"), std::string::npos);
@@ -145,8 +145,8 @@ TEST(HtmlReport, TheBreachCommandAddsItsCrossCheck) {
   // The document may not replace the data set it reads.
   options.html = options.dataset;
   std::ostringstream refused_out, refused_err;
-  EXPECT_EQ(RunBreachCommand(options, refused_out, refused_err), 1);
-  EXPECT_NE(refused_err.str().find("this is the data set being read"), std::string::npos);
+  EXPECT_EQ(BreachCommand(options, refused_out, refused_err), 1);
+  EXPECT_NE(refused_err.str().find("is the data set being read"), std::string::npos);
   EXPECT_EQ(scratch.Read("earthdam.dat"), ReadFileBytes(SourcePath("examples/earthdam.dat")));
 }
 
@@ -178,8 +178,8 @@ TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
   options.threads = 2;
   options.report = scratch.Path("table.txt");
   std::ostringstream out, err;
-  ASSERT_EQ(RunEnsembleWithHtml(options, scratch.Path("report.html"), out, err, false), 0)
-      << err.str();
+  options.html = scratch.Path("report.html");
+  ASSERT_EQ(EnsembleCommand(options, out, err, false), 0) << err.str();
   const std::string html = scratch.Read("report.html");
   EXPECT_EQ(Count(html, "<tr class=\"ensemble-section"), 10u);
   EXPECT_EQ(Count(html, "<tr class=\"section"), 10u);
@@ -187,10 +187,11 @@ TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
   EXPECT_FALSE(scratch.Read("table.txt").empty());
   // Neither the data set nor a refused ensemble is written over.
   std::ostringstream refused_out, refused_err;
-  EXPECT_EQ(RunEnsembleWithHtml(options, options.dataset, refused_out, refused_err, false), 1);
+  options.html = options.dataset;
+  EXPECT_EQ(EnsembleCommand(options, refused_out, refused_err, false), 1);
   options.members = 0;  // a usage error
-  EXPECT_EQ(
-      RunEnsembleWithHtml(options, scratch.Path("none.html"), refused_out, refused_err, false), 2);
+  options.html = scratch.Path("none.html");
+  EXPECT_EQ(EnsembleCommand(options, refused_out, refused_err, false), 2);
   EXPECT_FALSE(fs::exists(scratch.Path("none.html")));
   EXPECT_EQ(scratch.Read("gravity.dat"), ReadFileBytes(SourcePath("examples/gravity.dat")));
 }
@@ -303,14 +304,14 @@ TEST(HtmlReportInBrowserExtras, BreachEnsembleAndDynamicDocumentsRender) {
   breach.dataset = dataset;
   breach.report = scratch.Path("check.txt");
   breach.html = scratch.Path("breach.html");
-  ASSERT_EQ(RunBreachCommand(breach, out, err), 0) << err.str();
+  ASSERT_EQ(BreachCommand(breach, out, err), 0) << err.str();
   EnsembleOptions ensemble;
   ensemble.dataset = dataset;
   ensemble.members = 100;
   ensemble.threads = 2;
   ensemble.report = scratch.Path("table.txt");
-  ASSERT_EQ(RunEnsembleWithHtml(ensemble, scratch.Path("ensemble.html"), out, err, false), 0)
-      << err.str();
+  ensemble.html = scratch.Path("ensemble.html");
+  ASSERT_EQ(EnsembleCommand(ensemble, out, err, false), 0) << err.str();
   RunCommandOptions run;
   run.dataset = dataset;
   run.report = scratch.Path("report.out");

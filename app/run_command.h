@@ -8,37 +8,36 @@
 #include <utility>
 
 #include "dynamic/dynamic_result.h"
-#include "export/export_units.h"
+#include "study/output_plan.h"
 
 namespace flumex {
 
-struct RunCommandOptions {
-  RunCommandOptions() = default;
+// The data set to run, the outputs (report, JSON, CSV, document, plots and
+// their units, in the plan), and the dynamic routing on request.
+struct RunCommandOptions : OutputPlan {
+  RunCommandOptions() { command = StudyCommand::kRun; }
   RunCommandOptions(std::string dataset_path, std::string report_path, std::string plots_folder)
-      : dataset(std::move(dataset_path)),
-        report(std::move(report_path)),
-        plots_dir(std::move(plots_folder)) {}
+      : dataset(std::move(dataset_path)) {
+    command = StudyCommand::kRun;
+    report = std::move(report_path);
+    plots_dir = std::move(plots_folder);
+  }
 
-  std::string dataset;                   // data set file to run; "-": dataset_text
-  std::string dataset_text;              // the cards when dataset is "-" (standard input)
-  std::string report;                    // report file, "-" standard output; empty: standard
-                                         // output unless the JSON or CSV goes there
-  std::string plots_dir;                 // folder for the plot screens as PNG; empty: none
-  std::string json;                      // results as JSON, "-" standard output; empty: none
-  std::string csv;                       // sections as CSV, "-" standard output; empty: none
-  ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
-  std::string html;                      // flood report document (HTML); empty: none
-  bool dynamic = false;                  // the dynamic-wave routing beside the classic run
+  std::string dataset;       // data set file to run; "-": dataset_text
+  std::string dataset_text;  // the cards when dataset is "-" (standard input)
+  bool dynamic = false;      // the dynamic-wave routing beside the classic run
   dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;  // of the dynamic routing
 };
 
-// Exit status: 0 when everything asked for was written; 1 when the data set
-// is missing, unreadable, ends early or is refused (no JSON or CSV is then
-// written), or the report, the JSON or the CSV cannot be written; 2 when more
-// than one of them is to go to standard output; 3 when the rest was written
-// but the plot screens asked for (or the dynamic routing's charts) could not
-// be; 4 when, with dynamic, everything of the classic run was written but the
-// dynamic routing stopped on a bad condition. Messages go to err.
+// Parse, check the plan, load, run, write. Exit status: 0 when everything
+// asked for was written; 1 when the data set is missing, unreadable, ends
+// early or is refused (no JSON or CSV is then written), an output names the
+// data set, or the report, the JSON or the CSV cannot be written; 2 when
+// more than one of them is to go to standard output or two name one file; 3
+// when the rest was written but the plot screens asked for (or the dynamic
+// routing's charts) could not be; 4 when, with dynamic, everything of the
+// classic run was written but the dynamic routing stopped on a bad
+// condition. Messages go to err.
 int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace flumex

@@ -9,17 +9,17 @@
 #include <chrono>
 #include <string>
 
-#include "ensemble/ensemble_data_set.h"
 #include "ensemble/ensemble_run.h"
+#include "study/run_study.h"
 
 namespace flumex {
 namespace {
 
 DamDataSet Valley() {
-  std::string messages;
-  auto ds = ReadEnsembleDataSet(std::string(FLUMEX_SOURCE_DIR) + "/run/testdata/valley_50x8.dat",
-                                messages);
-  return ds ? *ds : DamDataSet{};
+  const LoadedDataSet loaded =
+      LoadDataSet(std::string(FLUMEX_SOURCE_DIR) + "/run/testdata/valley_50x8.dat");
+  return loaded.loaded() ? EnsembleRequestFor(loaded, EnsembleStudyRequest{}).defaulted
+                         : DamDataSet{};
 }
 
 void RunMembers(benchmark::State& state, std::uint64_t members, std::size_t threads) {

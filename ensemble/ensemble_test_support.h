@@ -10,9 +10,9 @@
 #include <string>
 
 #include "dataset/data_set_checks.h"
-#include "ensemble/ensemble_data_set.h"
 #include "ensemble/member_values.h"
 #include "run/flood_result.h"
+#include "study/run_study.h"
 
 namespace flumex::testing {
 
@@ -20,12 +20,13 @@ inline std::string SourcePath(const std::string& relative) {
   return std::string(FLUMEX_SOURCE_DIR) + "/" + relative;
 }
 
-// A data set file of the source tree, read and defaulted.
+// A data set file of the source tree, read and defaulted as an ensemble
+// takes it (the breach width not yet limited).
 inline DamDataSet ReadSourceDataSet(const std::string& relative) {
-  std::string messages;
-  auto ds = ReadEnsembleDataSet(SourcePath(relative), messages);
-  EXPECT_TRUE(ds.has_value()) << messages;
-  return ds ? *ds : DamDataSet{};
+  const LoadedDataSet loaded = LoadDataSet(SourcePath(relative));
+  EXPECT_TRUE(loaded.loaded()) << loaded.console_text;
+  if (!loaded.loaded()) return DamDataSet{};
+  return EnsembleRequestFor(loaded, EnsembleStudyRequest{}).defaulted;
 }
 
 // The flood run of one member, as a user's run of that member's data set.

@@ -28,6 +28,10 @@ struct SamplingSpread {
   double vol_sigma = 0;
 };
 
+// The largest spread accepted, in log10 units (a factor of 10^4 at two
+// standard deviations).
+inline constexpr double kMaxSigma = 2.0;
+
 // The values of member `index` (0-based) of the ensemble with `seed`: each
 // is the centre times 10^(sigma z), z a standard normal deviate truncated at
 // two standard deviations. The four deviates are drawn in the order BW, TFM,

@@ -10,9 +10,9 @@
 
 #include "core/safe_write.h"
 #include "ensemble/ensemble_charts.h"
-#include "ensemble/ensemble_command.h"
 #include "ensemble/ensemble_memory.h"
 #include "ensemble/ensemble_outputs.h"
+#include "ensemble/member_values.h"
 #include "ensemble/percentiles.h"
 #include "python/data_set_binding.h"
 #include "python/python_values.h"

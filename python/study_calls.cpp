@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/dynamic_report.h"
 #include "core/record_sink.h"
 #include "ensemble/ensemble_memory.h"
 #include "ensemble/members_file.h"
+#include "report/dynamic_report.h"
 #include "study/load_data_set.h"
 #include "study/run_study.h"
 

@@ -43,6 +43,11 @@ LoadFailure StopFailure(FileDataSetSource::Stage stage) {
 
 }  // namespace
 
+bool FileOpened(LoadFailure failure) {
+  return failure != LoadFailure::kMissing && failure != LoadFailure::kFolder &&
+         failure != LoadFailure::kSpecialFile && failure != LoadFailure::kUnreadable;
+}
+
 std::string_view LoadFailureKey(LoadFailure failure) {
   switch (failure) {
     case LoadFailure::kNone:
@@ -126,17 +131,9 @@ LoadedDataSet LoadDataSetText(const std::string& path, const std::string& text,
 }
 
 std::string LoadFailureMessage(const LoadedDataSet& loaded) {
-  switch (loaded.failure) {
-    case LoadFailure::kNone:
-      return {};
-    case LoadFailure::kMissing:
-    case LoadFailure::kFolder:
-    case LoadFailure::kSpecialFile:
-    case LoadFailure::kUnreadable:
-      return DataSetOpenFault(loaded.path);
-    default:
-      return loaded.path + ": the data set was not run";
-  }
+  if (loaded.loaded()) return {};
+  if (!FileOpened(loaded.failure)) return DataSetOpenFault(loaded.path);
+  return loaded.path + ": the data set was not run";
 }
 
 std::string OneLine(const std::string& messages) {

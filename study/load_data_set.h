@@ -29,6 +29,9 @@ enum class LoadFailure : std::int8_t {
   kRefused,      // read and checked, but the flood run cannot compute it (faults)
 };
 
+// Whether the file could be opened: a failure of its contents, or none.
+bool FileOpened(LoadFailure failure);
+
 // A short stable key of the failure ("missing", "card_error", ...).
 std::string_view LoadFailureKey(LoadFailure failure);
 

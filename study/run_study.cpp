@@ -82,7 +82,9 @@ EnsembleRequest EnsembleRequestFor(const LoadedDataSet& loaded,
 Study RunStudy(const LoadedDataSet& loaded, const StudyRequest& request,
                std::atomic<std::uint64_t>* done) {
   Study study;
+  study.request = request;
   study.data_set_path = loaded.path;
+  study.load_failure = loaded.failure;
   study.warnings = loaded.warnings;
   study.console_text = loaded.console_text;
   study.console_messages = loaded.console_messages;

@@ -19,6 +19,7 @@
 #include "ensemble/ensemble_result.h"
 #include "ensemble/member_values.h"
 #include "run/flood_result.h"
+#include "study/load_data_set.h"
 
 namespace flumex {
 
@@ -49,8 +50,10 @@ enum class ClassicOutcome : std::int8_t {
 };
 
 struct Study {
-  std::string data_set_path;          // as given
-  std::vector<std::string> warnings;  // the input checks' warnings, as plain text
+  StudyRequest request;                           // what was asked for
+  std::string data_set_path;                      // as given
+  LoadFailure load_failure = LoadFailure::kNone;  // why the data set was not loaded
+  std::vector<std::string> warnings;              // the input checks' warnings, as plain text
 
   ClassicOutcome outcome = ClassicOutcome::kNotLoaded;
   FloodResult classic;  // the classic results; classic.plots holds the plot data

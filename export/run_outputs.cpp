@@ -1,21 +1,12 @@
 // The JSON and CSV of a computed run.
-#include "app/run_outputs.h"
+#include "export/run_outputs.h"
 
-#include "dynamic/dam_break_routing.h"
 #include "export/breach_results.h"
 #include "export/dynamic_export.h"
 #include "export/results_csv.h"
 #include "export/section_columns.h"
 
 namespace flumex {
-
-dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic,
-                                            dynamic::InflowKind inflow) {
-  dynamic::DynamicOptions o;
-  o.inflow = inflow;
-  o.classic_peak_cfs = classic.QDM;
-  return dynamic::ComputeDynamicFlood(classic.ds, o);
-}
 
 std::string RunJsonText(const FloodResult& result, const BreachCheck& check, const ExportInfo& info,
                         const dynamic::DynamicResult* routed) {

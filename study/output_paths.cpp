@@ -1,5 +1,5 @@
 // The output paths of one command checked against each other.
-#include "app/output_paths.h"
+#include "study/output_paths.h"
 
 #include <vector>
 
@@ -7,13 +7,12 @@
 
 namespace flumex {
 
-std::string SharedOutputFault(std::initializer_list<NamedOutput> outputs) {
+std::string SharedOutputFault(const std::vector<NamedOutput>& given) {
   // A device or FIFO is written in place, not replaced: two outputs may share
   // one (/dev/null for both, say).
   auto replaced = [](const std::string& path) {
     return !path.empty() && path != "-" && !IsSpecialFile(path);
   };
-  const std::vector<NamedOutput> given(outputs);
   for (std::size_t a = 0; a < given.size(); ++a) {
     const std::string& first = *given[a].path;
     if (!replaced(first)) continue;

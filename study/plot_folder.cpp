@@ -1,6 +1,6 @@
 // Plot files of an earlier run removed from a run's plot folder (see
 // plot_folder.h).
-#include "app/plot_folder.h"
+#include "study/plot_folder.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
 // Output paths of one command that name the same file, however spelled.
-#include "app/output_paths.h"
+#include "study/output_paths.h"
 
 #include <gtest/gtest.h>
 

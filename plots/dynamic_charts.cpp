@@ -1,5 +1,5 @@
 // The dynamic routing's four charts and their PNG files.
-#include "app/dynamic_charts.h"
+#include "plots/dynamic_charts.h"
 
 #include <algorithm>
 #include <cmath>

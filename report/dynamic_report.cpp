@@ -1,6 +1,6 @@
 // The dynamic routing's part of the report, in the record layouts of the
 // classic results table.
-#include "app/dynamic_report.h"
+#include "report/dynamic_report.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The ensemble command from options to files: what it refuses before any
 // work, and which outputs go where.
-#include "ensemble/ensemble_command.h"
+#include "app/ensemble_command.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct Outcome {
 
 Outcome RunCommand(const EnsembleOptions& options) {
   std::ostringstream out, err;
-  const int status = RunEnsembleCommand(options, out, err, false);
+  const int status = EnsembleCommand(options, out, err, false);
   return {status, out.str(), err.str()};
 }
 
@@ -83,8 +83,8 @@ TEST(EnsembleCommand, RefusedBeforeAnyWork) {
          o.dataset = one_section;
          o.csv = one_section;
        },
-       "flumex: ensemble: " + one_section + ": an output may not replace the file " + one_section +
-           " being read\n"},
+       "flumex: ensemble: " + one_section +
+           ": is the data set being read; choose another output\n"},
       {"missing data set", [](EnsembleOptions& o) { o.dataset = "/nonexistent/dam.dat"; },
        "flumex: /nonexistent/dam.dat: cannot open the data set (No such file or directory)\n"
        "flumex: /nonexistent/dam.dat: the data set was not run\n"},
@@ -158,8 +158,9 @@ TEST(EnsembleCommand, DataToStandardOutputWithoutTheTable) {
   const Outcome both = RunCommand(o);
   EXPECT_EQ(both.status, 2);
   EXPECT_EQ(both.out, "");
-  EXPECT_EQ(both.err,
-            "flumex: ensemble: only one of --report, --json and --csv may go to standard output\n");
+  EXPECT_EQ(
+      both.err,
+      "flumex: ensemble: only one of --report, --json and --csv can write to standard output\n");
 }
 
 // With --dynamic the members are routed with the dynamic-wave equations: the

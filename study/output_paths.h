@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace flumex {
 
@@ -17,7 +18,7 @@ struct NamedOutput {
 // through a link or another spelling of the path); empty when every output
 // asked for has a file of its own. Standard output is left to the callers'
 // own rule, and a device or FIFO, written in place, may be shared.
-std::string SharedOutputFault(std::initializer_list<NamedOutput> outputs);
+std::string SharedOutputFault(const std::vector<NamedOutput>& outputs);
 
 // The message for a flood report document asked for on standard output,
 // empty otherwise: the document is a file of its own, "-" would otherwise

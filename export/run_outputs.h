@@ -14,10 +14,6 @@
 
 namespace flumex {
 
-// The dynamic answer to a classic run's data set; the triangular inflow
-// takes the classic peak at the dam.
-dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic, dynamic::InflowKind inflow);
-
 // routed: the dynamic answer, or null.
 std::string RunJsonText(const FloodResult& result, const BreachCheck& check, const ExportInfo& info,
                         const dynamic::DynamicResult* routed);

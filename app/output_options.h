@@ -1,0 +1,16 @@
+// The output options of a subcommand, added from the outputs its plan
+// offers (CommandOutputs), so that a new output kind needs no option of its
+// own here.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "study/output_plan.h"
+
+namespace flumex {
+
+// Adds --report, --json, ... as the plan's command offers them, filling the
+// plan on parsing.
+void AddOutputOptions(CLI::App* command, OutputPlan& plan);
+
+}  // namespace flumex

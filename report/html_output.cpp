@@ -1,0 +1,33 @@
+// The flood report document of a command's run.
+#include "report/html_output.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "report/report_file.h"
+#include "report/screen_images.h"
+
+namespace flumex {
+
+bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
+                     const std::vector<std::string>& warnings, const std::string& path,
+                     std::ostream& err, const ReportExtras& extras) {
+  HtmlReportInputs inputs;
+  inputs.flood = &result;
+  inputs.data_set = std::filesystem::path(dataset).filename().string();
+  inputs.run_time = RunTimeText(ReportTime());
+  inputs.warnings = warnings;
+  inputs.extras = extras;
+  std::string screens_error;
+  if (!DrawScreenImages(result.plots, inputs.screens, &screens_error)) {
+    inputs.screens.clear();
+    inputs.screens_missing = screens_error;
+    err << "flumex: " << path << ": the plot screens are left out: " << screens_error << "\n";
+  }
+  std::string error;
+  if (WriteHtmlReportFile(path, inputs, &error)) return true;
+  err << "flumex: " << error << "\n";
+  return false;
+}
+
+}  // namespace flumex

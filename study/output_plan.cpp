@@ -1,0 +1,122 @@
+// The outputs each command offers and the rules every plan follows.
+#include "study/output_plan.h"
+
+#include <initializer_list>
+
+#include "core/safe_write.h"
+#include "study/output_paths.h"
+
+namespace flumex {
+namespace {
+
+constexpr std::string_view kStandardOutput = "-";
+
+constexpr OutputOption kRunOutputs[] = {
+    {"--report", "FILE",
+     "Write the report to FILE, - for standard output (default: standard output, unless the "
+     "JSON or CSV goes there)",
+     &OutputPlan::report},
+    {"--plots", "DIR", "Write the four plot screens as PNG into DIR", &OutputPlan::plots_dir},
+    {"--json", "FILE", "Write the results as JSON to FILE, - for standard output",
+     &OutputPlan::json},
+    {"--csv", "FILE", "Write one CSV row per cross section to FILE, - for standard output",
+     &OutputPlan::csv},
+    {"--html", "FILE", "Write the flood report as a self-contained HTML document to FILE",
+     &OutputPlan::html},
+};
+
+constexpr OutputOption kBreachOutputs[] = {
+    {"--report", "FILE", "Write the cross-check to FILE (- or default: standard output)",
+     &OutputPlan::report},
+    {"--json", "FILE",
+     "Write the results with the cross-check as JSON to FILE (- : standard output)",
+     &OutputPlan::json},
+    {"--html", "FILE", "Write the flood report with the cross-check as an HTML document to FILE",
+     &OutputPlan::html},
+};
+
+constexpr OutputOption kEnsembleOutputs[] = {
+    {"--report", "FILE", "Write the table to FILE (default: standard output)", &OutputPlan::report},
+    {"--json", "FILE", "Write the results as JSON to FILE (- standard output)", &OutputPlan::json},
+    {"--csv", "FILE", "Write the sections as CSV to FILE (- standard output)", &OutputPlan::csv},
+    {"--plots", "DIR", "Write the elevation and peak flow charts as PNG into DIR",
+     &OutputPlan::plots_dir},
+    {"--html", "FILE",
+     "Write the flood report with the ensemble's bands as an HTML document to FILE",
+     &OutputPlan::html},
+};
+
+// Outputs that may go to standard output: the text and the data.
+bool MayGoToStandardOutput(const OutputOption& o) {
+  return o.path == &OutputPlan::report || o.path == &OutputPlan::json || o.path == &OutputPlan::csv;
+}
+
+// "--report, --json and --csv": the options in a sentence.
+std::string Listed(const std::vector<std::string>& options) {
+  std::string text;
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    if (k > 0) text += k + 1 == options.size() ? " and " : ", ";
+    text += options[k];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::span<const OutputOption> CommandOutputs(StudyCommand command) {
+  switch (command) {
+    case StudyCommand::kRun:
+      return kRunOutputs;
+    case StudyCommand::kBreach:
+      return kBreachOutputs;
+    case StudyCommand::kEnsemble:
+      return kEnsembleOutputs;
+    case StudyCommand::kBatchDam:
+      break;
+  }
+  return {};
+}
+
+std::string MessagePrefix(StudyCommand command) {
+  return command == StudyCommand::kEnsemble ? "flumex: ensemble: " : "flumex: ";
+}
+
+PlanFault CheckOutputPlan(const OutputPlan& plan) {
+  const std::span<const OutputOption> outputs = CommandOutputs(plan.command);
+  std::vector<std::string> to_stdout_options;
+  int to_stdout = 0;
+  for (const OutputOption& o : outputs) {
+    if (!MayGoToStandardOutput(o)) continue;
+    to_stdout_options.push_back(o.option);
+    to_stdout += plan.*o.path == kStandardOutput ? 1 : 0;
+  }
+  if (to_stdout > 1) {
+    return {kExitUsage,
+            "only one of " + Listed(to_stdout_options) + " can write to standard output"};
+  }
+  if (std::string fault = HtmlOnStandardOutputFault(plan.html); !fault.empty()) {
+    return {kExitUsage, fault};
+  }
+  std::vector<NamedOutput> named;
+  for (const OutputOption& o : outputs) named.push_back({o.option, &(plan.*o.path)});
+  if (std::string fault = SharedOutputFault(named); !fault.empty()) return {kExitUsage, fault};
+  const std::pair<const char*, const std::string*> inputs[] = {
+      {"the data set", &plan.data_set}, {"the members file", &plan.members_file}};
+  for (const OutputOption& o : outputs) {
+    const std::string& path = plan.*o.path;
+    if (path.empty() || path == kStandardOutput) continue;
+    for (const auto& [what, input] : inputs) {
+      if (input->empty() || !IsSameFile(path, *input)) continue;
+      return {kExitFailure, path + ": is " + what + " being read; choose another output"};
+    }
+  }
+  return {};
+}
+
+bool ReportToStandardOutput(const OutputPlan& plan) {
+  if (plan.command == StudyCommand::kBatchDam) return false;
+  return plan.report == kStandardOutput ||
+         (plan.report.empty() && plan.json != kStandardOutput && plan.csv != kStandardOutput);
+}
+
+}  // namespace flumex

@@ -1,0 +1,74 @@
+// The outputs of one command as a plan, checked once before anything is
+// read: every rule about outputs lives in CheckOutputPlan, the same for
+// every command. A new output kind is a row of a command's outputs
+// (CommandOutputs), its writer in WriteStudy, and its test.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/exit_status.h"
+#include "core/safe_write.h"
+#include "export/export_units.h"
+
+namespace flumex {
+
+// The commands whose outputs are planned; a dam of a batch has the outputs
+// of "flumex run" (and its ensemble's) under the batch's folder.
+enum class StudyCommand : std::int8_t { kRun, kBreach, kEnsemble, kBatchDam };
+
+// Where an output is written: a file, or "-" for standard output; an empty
+// name is an output not asked for.
+struct OutputPlan {
+  StudyCommand command = StudyCommand::kRun;
+  std::string report;     // the command's text: the report, the cross-check, the table
+  std::string json;       // its results as JSON
+  std::string csv;        // its rows as CSV
+  std::string html;       // the flood report document
+  std::string plots_dir;  // a folder for its plot screens and charts
+  // A dam of a batch: the files of its ensemble.
+  std::string ensemble_report, ensemble_json, ensemble_csv, ensemble_plots_dir;
+  ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
+  // Whether a file written whole is flushed to disk on its own, or only
+  // renamed into place for its caller to flush (a batch, dam by dam).
+  Durability durability = Durability::kSynced;
+  // The files being read, which no output may replace.
+  std::string data_set;
+  std::string members_file;
+};
+
+// One output a command offers: its option, the kind of name it takes, its
+// help, and where the plan keeps its name.
+struct OutputOption {
+  const char* option;     // "--report"
+  const char* type_name;  // "FILE" or "DIR"
+  const char* help;
+  std::string OutputPlan::*path;
+};
+
+// The outputs of a command, in the order of its help. Empty for a dam of a
+// batch, whose outputs the batch names.
+std::span<const OutputOption> CommandOutputs(StudyCommand command);
+
+// How the command's messages begin ("flumex: ", "flumex: ensemble: ").
+std::string MessagePrefix(StudyCommand command);
+
+struct PlanFault {
+  int status = kExitSuccess;  // kExitUsage or kExitFailure
+  std::string message;        // without the prefix and the line end
+  bool ok() const { return status == kExitSuccess; }
+};
+
+// The first rule the plan breaks, in this order: more than one output on
+// standard output, the document on standard output, two outputs naming one
+// file (usage errors); an output that would replace a file being read (a
+// failure). ok() when the plan can be followed.
+PlanFault CheckOutputPlan(const OutputPlan& plan);
+
+// Whether the command's text goes to standard output: asked for with "-",
+// or by default when no other output goes there.
+bool ReportToStandardOutput(const OutputPlan& plan);
+
+}  // namespace flumex

@@ -1,0 +1,26 @@
+// The outputs of a study written as its plan says, each through the safe
+// writers (a file is put in place whole or not at all) or to standard
+// output.
+#pragma once
+
+#include <iosfwd>
+
+#include "study/output_plan.h"
+#include "study/study.h"
+
+namespace flumex {
+
+// Writes what the plan asks for from the study, in the order report, JSON,
+// CSV, document, plots; messages go to err, each beginning with the
+// command's prefix. The exit status: kExitSuccess; kExitFailure when the
+// data set was not run or an output cannot be written (what follows it is
+// not written); kExitPlotsNotWritten when all but the plot screens or charts
+// were written; kExitDynamicFailed when everything of the classic run was
+// written but the dynamic routing stopped on a bad condition.
+//
+// Before its outputs, a study shows what reached the console while its data
+// set was read and run (the warnings, the reason of a refusal), as the
+// console program would.
+int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err);
+
+}  // namespace flumex
