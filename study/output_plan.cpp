@@ -78,7 +78,14 @@ std::span<const OutputOption> CommandOutputs(StudyCommand command) {
 }
 
 std::string MessagePrefix(StudyCommand command) {
-  return command == StudyCommand::kEnsemble ? "flumex: ensemble: " : "flumex: ";
+  switch (command) {
+    case StudyCommand::kEnsemble:
+      return "flumex: ensemble: ";
+    case StudyCommand::kBatchDam:
+      return "";  // a row of the summary says which data set
+    default:
+      return "flumex: ";
+  }
 }
 
 PlanFault CheckOutputPlan(const OutputPlan& plan) {

@@ -52,7 +52,8 @@ struct OutputOption {
 // batch, whose outputs the batch names.
 std::span<const OutputOption> CommandOutputs(StudyCommand command);
 
-// How the command's messages begin ("flumex: ", "flumex: ensemble: ").
+// How the command's messages begin ("flumex: ", "flumex: ensemble: "; a
+// dam's messages go into its row of the batch summary as they are).
 std::string MessagePrefix(StudyCommand command);
 
 struct PlanFault {
