@@ -15,11 +15,15 @@
 namespace flumex {
 namespace {
 
-DamDataSet Valley() {
-  const LoadedDataSet loaded =
-      LoadDataSet(std::string(FLUMEX_SOURCE_DIR) + "/run/testdata/valley_50x8.dat");
+// A data set of the source tree as an ensemble takes it.
+DamDataSet Defaulted(const std::string& relative) {
+  const LoadedDataSet loaded = LoadDataSet(std::string(FLUMEX_SOURCE_DIR) + "/" + relative);
   return loaded.loaded() ? EnsembleRequestFor(loaded, EnsembleStudyRequest{}).defaulted
                          : DamDataSet{};
+}
+
+DamDataSet Valley() {
+  return Defaulted("run/testdata/valley_50x8.dat");
 }
 
 void RunMembers(benchmark::State& state, std::uint64_t members, std::size_t threads) {
@@ -108,11 +112,8 @@ BENCHMARK(BM_EnsembleScaling50x8)
 // equations, on every core (target at most 20 s). `cpu_s_per_member` is the
 // processor time of one member.
 void BM_DynamicEnsembleEarthDam(benchmark::State& state) {
-  std::string messages;
-  auto ds =
-      ReadEnsembleDataSet(std::string(FLUMEX_SOURCE_DIR) + "/examples/earthdam.dat", messages);
   EnsembleRequest request;
-  request.defaulted = ds ? *ds : DamDataSet{};
+  request.defaulted = Defaulted("examples/earthdam.dat");
   request.members = 1000;
   request.dynamic = dynamic::DynamicOptions{};
   const double cpu_start = ProcessSeconds();
