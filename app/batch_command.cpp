@@ -149,6 +149,25 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
   return row;
 }
 
+// The data sets that did not run (refused) and those that ran but failed (an
+// output or the dynamic routing), counted apart: "2 of 5 data sets did not
+// run, 1 of 5 failed"; empty when every one is ok.
+std::string NotRunOrFailed(const std::vector<SummaryRow>& rows) {
+  std::size_t refused = 0, failed = 0;
+  for (const SummaryRow& r : rows) {
+    refused += r.status == "refused" ? 1 : 0;
+    failed += r.status != "refused" && r.status != "ok" ? 1 : 0;
+  }
+  const std::string of = " of " + std::to_string(rows.size()) + " data sets ";
+  std::string text;
+  if (refused != 0) text = std::to_string(refused) + of + "did not run";
+  if (failed != 0) {
+    text += (text.empty() ? "" : ", ") + std::to_string(failed) + of +
+            "ran but failed (an output or the dynamic routing)";
+  }
+  return text;
+}
+
 // Puts the summary in place: a file, or standard output for "-". False
 // after saying why on err.
 bool WriteSummary(const std::string& summary, const std::string& csv, std::ostream& out,
