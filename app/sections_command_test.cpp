@@ -16,8 +16,8 @@
 #include "core/scratch_test_support.h"
 #include "core/units.h"
 #include "dataset/data_set_cards.h"
-#include "run/data_set_run.h"
 #include "study/load_data_set.h"
+#include "study/run_study.h"
 #include "terrain/geometry_file.h"
 #include "terrain/terrain_test_support.h"
 
@@ -269,12 +269,12 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
   TextRecordSink cards;
   WriteDataSetCards(cards, original, DataInput{});
   MakeFile(dir / "original.dat", cards.text());
-  const DataSetRun before = RunDataSetFile(dir / "original.dat", false);
-  const DataSetRun after = RunDataSetFile(dir / "cut.dat", false);
-  ASSERT_TRUE(before.completed) << before.messages;
-  ASSERT_TRUE(after.completed) << after.messages;
-  const auto& before_sections = before.run->result.sections;
-  const auto& after_sections = after.run->result.sections;
+  const Study before = RunStudy(LoadDataSet(dir / "original.dat"), StudyRequest{});
+  const Study after = RunStudy(LoadDataSet(dir / "cut.dat"), StudyRequest{});
+  ASSERT_TRUE(before.computed()) << before.console_text;
+  ASSERT_TRUE(after.computed()) << after.console_text;
+  const auto& before_sections = before.classic.sections;
+  const auto& after_sections = after.classic.sections;
   ASSERT_EQ(before_sections.size(), after_sections.size());
   std::printf("section peak_cfs_orig peak_cfs_cut max_elev_orig max_elev_cut\n");
   for (std::size_t i = 0; i < before_sections.size(); ++i) {
