@@ -209,8 +209,8 @@ TEST(HtmlReport, AnEnsembleWhoseChartsFailKeepsItsDocument) {
   scratch.Write("charts", "a file where the charts' folder would be");
   options.plots_dir = scratch.Path("charts");
   std::ostringstream out, err;
-  EXPECT_EQ(RunEnsembleWithHtml(options, scratch.Path("report.html"), out, err, false), 3)
-      << err.str();
+  options.html = scratch.Path("report.html");
+  EXPECT_EQ(EnsembleCommand(options, out, err, false), 3) << err.str();
   const std::string html = scratch.Read("report.html");
   EXPECT_NE(html.find("<section id=\"ensemble\">"), std::string::npos);
   EXPECT_FALSE(scratch.Read("table.txt").empty());
