@@ -124,7 +124,8 @@ LoadedDataSet LoadDataSetText(const std::string& path, const std::string& text,
   out.path = path;
   QuietConsole quiet;
   Session session(quiet.console);
-  TextLineSource lines(text, path);
+  // Standard input ("-") is no file: its cards are told by their line.
+  TextLineSource lines(text, path == "-" ? std::string() : path);
   session.files.ReadDataSetFrom(lines);
   ReadAndCheck(out, quiet, session, options);
   return out;

@@ -68,7 +68,8 @@ struct LoadedDataSet {
 LoadedDataSet LoadDataSet(const std::string& path, const LoadOptions& options = {});
 
 // The same for a data set file's text held in memory (a data set a Python
-// script made or edited), named `path` in the messages and the report.
+// script made or edited, or standard input for "-"), named `path` in the
+// messages and the report.
 LoadedDataSet LoadDataSetText(const std::string& path, const std::string& text,
                               const LoadOptions& options = {});
 
