@@ -115,6 +115,19 @@ int CommandLineMain(int argc, char** argv) {
                   "triangular (the classic hydrograph at the dam)")
       ->check(CLI::IsMember({"breach", "triangular"}))
       ->needs(dynamic_flag);
+  std::string scheme = "finite-volume";
+  run->add_option("--scheme", scheme,
+                  "Method of the dynamic routing: finite-volume (shock-capturing, default) or "
+                  "implicit (the four-point implicit scheme)")
+      ->check(CLI::IsMember({"finite-volume", "implicit"}))
+      ->needs(dynamic_flag);
+  std::string failure = "by-regime";
+  run->add_option("--failure", failure,
+                  "How the dam fails in the dynamic routing: gradual (the breach opens over TFM) "
+                  "or instantaneous (the dam removed at once); default: as the classic regime "
+                  "test says")
+      ->check(CLI::IsMember({"gradual", "instantaneous"}))
+      ->needs(dynamic_flag);
   BatchCommandOptions many;
   CLI::App* batch = AddBatchCommand(app, many);
   BreachCommandOptions breach_options;
@@ -169,8 +182,13 @@ int CommandLineMain(int argc, char** argv) {
     text << std::cin.rdbuf();
     options.dataset_text = text.str();
   }
-  options.inflow =
+  options.routing.inflow =
       inflow == "triangular" ? dynamic::InflowKind::kTriangular : dynamic::InflowKind::kBreach;
+  options.routing.scheme = scheme == "implicit" ? dynamic::DynamicScheme::kImplicit
+                                                : dynamic::DynamicScheme::kFiniteVolume;
+  options.routing.failure = failure == "gradual"         ? FailureChoice::kGradual
+                            : failure == "instantaneous" ? FailureChoice::kInstantaneous
+                                                         : FailureChoice::kByRegime;
   return RunCommand(options, std::cout, std::cerr);
 }
 

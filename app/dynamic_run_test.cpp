@@ -82,12 +82,11 @@ TEST(DynamicRun, JsonCsvAndChartsCarryTheDynamicAnswer) {
   EXPECT_NEAR(d.at("volumes").at("reservoir_start_acre_ft").get<double>() -
                   d.at("volumes").at("reservoir_end_acre_ft").get<double>(),
               d.at("released_acre_ft").get<double>(), 1.0);
-  // The one remark: the depths stand on the added base flow.
-  ASSERT_EQ(d.at("warnings").size(), 1u);
-  EXPECT_EQ(d.at("warnings")[0].at("code"), "dynamic_added_base_flow");
-  EXPECT_EQ(d.at("warnings")[0].at("level"), "notice");
-  EXPECT_NEAR(d.at("warnings")[0].at("values").at("added_base_flow_cfs").get<double>(),
-              d.at("added_base_flow_cfs").get<double>(), 1.0);
+  // No remark: the finite volumes route the valley dry, on no added base flow.
+  EXPECT_TRUE(d.at("warnings").empty()) << d.at("warnings").dump();
+  EXPECT_EQ(d.at("added_base_flow_cfs").get<double>(), 0.0);
+  EXPECT_EQ(d.at("scheme"), "finite-volume");
+  EXPECT_EQ(d.at("failure_kind"), "gradual");
   ASSERT_EQ(d.at("sections").size(), doc.at("sections").size());
   for (std::size_t k = 0; k < d.at("sections").size(); ++k) {
     const nlohmann::json& s = d.at("sections")[k];
@@ -119,7 +118,7 @@ TEST(DynamicRun, JsonCsvAndChartsCarryTheDynamicAnswer) {
 
 TEST(DynamicRun, TriangularInflowIsNamedAndStartsFromTheClassicPeak) {
   RunCommandOptions o = Dynamic("examples/earthdam.dat");
-  o.inflow = dynamic::InflowKind::kTriangular;
+  o.routing.inflow = dynamic::InflowKind::kTriangular;
   const CommandOutcome r = RunCaptured(o);
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
   EXPECT_NE(r.out.find("INFLOW: THE TRIANGULAR HYDROGRAPH"), std::string::npos);
@@ -128,9 +127,12 @@ TEST(DynamicRun, TriangularInflowIsNamedAndStartsFromTheClassicPeak) {
   EXPECT_NE(row, std::string::npos);
 }
 
+// The implicit scheme needs a base flow under a front; the finite volumes
+// route the same valley dry.
 TEST(DynamicRun, AFrontIntoSheetFlowIsRoutedOnADeeperBaseFlow) {
   ScratchFolder scratch;
   RunCommandOptions o = Dynamic("app/testdata/dynamic_sheet_flow.dat");
+  o.routing.scheme = dynamic::DynamicScheme::kImplicit;
   o.json = scratch.Path("sheet.json");
   const CommandOutcome r = RunCaptured(o);
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
@@ -167,10 +169,8 @@ TEST(DynamicRun, AnAnswerThatCannotBeTrustedIsToldSoWithStatusFour) {
       << r.err;
   const std::string report = scratch.Read("slow.out");
   EXPECT_NE(report.find("ANALYSIS IS COMPLETE"), std::string::npos);
-  EXPECT_NE(
-      report.find(
-          " ***** NOT TRUSTED: THE ROUTING REACHED ITS LIMIT AFTER 4320 STEPS AND 720.00 HOURS"),
-      std::string::npos);
+  EXPECT_NE(report.find(" ***** NOT TRUSTED: THE ROUTING REACHED ITS LIMIT AFTER 30000 STEPS AND "),
+            std::string::npos);
   const nlohmann::json d = nlohmann::json::parse(scratch.Read("slow.json")).at("dynamic");
   EXPECT_EQ(d.at("completed"), true);
   EXPECT_EQ(d.at("trusted"), false);
@@ -185,10 +185,12 @@ TEST(DynamicRun, AnAnswerThatCannotBeTrustedIsToldSoWithStatusFour) {
             std::string::npos);
 }
 
-// Section 1 of the small valley with a Manning n of 3E38 at its lowest level.
+// Section 1 of the small valley with a Manning n of 3E38 at its lowest
+// level, which the implicit scheme cannot carry.
 TEST(DynamicRun, AValleyTheRoutingCannotCarryKeepsTheClassicResults) {
   ScratchFolder scratch;
   RunCommandOptions o = Dynamic("app/testdata/dynamic_rough_section.dat");
+  o.routing.scheme = dynamic::DynamicScheme::kImplicit;
   o.json = scratch.Path("rough.json");
   o.report = scratch.Path("rough.out");
   const CommandOutcome r = RunCaptured(o);

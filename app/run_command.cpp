@@ -26,7 +26,9 @@ int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream
                                    : LoadDataSet(options.dataset, load);
   StudyRequest request;
   request.dynamic = options.dynamic;
-  request.inflow = options.inflow;
+  request.inflow = options.routing.inflow;
+  request.scheme = options.routing.scheme;
+  request.failure = options.routing.failure;
   return WriteStudy(RunStudy(loaded, request), plan, out, err);
 }
 

@@ -9,6 +9,7 @@
 
 #include "dynamic/dynamic_result.h"
 #include "study/output_plan.h"
+#include "study/study.h"
 
 namespace flumex {
 
@@ -26,7 +27,7 @@ struct RunCommandOptions : OutputPlan {
   std::string dataset;       // data set file to run; "-": dataset_text
   std::string dataset_text;  // the cards when dataset is "-" (standard input)
   bool dynamic = false;      // the dynamic-wave routing beside the classic run
-  dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;  // of the dynamic routing
+  DynamicChoice routing;     // inflow, scheme and failure of the dynamic routing
 };
 
 // Parse, check the plan, load, run, write. Exit status: 0 when everything

@@ -114,6 +114,19 @@ Channel BuildChannel(const DamDataSet& ds, double max_subreach_ft) {
   return ch;
 }
 
+// Slope of the outlet's rating: the last reach, else the whole valley, else a
+// gentle slope (a valley that does not fall still drains at its end).
+double OutletSlope(const Channel& ch) {
+  const std::size_t N = ch.nodes.size();
+  const ChannelNode& a =
+      ch.nodes[static_cast<std::size_t>(ch.section_node[ch.section_node.size() - 2])];
+  const ChannelNode& b = ch.nodes[N - 1];
+  double S = (a.invert_ft - b.invert_ft) / (b.x_ft - a.x_ft);
+  if (!(S > 0)) S = (ch.nodes[0].invert_ft - b.invert_ft) / (b.x_ft - ch.nodes[0].x_ft);
+  if (!(S > 0)) S = 1.0e-4;
+  return S;
+}
+
 Channel RectangularChannel(int node_count, double dx_ft, double width_ft, double n,
                            double invert0_ft, double S, double top_depth_ft) {
   Channel ch;

@@ -53,6 +53,11 @@ NodeProps PropsAt(const ChannelNode& node, double depth_ft);
 // their inverts, level depths, widths and n interpolated linearly.
 Channel BuildChannel(const DamDataSet& checked, double max_subreach_ft);
 
+// Slope of the outlet's rating: the last reach, else the whole valley, else a
+// gentle slope (a valley that does not fall still drains at its end). The
+// channel has at least two cross sections.
+double OutletSlope(const Channel& ch);
+
 // A rectangular prismatic channel of nodes at spacing dx_ft falling on slope
 // S (ft/ft) from invert0_ft, with Manning n (0: frictionless); for checks
 // against known answers.

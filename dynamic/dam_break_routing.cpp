@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "dynamic/fv_routing.h"
 #include "dynamic/physical_checks.h"
 #include "dynamic/reservoir_breach.h"
+#include "dynamic/section_tracks.h"
 #include "dynamic/steady_profile.h"
 #include "dynamic/triangular_inflow.h"
 
@@ -39,25 +41,9 @@ constexpr int kBaseHalvings = 12;            // an added base flow standing abov
                                              // halved this often at most
 constexpr double kPassedFraction = 0.05;     // flood passed: inflow and valley storage back within
                                              // this fraction of the peak rise and the flood volume
-constexpr double kMinFloodDepth = 0.01;      // ft, smaller flood depths are not judged
-constexpr std::size_t kReportPoints = 400;   // hydrograph points at most
 constexpr double kLeastSplit = 0.01;         // of a step: a shorter part is not split off
 constexpr double kFrontRise = 0.1;           // ft, rise of the stage that marks the flood front
 constexpr double kFrontFlowShare = 0.01;     // of the peak flood inflow: a flow that marks it
-
-// Everything judged at one section while the flood goes by.
-struct SectionTrack {
-  int node = 0;
-  double FLD = 0;
-  double offset = 0;      // ft, depth of the added base flow over that of QO
-  bool judged = false;    // its flood depth lies above the depth of the starting flow
-  bool above = false;     // judged depth at or above FLD now
-  double last_depth = 0;  // judged depth at the last time
-  double max_Q = -1e300, max_h = -1e300, t_max_h = 0, t_max_Q = 0;
-  double t_flood = 0, t_deflood = 0;
-  bool flooded = false;
-  std::vector<double> Q, h;  // at every routing step
-};
 
 // Water held in the valley: the total areas of the nodes, trapezoidal
 // between them, each node's area taken once.
@@ -91,19 +77,6 @@ int SectionOfNode(const Channel& ch, int node) {
   return best;
 }
 
-// Slope of the outlet's rating: the last reach, else the whole valley, else a
-// gentle slope (a valley that does not fall still drains at its end).
-double OutletSlope(const Channel& ch) {
-  const std::size_t N = ch.nodes.size();
-  const ChannelNode& a =
-      ch.nodes[static_cast<std::size_t>(ch.section_node[ch.section_node.size() - 2])];
-  const ChannelNode& b = ch.nodes[N - 1];
-  double S = (a.invert_ft - b.invert_ft) / (b.x_ft - a.x_ft);
-  if (!(S > 0)) S = (ch.nodes[0].invert_ft - b.invert_ft) / (b.x_ft - ch.nodes[0].x_ft);
-  if (!(S > 0)) S = 1.0e-4;
-  return S;
-}
-
 std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_s,
                     const std::string& why, double dt_s) {
   const int I = SectionOfNode(ch, node);
@@ -121,6 +94,7 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
                                 double base_fraction) {
   DynamicResult r;
   r.inflow = options.inflow;
+  r.scheme = DynamicScheme::kImplicit;
   const SchemeSettings& s = options.scheme;
   BreachParameters bp;
   bp.HDE = ds.HDE;
@@ -184,25 +158,19 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
   const double dt = options.step_scale * std::clamp(rise / kStepsPerRise, kLeastStep, kLargestStep);
   r.time_step_s = dt;
 
-  std::vector<SectionTrack> tracks(ch.section_node.size());
-  for (std::size_t I = 0; I < tracks.size(); ++I) {
-    SectionTrack& k = tracks[I];
-    k.node = ch.section_node[I];
-    const auto n = static_cast<std::size_t>(k.node);
-    k.FLD = ds.FLD(static_cast<int>(I) + 1);
+  std::vector<double> offsets;
+  for (const int node : ch.section_node) {
+    const auto n = static_cast<std::size_t>(node);
     const double y0 = state.h[n] - ch.nodes[n].invert_ft;
     if (QO <= 0) {
-      k.offset = y0;
+      offsets.push_back(y0);
     } else if (extra > 0) {
-      k.offset = y0 - (at_QO.h[n] - ch.nodes[n].invert_ft);
+      offsets.push_back(y0 - (at_QO.h[n] - ch.nodes[n].invert_ft));
+    } else {
+      offsets.push_back(0.0);
     }
-    k.last_depth = y0 - k.offset;
-    k.judged = k.FLD >= kMinFloodDepth && k.last_depth < k.FLD;
-    k.max_Q = state.Q[n];
-    k.max_h = state.h[n];
-    k.Q.push_back(state.Q[n]);
-    k.h.push_back(state.h[n]);
   }
+  SectionTracks tracks(ds, ch, state.h, state.Q, offsets, 0.0);
 
   const double V_start = ValleyVolume(ch, state);
   double in_total = 0, out_total = 0, peak_in = state.Q[0];
@@ -298,44 +266,14 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
     ++r.step_count;
     note_surface(t);
     peak_in = std::max(peak_in, state.Q[0]);
-    bool any_flooded = false;
-    for (SectionTrack& k : tracks) {
-      const auto n = static_cast<std::size_t>(k.node);
-      const double h = state.h[n];
-      const double Q = state.Q[n];
-      if (!std::isfinite(h) || !std::isfinite(Q) || h < ch.nodes[n].invert_ft) {
-        r.failure = Failure(ds, ch, k.node, t,
-                            std::isfinite(h) && std::isfinite(Q) ? "a negative depth"
-                                                                 : "a value that is not finite",
-                            dt);
-        return r;
-      }
-      k.Q.push_back(Q);
-      k.h.push_back(h);
-      if (Q > k.max_Q) {
-        k.max_Q = Q;
-        k.t_max_Q = t;
-      }
-      if (h > k.max_h) {
-        k.max_h = h;
-        k.t_max_h = t;
-      }
-      const double d = h - ch.nodes[n].invert_ft - k.offset;
-      if (k.judged) {
-        const double frac = d != k.last_depth ? (k.FLD - k.last_depth) / (d - k.last_depth) : 1.0;
-        const double t_cross = t - dt + std::clamp(frac, 0.0, 1.0) * dt;
-        if (!k.above && d >= k.FLD) {
-          k.above = true;
-          if (!k.flooded) k.t_flood = t_cross;
-          k.flooded = true;
-        } else if (k.above && d < k.FLD) {
-          k.above = false;
-          k.t_deflood = t_cross;
-        }
-      }
-      k.last_depth = d;
-      any_flooded = any_flooded || k.above;
+    const SectionTracks::Fault bad = tracks.Record(
+        ch, t, dt, state.h, state.Q, static_cast<double>(r.step_count) * dt / kSecondsPerHour);
+    if (bad.node >= 0) {
+      r.failure = Failure(ds, ch, bad.node, t,
+                          bad.finite ? "a negative depth" : "a value that is not finite", dt);
+      return r;
     }
+    const bool any_flooded = tracks.AnyFlooded();
     // The flood has passed when the inflow has fallen back near the base
     // flow, the valley holds little of the flood and no section is flooded.
     const double inflow_rise = peak_in - base;
@@ -379,39 +317,10 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
   r.negative_flow_acre_ft = back_flow[most_back] / kSquareFeetPerAcre;
   r.negative_flow_mile = ch.nodes[most_back].x_ft / kFeetPerMile;
 
-  const std::size_t steps = tracks.front().Q.size();
-  const std::size_t every = std::max<std::size_t>(1, (steps + kReportPoints - 1) / kReportPoints);
+  const std::size_t every = tracks.Fill(ch, extra, r);
   r.report_step_h = static_cast<double>(every) * dt / kSecondsPerHour;
-  for (std::size_t j = 0; j < steps; j += every) r.front_mile.push_back(front_ft[j] / kFeetPerMile);
-  for (std::size_t I = 0; I < tracks.size(); ++I) {
-    const SectionTrack& k = tracks[I];
-    const ChannelNode& node = ch.nodes[static_cast<std::size_t>(k.node)];
-    DynamicSection out;
-    out.river_mile = I == 0 ? 0.0 : node.x_ft / kFeetPerMile;
-    out.invert_ft = node.invert_ft;
-    out.max_flow_cfs = k.max_Q - extra;
-    out.max_elevation_ft = k.max_h;
-    out.max_depth_ft = k.max_h - node.invert_ft;
-    out.time_max_depth_h = k.t_max_h / kSecondsPerHour;
-    out.time_max_flow_h = k.t_max_Q / kSecondsPerHour;
-    out.flood_depth_ft = k.FLD;
-    out.flooded = k.flooded;
-    if (k.flooded) {
-      out.time_flooding_h = k.t_flood / kSecondsPerHour;
-      out.time_deflooding_h = k.above ? 0.0 : k.t_deflood / kSecondsPerHour;
-    }
-    const NodeProps p = PropsAt(node, out.max_depth_ft);
-    out.top_width_ft = p.B;
-    out.velocity_fps = p.A > 0 ? k.max_Q / p.A : 0.0;
-    r.sections.push_back(out);
-
-    SectionHydrograph hg;
-    for (std::size_t j = 0; j < steps; j += every) {
-      hg.time_h.push_back(static_cast<double>(j) * dt / kSecondsPerHour);
-      hg.flow_cfs.push_back(k.Q[j] - extra);
-      hg.elevation_ft.push_back(k.h[j]);
-    }
-    r.hydrographs.push_back(std::move(hg));
+  for (std::size_t j = 0; j < front_ft.size(); j += every) {
+    r.front_mile.push_back(front_ft[j] / kFeetPerMile);
   }
   r.ok = true;
   return r;
@@ -420,6 +329,11 @@ DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& opti
 }  // namespace
 
 DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& options) {
+  if (options.method == DynamicScheme::kFiniteVolume) {
+    DynamicResult r = RouteFiniteVolume(ds, options);
+    if (r.ok) r.warnings = CheckDynamicResult(r);
+    return r;
+  }
   // A steep front running into a very shallow base flow can ring from node to
   // node until a node runs dry; the same valley is routed again on a deeper
   // base flow before the routing is given up.

@@ -10,8 +10,10 @@ namespace flumex::dynamic {
 
 struct DynamicOptions {
   InflowKind inflow = InflowKind::kBreach;
+  DynamicScheme method = DynamicScheme::kFiniteVolume;
+  FailureKind failure = FailureKind::kGradual;  // the finite volumes only
   double classic_peak_cfs = 0;  // cfs, QDM of the classic run (the triangular inflow's peak)
-  double subreach_scale = 1.0;  // multiplies the longest sub-reach (refinement checks)
+  double subreach_scale = 1.0;  // multiplies the longest sub-reach or cell (refinement checks)
   double step_scale = 1.0;      // multiplies the routing step (refinement checks)
   double max_routed_h = 0;      // hours, routing stops here at the latest; 0: 30 days
   SchemeSettings scheme;

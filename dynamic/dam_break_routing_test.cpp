@@ -352,6 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomValleys, ::testing::Values(2026u, 1224u, 1
 TEST(DamBreakRouting, BadConditionEndsWithSectionAndTime) {
   const DamDataSet ds = ReadCheckedDataSet(SourcePath("examples/earthdam.dat"));
   DynamicOptions o;
+  o.method = DynamicScheme::kImplicit;
   o.scheme.max_iterations = 1;
   const DynamicResult r = ComputeDynamicFlood(ds, o);
   EXPECT_FALSE(r.ok);

@@ -16,6 +16,18 @@ enum class InflowKind : std::int8_t {
   kTriangular,  // the classic run's triangular hydrograph at the dam
 };
 
+// The numerical method of the routing.
+enum class DynamicScheme : std::int8_t {
+  kFiniteVolume,  // shock-capturing finite volumes (the default)
+  kImplicit,      // the four-point implicit scheme
+};
+
+// How the dam fails.
+enum class FailureKind : std::int8_t {
+  kGradual,        // the breach opens over TFM; the reservoir a level pool
+  kInstantaneous,  // the dam removed at the start; the reservoir part of the valley
+};
+
 // One row of the results table of the dynamic routing; the names are those
 // of the classic table.
 struct DynamicSection {
@@ -59,8 +71,10 @@ struct DynamicResult {
   bool ok = false;      // false: the routing stopped on a bad condition
   std::string failure;  // what stopped it, naming the section and the time
   InflowKind inflow = InflowKind::kBreach;
+  DynamicScheme scheme = DynamicScheme::kFiniteVolume;
+  FailureKind failure_kind = FailureKind::kGradual;
 
-  double time_step_s = 0;             // s, the routing step
+  double time_step_s = 0;             // s, the routing step (finite volumes: the longest)
   double report_step_h = 0;           // hours, spacing of the hydrograph points
   int node_count = 0;                 // computational nodes, sections and sub-reach ends
   int step_count = 0;                 // time steps taken (halved steps counted once)

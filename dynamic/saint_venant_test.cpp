@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "dynamic/dam_break_exact.h"
 #include "dynamic/steady_profile.h"
 
 namespace flumex::dynamic {
@@ -45,32 +46,8 @@ TEST(SaintVenant, UniformFlowStaysAtNormalDepth) {
   }
 }
 
-// Stoker's dam break (Stoker 1957) for still water of depth h1 below a gate
-// holding h0: the plateau depth h2 and the bore speed, from the bore relations
-// (speed S = c1 sqrt(r (r + 1) / 2), r = h2 / h1; flow behind it u2 = S (1 -
-// h1 / h2)) meeting the rarefaction (u2 = 2 (c0 - c2)), by bisection on h2.
-struct StokerSolution {
-  double plateau_ft = 0;
-  double bore_speed_fps = 0;
-};
-
-StokerSolution Stoker(double h0, double h1) {
-  const double c0 = std::sqrt(kGravityFeet * h0), c1 = std::sqrt(kGravityFeet * h1);
-  double lo = h1, hi = h0;
-  StokerSolution s;
-  for (int k = 0; k < 200; ++k) {
-    const double h2 = 0.5 * (lo + hi);
-    const double r = h2 / h1;
-    const double S = c1 * std::sqrt(r * (r + 1) / 2);
-    if (S * (1 - h1 / h2) > 2 * (c0 - std::sqrt(kGravityFeet * h2))) {
-      hi = h2;
-    } else {
-      lo = h2;
-    }
-    s = {h2, S};
-  }
-  return s;
-}
+using testing::Stoker;
+using testing::StokerSolution;
 
 TEST(SaintVenant, StokerSolutionHasThePublishedFigures) {
   const StokerSolution s = Stoker(10, 1);

@@ -85,6 +85,9 @@ std::vector<SectionColumn> DynamicSectionColumns(const DynamicResult& r, ExportU
 Json DynamicResultJson(const DynamicResult& r, ExportUnits units) {
   Json d = Json::object();
   d["inflow"] = r.inflow == dynamic::InflowKind::kTriangular ? "triangular" : "breach";
+  d["scheme"] = r.scheme == dynamic::DynamicScheme::kImplicit ? "implicit" : "finite-volume";
+  d["failure_kind"] =
+      r.failure_kind == dynamic::FailureKind::kInstantaneous ? "instantaneous" : "gradual";
   d["completed"] = r.ok;
   d["failure"] = r.ok ? Json() : Json(r.failure);
   d["time_step_s"] = Number(r.time_step_s);

@@ -4,6 +4,7 @@
 // dynamic-wave answer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "dynamic/dynamic_result.h"
 #include "export/results_json.h"
 #include "run/flood_result.h"
+#include "study/run_study.h"
 
 namespace flumex {
 

@@ -56,9 +56,14 @@ void RunClassic(const LoadedDataSet& loaded, Study& study) {
 }  // namespace
 
 dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic,
-                                            dynamic::InflowKind inflow) {
+                                            const DynamicChoice& choice) {
   dynamic::DynamicOptions o;
-  o.inflow = inflow;
+  o.inflow = choice.inflow;
+  o.method = choice.scheme;
+  const bool at_once = choice.failure == FailureChoice::kByRegime
+                           ? classic.breach_regime == BreachRegime::kNearInstantaneous
+                           : choice.failure == FailureChoice::kInstantaneous;
+  o.failure = at_once ? dynamic::FailureKind::kInstantaneous : dynamic::FailureKind::kGradual;
   o.classic_peak_cfs = classic.QDM;
   return dynamic::ComputeDynamicFlood(classic.ds, o);
 }
@@ -93,7 +98,9 @@ Study RunStudy(const LoadedDataSet& loaded, const StudyRequest& request,
   RunClassic(loaded, study);
   if (!study.computed()) return study;
   study.breach = CheckBreach(study.classic, request.breach);
-  if (request.dynamic) study.dynamic = ComputeDynamicAnswer(study.classic, request.inflow);
+  if (request.dynamic)
+    study.dynamic =
+        ComputeDynamicAnswer(study.classic, {request.inflow, request.scheme, request.failure});
   if (request.ensemble) {
     EnsembleResult e = RunEnsemble(EnsembleRequestFor(loaded, *request.ensemble), done);
     e.data_set = loaded.path;

@@ -20,7 +20,8 @@ Study RunStudy(const LoadedDataSet& loaded, const StudyRequest& request,
 
 // The dynamic answer to a classic run's data set; the triangular inflow
 // takes the classic peak at the dam.
-dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic, dynamic::InflowKind inflow);
+dynamic::DynamicResult ComputeDynamicAnswer(const FloodResult& classic,
+                                            const DynamicChoice& choice);
 
 // The request of an ensemble around the loaded data set.
 EnsembleRequest EnsembleRequestFor(const LoadedDataSet& loaded,

@@ -35,10 +35,26 @@ struct EnsembleStudyRequest {
   bool dynamic = false;           // the members routed with the dynamic-wave equations
 };
 
+// How the dam fails in the dynamic routing, as asked.
+enum class FailureChoice : std::int8_t {
+  kByRegime,       // near-instantaneous when the classic regime test says so, else gradual
+  kGradual,        // --failure gradual
+  kInstantaneous,  // --failure instantaneous
+};
+
+// The choices of a dynamic routing.
+struct DynamicChoice {
+  dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;
+  dynamic::DynamicScheme scheme = dynamic::DynamicScheme::kFiniteVolume;
+  FailureChoice failure = FailureChoice::kByRegime;
+};
+
 struct StudyRequest {
   BreachCheckOptions breach;  // the cross-check's choices (defaults: the run's data)
   bool dynamic = false;       // route with the dynamic-wave equations as well
   dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;
+  dynamic::DynamicScheme scheme = dynamic::DynamicScheme::kFiniteVolume;
+  FailureChoice failure = FailureChoice::kByRegime;
   std::optional<EnsembleStudyRequest> ensemble;
 };
 
