@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "core/safe_write.h"
-#include "ensemble/ensemble_charts.h"
 #include "ensemble/ensemble_memory.h"
 #include "ensemble/ensemble_outputs.h"
 #include "ensemble/member_values.h"
@@ -18,6 +16,7 @@
 #include "python/python_values.h"
 #include "python/study_binding.h"
 #include "python/study_calls.h"
+#include "study/output_plan.h"
 
 namespace flumex::python {
 namespace {
@@ -29,7 +28,7 @@ constexpr const char* kFunction = "ensemble";
 
 struct PyEnsemble {
   std::shared_ptr<const EnsembleValues> values;
-  const EnsembleResult& r() const { return values->result; }
+  const EnsembleResult& r() const { return *values->study.ensemble; }
 };
 
 // One row of percentiles per section (NaN where no member gives a value).
@@ -132,16 +131,6 @@ std::vector<double> PercentilesArgument(py::handle value) {
   return *percentiles;
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-  std::string error;
-  bool written = false;
-  {
-    py::gil_scoped_release unlocked;
-    written = WriteWholeFile(path, text, &error);
-  }
-  if (!written) Raise(PyExc_OSError, error);
-}
-
 }  // namespace
 
 void BindEnsemble(py::module_& module) {
@@ -206,26 +195,25 @@ tfm_min, n_factor (on every Manning n) and vol_acre_ft.)");
       [](const PyEnsemble& e, py::handle report, py::handle json, py::handle csv,
          py::handle plots) {
         constexpr const char* kWrite = "Ensemble.write";
-        if (!report.is_none()) {
-          WriteText(PathArgument(report, Argument(kWrite, "report")), EnsembleTable(e.r()));
-        }
-        if (!json.is_none()) {
-          WriteText(PathArgument(json, Argument(kWrite, "json")), EnsembleJson(e.r()));
-        }
-        if (!csv.is_none()) {
-          WriteText(PathArgument(csv, Argument(kWrite, "csv")), EnsembleCsv(e.r()));
-        }
-        if (!plots.is_none()) {
-          const std::string dir = PathArgument(plots, Argument(kWrite, "plots"));
-          std::vector<std::string> written;
-          std::string error;
-          bool ok = false;
-          {
-            py::gil_scoped_release unlocked;
-            ok = WriteEnsembleCharts(e.r(), dir, written, error);
+        OutputPlan plan;
+        plan.command = StudyCommand::kEnsemble;
+        plan.data_set = e.values->study.data_set_path;
+        plan.members_file = e.r().members_file;
+        const std::pair<py::handle, std::string OutputPlan::*> outputs[] = {
+            {report, &OutputPlan::report},
+            {json, &OutputPlan::json},
+            {csv, &OutputPlan::csv},
+            {plots, &OutputPlan::plots_dir}};
+        const char* names[] = {"report", "json", "csv", "plots"};
+        for (std::size_t k = 0; k < std::size(outputs); ++k) {
+          const auto& [value, field] = outputs[k];
+          if (value.is_none()) continue;
+          plan.*field = PathArgument(value, Argument(kWrite, names[k]));
+          if (plan.*field == "-" || (plan.*field).empty()) {
+            Raise(PyExc_ValueError, Argument(kWrite, names[k]) + " must name a file");
           }
-          if (!ok) Raise(PyExc_OSError, error);
         }
+        WriteOutputs(e.values->study, plan, kWrite);
       },
       "report"_a = py::none(), "json"_a = py::none(), "csv"_a = py::none(), "plots"_a = py::none(),
       R"(Writes the outputs named as `flumex ensemble` writes them: the table, the

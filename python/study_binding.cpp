@@ -7,11 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "breach/cross_check_text.h"
-#include "core/safe_write.h"
+#include "core/exit_status.h"
 #include "export/breach_results.h"
 #include "export/dynamic_export.h"
-#include "export/results_csv.h"
 #include "flumex_version.h"
 #include "python/data_set_binding.h"
 #include "python/python_values.h"
@@ -20,6 +18,8 @@
 #include "report/html_report.h"
 #include "report/html_text.h"
 #include "report/report_file.h"
+#include "study/output_plan.h"
+#include "study/write_study.h"
 
 namespace flumex::python {
 namespace {
@@ -34,28 +34,22 @@ struct PyStudy {
   ExportUnits units = ExportUnits::kUs;
   std::time_t made = 0;  // when the study was made, as its summary shows it
 
-  ExportInfo Info() const {
-    return ExportInfo{kFlumexVersion, values->data_set, units, values->warnings};
+  const flumex::Study& study() const { return values->study; }
+  // The outputs of a command for this study: a report written to a file,
+  // the data in the study's units.
+  OutputPlan Plan(StudyCommand command = StudyCommand::kRun) const {
+    OutputPlan plan;
+    plan.command = command;
+    plan.report = "report";
+    plan.units = units;
+    plan.data_set = study().data_set_path;
+    return plan;
   }
   const dynamic::DynamicResult* Routed() const {
-    return values->dynamic ? &*values->dynamic : nullptr;
+    return study().dynamic ? &*study().dynamic : nullptr;
   }
-  // The CSV as the command writes it: the run's sections with the
-  // cross-check's columns, and the dynamic routing's when it was routed.
-  std::string Csv() const {
-    std::vector<SectionColumn> columns = BreachSectionColumns(values->flood, values->check, units);
-    if (Routed() != nullptr) {
-      for (SectionColumn& c : DynamicSectionColumns(*Routed(), units, "dynamic")) {
-        columns.push_back(std::move(c));
-      }
-    }
-    return CsvText(columns, values->flood.sections.size());
-  }
-  Json Document() const {
-    Json doc = BreachResultsJson(values->flood, values->check, Info());
-    if (Routed() != nullptr) doc["dynamic"] = DynamicResultJson(*Routed(), units);
-    return doc;
-  }
+  // The JSON document as the command writes it, read back.
+  Json Document() const { return Json::parse(StudyJsonText(study(), Plan())); }
 };
 
 // The message of a fault: its records without their carriage control, one
@@ -107,7 +101,7 @@ std::optional<double> OptionalNumber(py::handle value, const char* function, con
   return RealArgument(value, Argument(function, name));
 }
 
-PyStudy Study(const DataSetValue& data_set, const StudyRequest& request, ExportUnits units) {
+PyStudy MakeStudy(const DataSetValue& data_set, const StudyRequest& request, ExportUnits units) {
   // The cards are taken while the interpreter is locked: the data set may
   // change on another thread once it is released.
   const std::string cards = StudyCards(data_set);
@@ -121,23 +115,30 @@ PyStudy Study(const DataSetValue& data_set, const StudyRequest& request, ExportU
   return PyStudy{std::move(values), units, ReportTime()};
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-  std::string error;
-  bool written = false;
+}  // namespace
+
+// Writes the outputs of the plan; OSError with the program's messages when
+// one cannot be written (a dynamic answer that stopped or cannot be trusted
+// is written, and told in the study's warnings, not here).
+void WriteOutputs(const flumex::Study& study, const OutputPlan& plan, const char* function) {
+  const PlanFault fault = CheckOutputPlan(plan);
+  if (!fault.ok()) Raise(PyExc_ValueError, std::string(function) + "(): " + fault.message);
+  std::ostringstream out, err;
+  int status = kExitSuccess;
   {
     py::gil_scoped_release unlocked;
-    written = WriteWholeFile(path, text, &error);
+    status = WriteStudy(study, plan, out, err);
   }
-  if (!written) Raise(PyExc_OSError, error);
+  if (status == kExitFailure || status == kExitPlotsNotWritten) {
+    std::string message = err.str();
+    // The console's messages about the data set come first; the writer's
+    // own follow, one line each.
+    const std::string& console = study.console_text;
+    if (message.compare(0, console.size(), console) == 0) message.erase(0, console.size());
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    Raise(PyExc_OSError, message);
+  }
 }
-
-std::string CrossCheckText(const PyStudy& study) {
-  std::ostringstream text;
-  WriteCrossCheck(study.values->check, study.values->flood, study.values->data_set, text);
-  return text.str();
-}
-
-}  // namespace
 
 [[noreturn]] void RaiseDataSetError(const DataSetFailure& failure) {
   py::object error_type = py::module_::import("flumex").attr("DataSetError");
@@ -174,7 +175,7 @@ and, when asked for, the dynamic-wave answer. Its data are in the units
 chosen by run(units=...), with the names of the JSON the flumex command
 writes (docs/results-data.md). A study never changes once made.)");
   study.def_property_readonly(
-      "data_set", [](const PyStudy& s) { return Text(s.values->data_set); },
+      "data_set", [](const PyStudy& s) { return Text(s.study().data_set_path); },
       "The data set's name: the path it was read from.");
   study.def_property_readonly(
       "units", [](const PyStudy& s) { return Text(UnitsName(s.units)); }, "'us' or 'si'.");
@@ -193,13 +194,17 @@ writes (docs/results-data.md). A study never changes once made.)");
       "breach_check", [](const PyStudy& s) { return PythonValue(s.Document()["breach_check"]); },
       "The breach cross-check: the published peak relations with their 95 % bands, the breach "
       "width and failure time relations, the agency ranges (docs/breach-check.md).");
-  study.def_property_readonly("breach_check_text", &CrossCheckText,
-                              "The cross-check as `flumex breach` writes it.");
+  study.def_property_readonly(
+      "breach_check_text",
+      [](const PyStudy& s) {
+        return Text(StudyReportText(s.study(), s.Plan(StudyCommand::kBreach)));
+      },
+      "The cross-check as `flumex breach` writes it.");
   study.def_property_readonly(
       "sections",
       [](const PyStudy& s) {
-        return ColumnArrays(BreachSectionColumns(s.values->flood, s.values->check, s.units),
-                            s.values->flood.sections.size());
+        return ColumnArrays(BreachSectionColumns(s.study().classic, s.study().breach, s.units),
+                            s.study().classic.sections.size());
       },
       R"(One NumPy array per field of the sections, under the CSV's names
 (section, river_mile, max_flow_cfs, ..., jump_river_mile, dv_ft2_s,
@@ -209,11 +214,11 @@ the JSON has null. pandas.DataFrame(study.sections) is the CSV's table.)");
       "warnings",
       [](const PyStudy& s) {
         py::list warnings;
-        for (const std::string& text : s.values->warnings) {
+        for (const std::string& text : s.study().warnings) {
           warnings.append(WarningObject(Warning{"", WarningLevel::kWarning, {}, text, text}));
         }
-        if (s.values->dynamic) {
-          for (const Warning& w : s.values->dynamic->warnings) warnings.append(WarningObject(w));
+        if (s.study().dynamic) {
+          for (const Warning& w : s.study().dynamic->warnings) warnings.append(WarningObject(w));
         }
         return warnings;
       },
@@ -223,9 +228,9 @@ the dynamic routing's physical checks, each with its code and figures.)");
   study.def_property_readonly(
       "dynamic",
       [](const PyStudy& s) -> py::object {
-        if (!s.values->dynamic) return py::none();
-        const dynamic::DynamicResult& r = *s.values->dynamic;
-        py::dict d = PythonValue(DynamicResultJson(r, s.units));
+        if (!s.study().dynamic) return py::none();
+        const dynamic::DynamicResult& r = *s.study().dynamic;
+        py::dict d = PythonValue(s.Document()["dynamic"]);
         d["sections"] = ColumnArrays(DynamicSectionColumns(r, s.units, ""), r.sections.size());
         return d;
       },
@@ -233,42 +238,57 @@ the dynamic routing's physical checks, each with its code and figures.)");
 sections as a dict of arrays like Study.sections, and hydrographs as a list
 (one per section) of dicts of arrays time_h, flow_cfs, elevation_ft.)");
   study.def_property_readonly(
-      "report_text", [](const PyStudy& s) { return Text(s.values->report); },
+      "report_text", [](const PyStudy& s) { return Text(StudyReportText(s.study(), s.Plan())); },
       "The classic report, byte for byte as `flumex run --report FILE` writes it (lines ended by "
       "CR LF), with the dynamic routing's part when it was asked for.");
   study.def(
-      "to_json", [](const PyStudy& s) { return Text(JsonText(s.Document())); },
+      "to_json", [](const PyStudy& s) { return Text(StudyJsonText(s.study(), s.Plan())); },
       "The JSON document, byte for byte as `flumex run --json` writes it.");
   study.def(
-      "to_csv", [](const PyStudy& s) { return Text(s.Csv()); },
+      "to_csv", [](const PyStudy& s) { return Text(StudyCsvText(s.study(), s.Plan())); },
       "The CSV of the sections, byte for byte as `flumex run --csv` writes it.");
   study.def(
       "write",
-      [](const PyStudy& s, py::handle report, py::handle json, py::handle csv) {
+      [](const PyStudy& s, py::handle report, py::handle json, py::handle csv, py::handle html,
+         py::handle plots) {
         constexpr const char* kFunction = "Study.write";
-        if (!report.is_none()) {
-          WriteText(PathArgument(report, Argument(kFunction, "report")), s.values->report);
+        OutputPlan plan = s.Plan();
+        plan.report.clear();
+        const std::pair<py::handle, std::string OutputPlan::*> outputs[] = {
+            {report, &OutputPlan::report},
+            {json, &OutputPlan::json},
+            {csv, &OutputPlan::csv},
+            {html, &OutputPlan::html},
+            {plots, &OutputPlan::plots_dir}};
+        const char* names[] = {"report", "json", "csv", "html", "plots"};
+        for (std::size_t k = 0; k < std::size(outputs); ++k) {
+          const auto& [value, field] = outputs[k];
+          if (value.is_none()) continue;
+          plan.*field = PathArgument(value, Argument(kFunction, names[k]));
+          if (plan.*field == "-" || (plan.*field).empty()) {
+            Raise(PyExc_ValueError, Argument(kFunction, names[k]) + " must name a file");
+          }
         }
-        if (!json.is_none()) {
-          WriteText(PathArgument(json, Argument(kFunction, "json")), JsonText(s.Document()));
-        }
-        if (!csv.is_none()) {
-          WriteText(PathArgument(csv, Argument(kFunction, "csv")), s.Csv());
-        }
+        WriteOutputs(s.study(), plan, kFunction);
       },
-      "report"_a = py::none(), "json"_a = py::none(), "csv"_a = py::none(),
-      R"(Writes the outputs named, each put in place whole through the program's
-safe writer: the report, the JSON and the CSV as the flumex command writes
-them. Raises OSError with the program's message.)");
+      "report"_a = py::none(), "json"_a = py::none(), "csv"_a = py::none(), "html"_a = py::none(),
+      "plots"_a = py::none(),
+      R"(Writes the outputs named as `flumex run` writes them, each through the
+program's safe writers (a file is put in place whole or not at all): the
+report, the JSON and the CSV in the study's units, the flood report document
+(html) and the plot screens with the dynamic routing's charts as PNG files in
+the folder plots. Two outputs naming one file, or one naming the data set,
+raise ValueError; an output that cannot be written OSError with the
+program's message.)");
   study.def(
       "_repr_html_",
       [](const PyStudy& s) {
         HtmlReportInputs in;
-        in.flood = &s.values->flood;
-        in.data_set = s.values->data_set;
+        in.flood = &s.study().classic;
+        in.data_set = s.study().data_set_path;
         in.run_time = RunTimeText(s.made);
-        in.warnings = s.values->warnings;
-        in.extras.breach = &s.values->check;
+        in.warnings = s.study().warnings;
+        in.extras.breach = &s.study().breach;
         in.extras.dynamic = s.Routed();
         // A document of its own in a frame, so its style sheet stays inside.
         return Text("<iframe style=\"width: 100%; height: 36em; border: 0\" srcdoc=\"" +
@@ -276,9 +296,9 @@ them. Raises OSError with the program's message.)");
       },
       "The flood report document's header, breach and results, as a notebook shows a study.");
   study.def("__repr__", [](const PyStudy& s) {
-    return Text("<flumex.Study '" + s.values->data_set +
-                "': " + std::to_string(s.values->flood.sections.size()) + " sections, peak " +
-                std::to_string(static_cast<long long>(s.values->flood.QDM)) + " cfs>");
+    return Text("<flumex.Study '" + s.study().data_set_path +
+                "': " + std::to_string(s.study().classic.sections.size()) + " sections, peak " +
+                std::to_string(static_cast<long long>(s.study().classic.QDM)) + " cfs>");
   });
 
   module.def(
@@ -289,7 +309,7 @@ them. Raises OSError with the program's message.)");
         StudyRequest request;
         request.dynamic = BoolArgument(dynamic, Argument(kFunction, "dynamic"));
         request.inflow = InflowArgument(inflow, kFunction);
-        return Study(ds, request, UnitsArgument(units, kFunction));
+        return MakeStudy(ds, request, UnitsArgument(units, kFunction));
       },
       "data_set"_a, "dynamic"_a = false, "inflow"_a = "breach", "units"_a = "us",
       R"(Studies the data set as `flumex run` does: the classic flood run and its
@@ -330,7 +350,7 @@ releases the interpreter lock.)");
             RealArgument(detection_delay_min, Argument(kFunction, "detection_delay_min"));
         const std::string fault = BreachOptionsFault(o);
         if (!fault.empty()) Raise(PyExc_ValueError, std::string(kFunction) + "(): " + fault);
-        return Study(ds, request, UnitsArgument(units, kFunction));
+        return MakeStudy(ds, request, UnitsArgument(units, kFunction));
       },
       "data_set"_a, "failure_mode"_a = "overtopping", "dam_material"_a = "homogeneous",
       "erodibility"_a = "medium", "dam_height_ft"_a = py::none(),

@@ -6,6 +6,7 @@
 
 #include "python/data_set_binding.h"
 #include "python/study_calls.h"
+#include "study/output_plan.h"
 
 namespace flumex::python {
 
@@ -13,6 +14,12 @@ void BindStudy(pybind11::module_& module);
 
 // The data_set argument of a function, or TypeError naming it.
 const DataSetValue& DataSetArgument(pybind11::handle value, const char* function);
+
+// Writes the outputs of the plan from the study; ValueError when the plan
+// breaks a rule about outputs, OSError with the program's messages when an
+// output cannot be written (a dynamic answer that stopped or cannot be
+// trusted is written, and told in the study's warnings).
+void WriteOutputs(const Study& study, const OutputPlan& plan, const char* function);
 
 // Raises flumex.DataSetError with the failure's message and faults.
 [[noreturn]] void RaiseDataSetError(const DataSetFailure& failure);

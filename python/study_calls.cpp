@@ -8,10 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/record_sink.h"
 #include "ensemble/ensemble_memory.h"
 #include "ensemble/members_file.h"
-#include "report/dynamic_report.h"
 #include "study/load_data_set.h"
 #include "study/run_study.h"
 
@@ -43,13 +41,6 @@ DataSetFailure FailureOf(const LoadedDataSet& loaded) {
   return failure;
 }
 
-DataSetFailure NotFinite(const Study& study) {
-  DataSetFailure failure;
-  failure.message = Messages(study.console_messages);
-  failure.faults.push_back({"results_not_finite", {" " + failure.message}});
-  return failure;
-}
-
 }  // namespace
 
 CardsRead ReadCards(const std::string& path) {
@@ -68,35 +59,19 @@ CardsRead ReadCards(const std::string& path) {
 StudyValues StudyDataSet(const std::string& cards, const std::string& name,
                          const StudyRequest& request) {
   StudyValues values;
-  values.data_set = name;
   const LoadedDataSet loaded = LoadDataSetText(name, cards);
   if (!loaded.loaded()) {
     values.failure = FailureOf(loaded);
     return values;
   }
-  flumex::StudyRequest asked;
-  asked.breach = request.breach;
-  asked.dynamic = request.dynamic;
-  asked.inflow = request.inflow;
-  Study study = RunStudy(loaded, asked);
-  if (!study.computed()) {
-    values.failure = NotFinite(study);
+  values.study = RunStudy(loaded, request);
+  if (!values.study.computed()) {
+    DataSetFailure failure;
+    failure.message = Messages(values.study.console_messages);
+    failure.faults.push_back({"results_not_finite", {" " + failure.message}});
+    values.failure = failure;
     return values;
   }
-  // The report as the command writes it to a file: streamed, or with the
-  // dynamic routing's part to follow kept whole with the lines of the plot
-  // preparation.
-  values.report = study.report;
-  if (study.dynamic) {
-    values.report += study.plot_preparation_lines;
-    TextRecordSink dynamic_part;
-    WriteDynamicReport(dynamic_part, study.classic, *study.dynamic);
-    values.report += dynamic_part.text();
-  }
-  values.warnings = study.warnings;
-  values.flood = std::move(study.classic);
-  values.check = std::move(study.breach);
-  values.dynamic = std::move(study.dynamic);
   return values;
 }
 
@@ -108,7 +83,7 @@ EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
     values.failure = FailureOf(loaded);
     return values;
   }
-  flumex::StudyRequest request;
+  StudyRequest request;
   EnsembleStudyRequest& e = request.ensemble.emplace();
   e.members = call.members;
   e.seed = call.seed;
@@ -143,17 +118,18 @@ EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
   }
   const int threads =
       call.threads > 0 ? static_cast<int>(call.threads) : tbb::info::default_concurrency();
-  Study study;
   tbb::task_arena arena(threads);
-  arena.execute([&] { study = RunStudy(loaded, request); });
-  if (!study.computed() || !study.ensemble) {
-    values.failure = NotFinite(study);
+  arena.execute([&] { values.study = RunStudy(loaded, request); });
+  if (!values.study.computed() || !values.study.ensemble) {
+    DataSetFailure failure;
+    failure.message = Messages(values.study.console_messages);
+    failure.faults.push_back({"results_not_finite", {" " + failure.message}});
+    values.failure = failure;
     return values;
   }
-  values.result = std::move(*study.ensemble);
-  if (values.result.members_computed == 0) {
+  if (values.study.ensemble->members_computed == 0) {
     values.refusal = "every member was refused:";
-    for (const RefusedMembers& r : values.result.refused) {
+    for (const RefusedMembers& r : values.study.ensemble->refused) {
       values.refusal += " " + r.reason + " " + std::to_string(r.members);
     }
   }

@@ -1,26 +1,25 @@
-// The calls of the module into the floors below: a data set file read as its
-// cards, and a data set studied (checked, computed, its report and results
-// kept) as the flumex command studies it.
+// The calls of the module into the study floor: a data set file read as its
+// cards, and a data set's cards (a file's text) studied and run as an
+// ensemble as the flumex commands study and run them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "breach/breach_check.h"
 #include "dataset/dam_data_set.h"
-#include "dynamic/dynamic_result.h"
 #include "ensemble/ensemble_result.h"
-#include "export/export_units.h"
+#include "ensemble/member_values.h"
 #include "run/data_set_faults.h"
-#include "run/flood_result.h"
+#include "study/study.h"
 
 namespace flumex::python {
 
 // Why a data set could not be read or studied.
 struct DataSetFailure {
-  std::string message;               // the program's words, every fault's message in order
-  std::vector<DataSetFault> faults;  // with their reason keys; one for a file that cannot be read
+  std::string message;               // the program's words
+  std::vector<DataSetFault> faults;  // every fault with its reason key; one when it was not read
 };
 
 struct CardsRead {
@@ -29,27 +28,17 @@ struct CardsRead {
   DataSetFailure failure;
 };
 
-// The data set file's cards, as the command reads them.
+// The data set file's cards, as the command reads them; a data set the run
+// would refuse is read (its faults show when it is studied).
 CardsRead ReadCards(const std::string& path);
 
-struct StudyRequest {
-  bool dynamic = false;
-  dynamic::InflowKind inflow = dynamic::InflowKind::kBreach;
-  BreachCheckOptions breach;
-};
-
 struct StudyValues {
-  std::string data_set;  // the data set's name as given
   std::optional<DataSetFailure> failure;
-  std::string report;                 // the classic report, byte for byte as the command writes it
-  std::vector<std::string> warnings;  // the input checks' warnings, as plain text
-  FloodResult flood;
-  BreachCheck check;
-  std::optional<dynamic::DynamicResult> dynamic;
+  Study study;
 };
 
-// The data set's cards (a data set file's text) studied as `flumex run`
-// studies the file. Touches no console and no file; safe on many threads.
+// The data set's cards studied as `flumex run` studies the file holding
+// them, named `name`. Touches no console and no file; safe on many threads.
 StudyValues StudyDataSet(const std::string& cards, const std::string& name,
                          const StudyRequest& request);
 
@@ -64,17 +53,17 @@ struct EnsembleCall {
 };
 
 struct EnsembleValues {
-  std::optional<DataSetFailure> failure;  // the data set was refused
-  std::string members_fault;              // the members file cannot be read, or its message
-  bool members_file_unreadable = false;   // the file could not be opened
-  std::string refusal;                    // the ensemble is too large or every member was refused
-  EnsembleResult result;
+  std::optional<DataSetFailure> failure;   // the data set was refused
+  std::string members_fault;               // why the members file cannot be used
+  bool members_file_unreadable = false;    // the file could not be opened
+  std::string refusal;                     // the ensemble is too large or every member was refused
+  Study study;                             // with its ensemble
   std::vector<MemberValues> file_members;  // the members file's members
 };
 
 // The ensemble of the data set's cards as `flumex ensemble` runs it, on a
-// oneTBB arena of its own (so ensembles on two Python threads do not share
-// a limit of threads).
+// oneTBB arena of its own (so ensembles on two Python threads share no limit
+// of threads).
 EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
                           const EnsembleCall& call);
 

@@ -23,7 +23,7 @@ void BM_StudyOfEarthDam(benchmark::State& state) {
   request.dynamic = state.range(0) != 0;
   for (auto _ : state) {
     StudyValues study = StudyDataSet(cards, "examples/earthdam.dat", request);
-    benchmark::DoNotOptimize(study.flood.QDM);
+    benchmark::DoNotOptimize(study.study.classic.QDM);
   }
 }
 BENCHMARK(BM_StudyOfEarthDam)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -34,7 +34,7 @@ void BM_EnsembleOfEarthDam(benchmark::State& state) {
   call.members = static_cast<std::uint64_t>(state.range(0));
   for (auto _ : state) {
     EnsembleValues e = EnsembleOf(cards, "examples/earthdam.dat", call);
-    benchmark::DoNotOptimize(e.result.members_computed);
+    benchmark::DoNotOptimize(e.study.ensemble->members_computed);
   }
 }
 BENCHMARK(BM_EnsembleOfEarthDam)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

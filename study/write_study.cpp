@@ -51,13 +51,13 @@ class Writer {
       : study_(study), plan_(plan), out_(out), err_(err), prefix_(MessagePrefix(plan.command)) {}
 
   int Write();
+  std::string ReportText(Subject subject) const;
+  std::string JsonText(Subject subject) const;
+  std::string CsvText(Subject subject) const;
 
  private:
   int NotRun();
   bool Emit(const std::string& path, std::string_view text, const char* what);
-  std::string ReportText(Subject subject) const;
-  std::string JsonText(Subject subject) const;
-  std::string CsvText(Subject subject) const;
   bool WriteDocument();
   bool WriteRunPlots(const std::string& dir);
   bool WriteEnsembleChartsTo(const std::string& dir);
@@ -287,6 +287,21 @@ int Writer::Write() {
 
 int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err) {
   return Writer(study, plan, out, err).Write();
+}
+
+std::string StudyReportText(const Study& study, const OutputPlan& plan) {
+  std::ostringstream unused;
+  return Writer(study, plan, unused, unused).ReportText(SubjectOf(plan.command));
+}
+
+std::string StudyJsonText(const Study& study, const OutputPlan& plan) {
+  std::ostringstream unused;
+  return Writer(study, plan, unused, unused).JsonText(SubjectOf(plan.command));
+}
+
+std::string StudyCsvText(const Study& study, const OutputPlan& plan) {
+  std::ostringstream unused;
+  return Writer(study, plan, unused, unused).CsvText(SubjectOf(plan.command));
 }
 
 }  // namespace flumex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "study/output_plan.h"
 #include "study/study.h"
@@ -22,5 +23,12 @@ namespace flumex {
 // set was read and run (the warnings, the reason of a refusal), as the
 // console program would.
 int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err);
+
+// The texts WriteStudy writes for the plan's report (the command's text),
+// JSON and CSV, whether or not the plan names them: for a computed study,
+// what a script takes without a file.
+std::string StudyReportText(const Study& study, const OutputPlan& plan);
+std::string StudyJsonText(const Study& study, const OutputPlan& plan);
+std::string StudyCsvText(const Study& study, const OutputPlan& plan);
 
 }  // namespace flumex

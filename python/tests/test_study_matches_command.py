@@ -125,10 +125,49 @@ def test_a_dynamic_run_gives_the_commands_results(data_set, inflow, scratch):
 
 def test_the_written_outputs_are_the_commands(scratch):
     path = source_path("examples/earthdam.dat")
-    _, _, outputs = command_outputs(["run", path], scratch)
-    study = flumex.run(flumex.read_data_set(path))
+    command_plots = os.path.join(scratch, "command-plots")
+    status, err, outputs = command_outputs(["run", path, "--dynamic", "--plots", command_plots],
+                                           scratch)
+    assert status == 0, err
+    study = flumex.run(flumex.read_data_set(path), dynamic=True)
     written = {kind: os.path.join(scratch, f"module.{kind}") for kind in ("json", "csv", "txt")}
-    study.write(report=written["txt"], json=written["json"], csv=written["csv"])
+    plots = os.path.join(scratch, "module-plots")
+    html = os.path.join(scratch, "module.html")
+    study.write(report=written["txt"], json=written["json"], csv=written["csv"], html=html,
+                plots=plots)
     for kind, file in written.items():
         with open(file, "rb") as f:
             assert f.read() == outputs[kind], kind
+    assert sorted(os.listdir(plots)) == sorted(os.listdir(command_plots))
+    for name in os.listdir(plots):
+        with open(os.path.join(plots, name), "rb") as a, \
+                open(os.path.join(command_plots, name), "rb") as b:
+            assert a.read() == b.read(), name
+    with open(html, encoding="utf-8") as f:
+        document = f.read()
+    assert document.startswith("<!DOCTYPE html>") and "LONG VALLEY DAM" in document
+
+
+def test_the_dicts_are_the_commands_json_objects(scratch):
+    path = source_path("examples/earthdam.dat")
+    _, _, outputs = command_outputs(["run", path, "--units", "si"], scratch)
+    document = json.loads(outputs["json"])
+    study = flumex.run(flumex.read_data_set(path), units="si")
+    assert study.breach == document["breach"]
+    assert study.point_of_interest == document["point_of_interest"]
+
+
+@pytest.mark.parametrize("outputs, error, words", [
+    (dict(json="same.out", csv="same.out"), ValueError, "Study.write(): "),
+    (dict(report=source_path("examples/earthdam.dat")), ValueError, "Study.write(): "),
+    (dict(json="-"), ValueError, "argument 'json' must name a file"),
+    (dict(json=os.path.join("no such folder", "r.json")), OSError, "no such folder"),
+])
+def test_outputs_that_cannot_be_written_raise_with_the_programs_message(
+        outputs, error, words, scratch):
+    study = flumex.run(flumex.read_data_set(source_path("examples/earthdam.dat")))
+    outputs = {k: v if os.path.isabs(v) or v == "-" else os.path.join(scratch, v)
+               for k, v in outputs.items()}
+    with pytest.raises(error) as raised:
+        study.write(**outputs)
+    assert words in str(raised.value)
