@@ -195,7 +195,8 @@ TEST(BreachCommand, JsonCarriesTheRunAndTheCrossCheck) {
   const Outcome both = Breach(options);
   EXPECT_EQ(both.status, 2);
   EXPECT_EQ(both.out, "");
-  EXPECT_EQ(both.err, "flumex: only one of --report and --json can write to standard output\n");
+  EXPECT_EQ(both.err,
+            "flumex: only one of --report, --json and --csv can write to standard output\n");
 }
 
 TEST(BreachCommand, ARefusedDataSetWritesNeitherTextNorJson) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/csv_text.h"
 #include "core/units.h"
 #include "export/results_csv.h"
 
@@ -40,6 +41,14 @@ Json PeakJson(const PeakEstimate& p, ExportUnits u) {
       p.band_cfs ? Measure(p.band_cfs->high, Quantity::kFlow, u) : Json(nullptr);
   j["qdm_position"] = p.qdm_position ? Name(PositionId(*p.qdm_position)) : Json(nullptr);
   return j;
+}
+
+// A number of the JSON as a CSV field: its text, empty for null.
+std::string CsvNumber(const Json& value) {
+  if (value.is_null()) return {};
+  std::string text = JsonText(value);
+  text.pop_back();  // the document's line end
+  return text;
 }
 
 Json WidthTimeJson(const WidthTimeEstimate& e, ExportUnits u) {
@@ -151,6 +160,21 @@ Json BreachResultsJson(const FloodResult& result, const BreachCheck& check,
   Json doc = FloodResultJson(result, info, BreachSectionColumns(result, check, info.units));
   doc["breach_check"] = BreachCheckJson(check, info.units);
   return doc;
+}
+
+std::string BreachRelationsCsv(const BreachCheck& check, ExportUnits units) {
+  const std::string peak = FieldName("peak", Quantity::kFlow, units);
+  const std::string low = FieldName("low", Quantity::kFlow, units);
+  const std::string high = FieldName("high", Quantity::kFlow, units);
+  std::string csv = "relation,name," + peak + "," + low + "," + high + ",qdm_position\n";
+  for (const PeakEstimate& p : check.peaks) {
+    const Json j = PeakJson(p, units);
+    csv += std::string(RelationId(p.relation)) + "," +
+           CsvQuoted(std::string(RelationName(p.relation))) + "," + CsvNumber(j[peak]) + "," +
+           CsvNumber(j[low]) + "," + CsvNumber(j[high]) + "," +
+           (p.qdm_position ? std::string(PositionId(*p.qdm_position)) : std::string()) + "\n";
+  }
+  return csv;
 }
 
 std::string BreachResultsCsv(const FloodResult& result, const BreachCheck& check,

@@ -28,6 +28,12 @@ Json BreachCheckJson(const BreachCheck& check, ExportUnits units);
 // The run's document with the cross-check of check = CheckBreach(result, ...).
 Json BreachResultsJson(const FloodResult& result, const BreachCheck& check, const ExportInfo& info);
 
+// One CSV row per published peak relation of the cross-check: its id, its
+// name, the peak, the 95 % band's low and high ends (empty where the
+// relation has no band) and QDM's position against the band; flows in the
+// units, each number written as the JSON writes it.
+std::string BreachRelationsCsv(const BreachCheck& check, ExportUnits units);
+
 // The run's CSV sections with the cross-check's columns.
 std::string BreachResultsCsv(const FloodResult& result, const BreachCheck& check,
                              ExportUnits units);

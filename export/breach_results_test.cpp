@@ -154,3 +154,54 @@ TEST(BreachResultsJson, MetricNamesAndValues) {
 
 }  // namespace
 }  // namespace flumex
+
+namespace flumex {
+namespace {
+
+// The relations' CSV: a row per peak relation in the order of the JSON, each
+// number the JSON's own text, the band and position empty where the relation
+// has none, the flow columns named in the units.
+TEST(BreachRelationsCsv, OneRowPerRelationWithPeakBandAndPosition) {
+  const FloodResult run = testing::EarthRun();
+  BreachCheckOptions options;
+  options.embankment_width_ft = 300.0;
+  const BreachCheck check = CheckBreach(run, options);
+  for (const ExportUnits units : {ExportUnits::kUs, ExportUnits::kSi}) {
+    SCOPED_TRACE(std::string(UnitsName(units)));
+    const std::string csv = BreachRelationsCsv(check, units);
+    std::istringstream in(csv);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, units == ExportUnits::kUs
+                        ? "relation,name,peak_cfs,low_cfs,high_cfs,qdm_position"
+                        : "relation,name,peak_m3s,low_m3s,high_m3s,qdm_position");
+    const Json relations = BreachCheckJson(check, units)["peak_relations"];
+    const std::string peak = FieldName("peak", Quantity::kFlow, units);
+    const std::string low = FieldName("low", Quantity::kFlow, units);
+    const std::string high = FieldName("high", Quantity::kFlow, units);
+    auto text = [](const Json& v) {
+      if (v.is_null()) return std::string();
+      std::string t = JsonText(v);
+      t.pop_back();
+      return t;
+    };
+    for (std::size_t i = 0; i < check.peaks.size(); ++i) {
+      ASSERT_TRUE(std::getline(in, line)) << i;
+      const Json& p = relations[i];
+      const std::string name(RelationName(check.peaks[i].relation));
+      const std::string quoted = name.find(',') != std::string::npos ? "\"" + name + "\"" : name;
+      EXPECT_EQ(line,
+                p["relation"].get<std::string>() + "," + quoted + "," + text(p[peak]) + "," +
+                    text(p[low]) + "," + text(p[high]) + "," +
+                    (p["qdm_position"].is_null() ? "" : p["qdm_position"].get<std::string>()));
+    }
+    EXPECT_FALSE(std::getline(in, line)) << line;
+  }
+  // A relation without a band has its band and position empty.
+  const std::string us = BreachRelationsCsv(check, ExportUnits::kUs);
+  EXPECT_NE(us.find("\nxu_zhang_2009,Xu & Zhang (2009),"), std::string::npos) << us;
+  EXPECT_NE(us.find(",,,\n"), std::string::npos) << us;
+}
+
+}  // namespace
+}  // namespace flumex

@@ -31,6 +31,10 @@ constexpr OutputOption kBreachOutputs[] = {
     {"--json", "FILE",
      "Write the results with the cross-check as JSON to FILE (- : standard output)",
      &OutputPlan::json},
+    {"--csv", "FILE",
+     "Write one CSV row per peak relation (peak, band, position of QDM) to FILE (- : standard "
+     "output)",
+     &OutputPlan::csv},
     {"--html", "FILE", "Write the flood report with the cross-check as an HTML document to FILE",
      &OutputPlan::html},
 };

@@ -132,6 +132,7 @@ std::string Writer::JsonText(Subject subject) const {
 
 std::string Writer::CsvText(Subject subject) const {
   if (subject == Subject::kEnsemble) return EnsembleCsv(*study_.ensemble);
+  if (subject == Subject::kBreachCheck) return BreachRelationsCsv(study_.breach, plan_.units);
   return RunCsvText(study_.classic, study_.breach, plan_.units, Routed());
 }
 
