@@ -39,6 +39,7 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
       {{"run", "dam.dat", "--colour"}, "--colour"},
       {{"--report", "x"}, "subcommand is required"},
       {{"run", "dam.dat", "--inflow", "triangular"}, "--inflow requires --dynamic"},
+      {{"run", "dam.dat", "--hydrographs", "h.csv"}, "--hydrographs requires --dynamic"},
       {{"run", "dam.dat", "--dynamic", "--inflow", "pipe"}, "--inflow"},
       {{"ensemble", "dam.dat", "--members", "5", "--json", "e.out", "--csv", "./e.out"},
        "flumex: ensemble: --json e.out and --csv ./e.out name the same file"},

@@ -178,6 +178,37 @@ TEST(ResultsFiles, APlotFolderHoldsOneRunsFiles) {
       << r.err;
 }
 
+// The dynamic hydrographs as CSV: the time, then flow and stage of every
+// section, row for row the hydrographs of the JSON.
+TEST(ResultsFiles, HydrographsCsvHoldsTheJsonsHydrographs) {
+  ScratchFolder scratch;
+  RunCommandOptions options =
+      Options(SourcePath("examples/earthdam.dat"), scratch.Path("r.out"), "-", "");
+  options.dynamic = true;
+  options.hydrographs = scratch.Path("h.csv");
+  const CommandOutcome r = RunCaptured(options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json hydrographs = nlohmann::json::parse(r.out)["dynamic"]["hydrographs"];
+  ASSERT_EQ(hydrographs.size(), 12u);
+  const std::vector<std::string> lines = Lines(scratch.Read("h.csv"));
+  ASSERT_EQ(lines.size(), hydrographs[0]["time_h"].size() + 1);
+  EXPECT_EQ(lines[0].rfind("time_h,flow_cfs_1,elevation_ft_1,flow_cfs_2,", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(",flow_cfs_12,elevation_ft_12"), std::string::npos);
+  for (std::size_t j : {std::size_t{1}, lines.size() / 2, lines.size() - 1}) {
+    std::vector<double> cells;
+    std::istringstream row(lines[j]);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(std::stod(cell));
+    ASSERT_EQ(cells.size(), 25u) << lines[j];
+    EXPECT_FLOAT_EQ(static_cast<float>(cells[0]), hydrographs[0]["time_h"][j - 1].get<float>());
+    for (std::size_t k = 0; k < 12; ++k) {
+      EXPECT_FLOAT_EQ(static_cast<float>(cells[1 + 2 * k]),
+                      hydrographs[k]["flow_cfs"][j - 1].get<float>());
+      EXPECT_FLOAT_EQ(static_cast<float>(cells[2 + 2 * k]),
+                      hydrographs[k]["elevation_ft"][j - 1].get<float>());
+    }
+  }
+}
+
 TEST(ResultsFiles, DataOnStandardOutputTakesThePlaceOfTheReport) {
   const std::string dataset = SourcePath("examples/gravity.dat");
   const std::string report =

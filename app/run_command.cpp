@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "core/exit_status.h"
 #include "study/load_data_set.h"
 #include "study/run_study.h"
 #include "study/write_study.h"
@@ -14,6 +15,10 @@ int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream
   // "-": the cards read from standard input, held in memory; no output can
   // be that input.
   const bool from_standard_input = options.dataset == "-";
+  if (!options.hydrographs.empty() && !options.dynamic) {
+    err << "flumex: --hydrographs requires --dynamic\n";
+    return kExitUsage;
+  }
   OutputPlan plan = options;
   plan.data_set = from_standard_input ? std::string() : options.dataset;
   if (const PlanFault fault = CheckOutputPlan(plan); !fault.ok()) {

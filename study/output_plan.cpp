@@ -23,6 +23,10 @@ constexpr OutputOption kRunOutputs[] = {
      &OutputPlan::csv},
     {"--html", "FILE", "Write the flood report as a self-contained HTML document to FILE",
      &OutputPlan::html},
+    {"--hydrographs", "FILE",
+     "With --dynamic, write its hydrographs (time, then flow and stage of every section) as CSV "
+     "to FILE, - for standard output",
+     &OutputPlan::hydrographs},
 };
 
 constexpr OutputOption kBreachOutputs[] = {
@@ -52,7 +56,8 @@ constexpr OutputOption kEnsembleOutputs[] = {
 
 // Outputs that may go to standard output: the text and the data.
 bool MayGoToStandardOutput(const OutputOption& o) {
-  return o.path == &OutputPlan::report || o.path == &OutputPlan::json || o.path == &OutputPlan::csv;
+  return o.path == &OutputPlan::report || o.path == &OutputPlan::json ||
+         o.path == &OutputPlan::csv || o.path == &OutputPlan::hydrographs;
 }
 
 // "--report, --json and --csv": the options in a sentence.
@@ -127,7 +132,8 @@ PlanFault CheckOutputPlan(const OutputPlan& plan) {
 bool ReportToStandardOutput(const OutputPlan& plan) {
   if (plan.command == StudyCommand::kBatchDam) return false;
   return plan.report == kStandardOutput ||
-         (plan.report.empty() && plan.json != kStandardOutput && plan.csv != kStandardOutput);
+         (plan.report.empty() && plan.json != kStandardOutput && plan.csv != kStandardOutput &&
+          plan.hydrographs != kStandardOutput);
 }
 
 }  // namespace flumex

@@ -23,11 +23,12 @@ enum class StudyCommand : std::int8_t { kRun, kBreach, kEnsemble, kBatchDam };
 // name is an output not asked for.
 struct OutputPlan {
   StudyCommand command = StudyCommand::kRun;
-  std::string report;     // the command's text: the report, the cross-check, the table
-  std::string json;       // its results as JSON
-  std::string csv;        // its rows as CSV
-  std::string html;       // the flood report document
-  std::string plots_dir;  // a folder for its plot screens and charts
+  std::string report;       // the command's text: the report, the cross-check, the table
+  std::string json;         // its results as JSON
+  std::string csv;          // its rows as CSV
+  std::string html;         // the flood report document
+  std::string plots_dir;    // a folder for its plot screens and charts
+  std::string hydrographs;  // the dynamic routing's hydrographs as CSV (a run with --dynamic)
   // A dam of a batch: the files of its ensemble.
   std::string ensemble_report, ensemble_json, ensemble_csv, ensemble_plots_dir;
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values

@@ -18,6 +18,7 @@
 #include "ensemble/ensemble_charts.h"
 #include "ensemble/ensemble_outputs.h"
 #include "export/breach_results.h"
+#include "export/hydrographs_csv.h"
 #include "export/run_outputs.h"
 #include "flumex_version.h"
 #include "plots/dynamic_charts.h"
@@ -254,6 +255,10 @@ int Writer::Write() {
     return kExitFailure;
   }
   if (!plan_.csv.empty() && !Emit(plan_.csv, CsvText(subject), "CSV sections")) {
+    return kExitFailure;
+  }
+  if (!plan_.hydrographs.empty() && study_.dynamic && study_.dynamic->ok &&
+      !Emit(plan_.hydrographs, HydrographsCsv(*study_.dynamic, plan_.units), "hydrographs CSV")) {
     return kExitFailure;
   }
   if (!plan_.html.empty() && !WriteDocument()) return kExitFailure;
