@@ -272,7 +272,7 @@ TEST(ResultsFiles, NothingIsWrittenForARefusedDataSetOrAnUnwritablePath) {
        Options(SourcePath("examples/earthdam.dat"), scratch.Path("r.out"), "", scratch.Path("")), 1,
        "cannot write the CSV sections"},
       {"two outputs on standard output", Options(SourcePath("examples/earthdam.dat"), "", "-", "-"),
-       2, "only one of --report, --json and --csv"},
+       2, "only one of --report, --json, --csv and --hydrographs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
