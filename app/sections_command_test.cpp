@@ -248,6 +248,9 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
     EXPECT_NEAR(b.D(I), a.D(I), 0.005) << I;
     EXPECT_NEAR(b.HS(1, I), a.HS(1, I), 0.05) << I;
     for (int J = 1; J <= a.NCS; ++J) {
+      // Every section's levels at the same depths above its invert, as the
+      // reach averages of the classic run pair them by number.
+      EXPECT_NEAR(b.HS(J, I) - b.HS(1, I), b.HS(J, 1) - b.HS(1, 1), 0.015) << I << "," << J;
       const double h = a.HS(J, I);
       const double bs = WidthAt(b, I, h, true), bss = WidthAt(b, I, h, false);
       std::printf("%2d %d %8.2f %8.1f %8.1f %8.1f %8.1f\n", I, J, h, a.BS(J, I), bs, a.BSS(J, I),
@@ -282,7 +285,7 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
     const auto& q = after_sections[i];
     std::printf("%2zu %10.0f %10.0f %8.2f %8.2f\n", i + 1, p.max_flow_cfs, q.max_flow_cfs,
                 p.max_elevation_ft, q.max_elevation_ft);
-    EXPECT_NEAR(q.max_flow_cfs, p.max_flow_cfs, 0.025 * p.max_flow_cfs) << i + 1;
+    EXPECT_NEAR(q.max_flow_cfs, p.max_flow_cfs, 0.02 * p.max_flow_cfs) << i + 1;
     // Within 2 % of the depth above the section's invert.
     const double depth = p.max_elevation_ft - a.HS(1, static_cast<int>(i) + 1);
     EXPECT_NEAR(q.max_elevation_ft, p.max_elevation_ft, 0.02 * depth) << i + 1;

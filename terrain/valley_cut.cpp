@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "core/units.h"
@@ -463,11 +464,12 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
   }
   std::vector<int> short_sections;
   double top_height = options.top_m / u.v_m;
+  std::vector<Profile> profiles(plans.size());
   for (std::size_t i = 0; i < plans.size(); ++i) {
     const Plan& plan = plans[i];
     const int number = static_cast<int>(i) + 1;
     const std::string name = "section " + std::to_string(number);
-    Profile profile;
+    Profile& profile = profiles[i];
     if (!SampleAlong(dem, plan.line(), 0.5 * cell, &profile, error)) return false;
     const std::size_t hole = FirstWithoutGround(profile);
     if (hole < profile.z.size()) {
@@ -488,8 +490,21 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
     }
     const double top = invert + top_height;
     if (profile.z.front() < top || profile.z.back() < top) short_sections.push_back(number);
-    const double allowance = kBottomAllowanceFt * kMetresPerFoot / u.v_m;
-    const std::vector<double> levels = PlaceLevels(profile, invert, top, options.levels, allowance);
+  }
+  const double allowance = kBottomAllowanceFt * kMetresPerFoot / u.v_m;
+  std::vector<LevelGround> ground;
+  for (const Profile& profile : profiles) ground.push_back({&profile, profile.z[profile.channel]});
+  const std::vector<double> depths =
+      PlaceLevelDepths(ground, top_height, options.levels, allowance);
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const Plan& plan = plans[i];
+    const int number = static_cast<int>(i) + 1;
+    const std::string name = "section " + std::to_string(number);
+    const Profile& profile = profiles[i];
+    const double invert = profile.z[profile.channel];
+    const double top = invert + top_height;
+    std::vector<double> levels;
+    for (double d : depths) levels.push_back(d == 0 ? invert : invert + d);
 
     CutSection section;
     section.section = number;
