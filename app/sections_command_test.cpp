@@ -313,6 +313,8 @@ TEST(SectionsCommand, CarvedDataSetIsCutBackWithItsWidthsAndItsRun) {
   EXPECT_THAT(shown.out, HasSubstr("Sections cut from"));
   EXPECT_THAT(shown.out, HasSubstr("id=\"section-12\""));
   EXPECT_THAT(shown.out, HasSubstr("data:image/png;base64,"));
+  EXPECT_THAT(shown.out, HasSubstr("class=\"scale-bar\""));
+  EXPECT_THAT(shown.out, HasSubstr("class=\"north-arrow\""));
 }
 
 // Cut lines drawn by hand (one drawn right bank first), the point of

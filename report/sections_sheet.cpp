@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "report/html_text.h"
+#include "report/scale_bar.h"
 #include "report/svg_writer.h"
 
 namespace flumex {
@@ -32,6 +33,10 @@ svg { width: 100%; height: auto; display: block; }
 .crossing { stroke: #1f5fbf; stroke-width: 1; }
 .axis { stroke: #555; stroke-width: 1; }
 .label { font-size: 11px; fill: #333; }
+.backing { fill: rgba(255, 255, 255, 0.8); }
+.scale-bar { fill: #000; }
+.north-arrow { fill: #000; }
+.north-letter { font-size: 14px; font-weight: bold; fill: #000; }
 @media print { h2 { page-break-before: always; } }
 )css";
 
@@ -75,6 +80,26 @@ std::string Map(const SectionsSheetInputs& in) {
     svg.Label(line.front().first, line.front().second - 4, std::to_string(cut.section), "number",
               "middle");
   }
+  // Scale bar in the bottom-left corner, in feet or miles as the cards.
+  double bar = 0;
+  std::string bar_label;
+  ScaleBar(world_w * g.horizontal_unit_m / kMapWidth, kMapWidth, false, bar, bar_label);
+  const double bar_y = height - 18;
+  svg.Open("g", {{"class", "scale"}});
+  svg.Rect(6, bar_y - 16, bar + 70, 28, "backing");
+  svg.Rect(14, bar_y, bar, 5, "scale-bar");
+  svg.Label(14, bar_y - 4, "0", "label", "middle");
+  svg.Label(14 + bar, bar_y - 4, bar_label, "label", "middle");
+  svg.Close("g");
+  // North arrow in the top-right corner: the map is drawn on the terrain's
+  // grid, grid north up.
+  const double nx = kMapWidth - 28;
+  svg.Open("g", {{"class", "north"}});
+  svg.Rect(nx - 16, 6, 32, 52, "backing");
+  svg.Empty("polygon", {{"points", Points({{nx, 28}, {nx - 9, 54}, {nx, 47}, {nx + 9, 54}})},
+                        {"class", "north-arrow"}});
+  svg.Label(nx, 24, "N", "north-letter", "middle");
+  svg.Close("g");
   return svg.Finish();
 }
 
