@@ -263,6 +263,47 @@ bool DrawnPlans(const Dem& dem, const CutOptions& options, const Polyline& river
   return true;
 }
 
+// Shortens the halves of cut lines that reach the river line again (a tight
+// meander coming back): such a half ends on the highest ground between the
+// river and that second crossing, the divide between the two reaches, so a
+// section never takes in the channel of another reach. Adds the sections
+// shortened to *sections.
+bool ShortenAtRiver(const Dem& dem, const Polyline& river, std::vector<Plan>* plans,
+                    std::vector<int>* sections, std::string* error) {
+  const double cell = std::min(dem.frame().dx, dem.frame().dy);
+  const std::vector<Point>& r = river.points();
+  for (std::size_t i = 0; i < plans->size(); ++i) {
+    Plan& plan = (*plans)[i];
+    bool shortened = false;
+    for (int side : {1, -1}) {
+      double& reach = side > 0 ? plan.left_reach : plan.right_reach;
+      const Point d{side * plan.left.x, side * plan.left.y};
+      const Point end{plan.centre.x + d.x * reach, plan.centre.y + d.y * reach};
+      // The crossing at the centre itself is not a second one.
+      double again = std::numeric_limits<double>::infinity();
+      for (std::size_t b = 0; b + 1 < r.size(); ++b) {
+        const auto x = SegmentsCross(plan.centre, end, r[b], r[b + 1]);
+        if (x && x->ta * reach > 2 * cell) again = std::min(again, x->ta * reach);
+      }
+      if (!std::isfinite(again)) continue;
+      Profile ray;
+      if (!SampleAlong(dem,
+                       {plan.centre, {plan.centre.x + d.x * again, plan.centre.y + d.y * again}},
+                       0.5 * cell, &ray, error)) {
+        return false;
+      }
+      std::size_t divide = 0;
+      for (std::size_t k = 0; k < ray.z.size(); ++k) {
+        if (std::isfinite(ray.z[k]) && !(ray.z[k] <= ray.z[divide])) divide = k;
+      }
+      reach = ray.station[divide];
+      shortened = true;
+    }
+    if (shortened) sections->push_back(static_cast<int>(i) + 1);
+  }
+  return true;
+}
+
 // Shortens the halves of neighbouring cut lines that would cross (bends),
 // each time the half that loses less. Returns the sections shortened.
 std::vector<int> ShortenCrossings(std::vector<Plan>* plans) {
@@ -445,6 +486,8 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
         (side > 0 ? plan.left_reach : plan.right_reach) = chosen;
       }
     }
+    std::vector<int> meanders;
+    if (!ShortenAtRiver(dem, river, &plans, &meanders, error)) return false;
     const std::vector<int> shortened = ShortenCrossings(&plans);
     if (!shortened.empty()) {
       notices.push_back({"cut_lines_shortened",
@@ -452,6 +495,15 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
                          {},
                          "The cut lines of sections " + SectionList(shortened) +
                              " were shortened where they would have crossed a neighbour.",
+                         ""});
+    }
+    if (!meanders.empty()) {
+      notices.push_back({"cut_lines_shortened",
+                         WarningLevel::kNotice,
+                         {},
+                         "The cut lines of sections " + SectionList(meanders) +
+                             " were shortened at the divide before they would have crossed the "
+                             "river line again.",
                          ""});
     }
   }

@@ -11,6 +11,7 @@
 
 #include "core/scratch_test_support.h"
 #include "core/units.h"
+#include "terrain/polyline.h"
 #include "terrain/terrain_test_support.h"
 
 namespace flumex::terrain {
@@ -220,6 +221,75 @@ TEST(ValleyCut, GeographicTerrainGivesTheProjectedWidths) {
         }
       }
       EXPECT_NEAR(level.active_width_ft, expected, 0.005 * top) << "section " << a.section;
+    }
+  }
+}
+
+// A tight meander: the river runs east 2 km, turns north round a half circle
+// of 100 m and comes back west 200 m further north; the ground between the
+// two reaches never rises to the dam's height, so the default cut lines of
+// the first reach would run on across the second. They end instead on the
+// divide halfway between the two.
+TEST(ValleyCut, CutLineEndsOnTheDivideBeforeTheMeanderComesBack) {
+  ScratchFolder dir;
+  std::vector<Point> meander{{501000, 4000000}, {503000, 4000000}};
+  for (int k = 1; k < 36; ++k) {
+    const double a = -std::numbers::pi / 2 + std::numbers::pi * k / 36;
+    meander.push_back({503000 + 100 * std::cos(a), 4000100 + 100 * std::sin(a)});
+  }
+  meander.push_back({503000, 4000200});
+  meander.push_back({500900, 4000200});
+  const Polyline river(meander);
+  SyntheticTerrain t;
+  t.frame = {500700, 4000600, kCell, kCell, 700, 200};
+  ASSERT_TRUE(WriteSyntheticTerrain(dir / "meander.tif", t, [&](double x, double y) {
+    double offset = 0;
+    const double along = river.Project({x, y}, &offset);
+    return Valley(along, offset);
+  }));
+  ASSERT_TRUE(WriteLines(dir / "river.geojson", "GeoJSON", 32615, {meander}));
+  std::string error;
+  auto dem = Dem::Open(dir / "meander.tif", {}, &error, nullptr);
+  ASSERT_NE(dem, nullptr) << error;
+  CutOptions o = StraightOptions(dir / "river.geojson");
+  o.pool_m = Valley(0, 0) + 20;
+  o.every_m = 0;
+  o.stations_m = {0, 400, 800, 1200};
+  ValleyCut cut;
+  ASSERT_TRUE(CutValley(*dem, o, &cut, &error)) << error;
+  bool told = false;
+  for (const Warning& w : cut.notices) {
+    told |=
+        w.code == "cut_lines_shortened" &&
+        w.sentence.find("sections 1, 2, 3 and 4 were shortened at the divide") != std::string::npos;
+  }
+  EXPECT_TRUE(told);
+  ASSERT_EQ(cut.geometry.cut_lines.size(), 4u);
+  for (const CutLine& line : cut.geometry.cut_lines) {
+    // Left bank first: the left end on the divide, 100 m north of the first reach.
+    EXPECT_NEAR(line.line.front().y, 4000100, kCell) << line.section;
+    EXPECT_LT(line.line.back().y, 4000000) << line.section;
+    // The cut line meets the river line only at its centre.
+    int crossings = 0;
+    for (std::size_t a = 0; a + 1 < line.line.size(); ++a) {
+      for (std::size_t b = 0; b + 1 < meander.size(); ++b) {
+        const auto x = SegmentsCross(line.line[a], line.line[a + 1], meander[b], meander[b + 1]);
+        if (!x) continue;
+        const Point at{line.line[a].x + x->ta * (line.line[a + 1].x - line.line[a].x),
+                       line.line[a].y + x->ta * (line.line[a + 1].y - line.line[a].y)};
+        crossings += Distance(at, line.line[1]) > kCell ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(crossings, 0) << line.section;
+  }
+  // The widths stop at the divide: no level takes in the second reach.
+  for (const CutSection& s : cut.sections) {
+    for (const CutLevel& level : s.levels) {
+      EXPECT_NEAR(level.inactive_width_ft, 0, 1e-9) << s.section;
+      const double depth = (level.elevation_ft - s.invert_ft) * kFt;
+      const double half = std::min(kBottom / 2 + kSide * depth, 100.0);
+      EXPECT_LE(level.active_width_ft * kFt, half + kBottom / 2 + kSide * depth + kCell)
+          << s.section;
     }
   }
 }
