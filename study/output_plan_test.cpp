@@ -45,7 +45,8 @@ TEST(CheckOutputPlan, EachRuleForEachCommand) {
          p.report = "-";
          p.csv = "-";
        },
-       kExitUsage, "only one of --report, --json and --csv can write to standard output"},
+       kExitUsage,
+       "only one of --report, --json, --csv and --hydrographs can write to standard output"},
       {"two on standard output", StudyCommand::kBreach,
        [](OutputPlan& p) {
          p.json = "-";
