@@ -151,6 +151,10 @@ BreachWidthLimit LimitBreachWidth(const DamDataSet& ds, float entered_BW) {
   return {entered_BW, false};
 }
 
+float SurfaceAreaFromVolume(const DamDataSet& ds) {
+  return ds.HD != 0.0f ? 2.0f * ds.VOL / ds.HD : 0.0f;
+}
+
 void ApplyDataSetDefaults(DamDataSet& ds) {
   // 1. Breach height.
   ds.HD = ds.HDE - ds.BME;
@@ -177,7 +181,7 @@ void ApplyDataSetDefaults(DamDataSet& ds) {
     DefMark(ds, kDefMarkVOL) = '*';
   }
   if (ds.SA <= 0.0f) {
-    ds.SA = ds.HD != 0.0f ? 2.0f * ds.VOL / ds.HD : 0.0f;
+    ds.SA = SurfaceAreaFromVolume(ds);
     DefMark(ds, kDefMarkSA) = '*';
   }
 

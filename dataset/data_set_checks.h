@@ -22,6 +22,10 @@ void CheckDataSet(Session& session, DamDataSet& ds, std::vector<std::string>* wa
 // LimitBreachWidth.
 void ApplyDataSetDefaults(DamDataSet& ds);
 
+// The surface area the defaults give a reservoir without one: a wedge of
+// the volume over the breach height, SA = 2 VOL / HD (0 without a height).
+float SurfaceAreaFromVolume(const DamDataSet& ds);
+
 // The breach width a run uses for a width entered (or defaulted) as
 // entered_BW: a negative width lifts the limit and counts as its size; a
 // width above 1.5 times the second channel width of section 1 is cut to two

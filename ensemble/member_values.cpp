@@ -10,8 +10,6 @@
 namespace flumex {
 namespace {
 
-constexpr int kMarkSA = 7;  // DEFMARK position of the surface area
-
 // The centre times 10^(sigma z), in double, rounded once to float; a sigma
 // of 0 gives the centre itself.
 float Spread(float centre, double sigma, double z) {
@@ -43,8 +41,9 @@ MemberDataSet MakeMemberDataSet(const DamDataSet& defaulted, const MemberValues&
   DamDataSet& ds = member.ds;
   ds.TFM = values.tfm_min;
   ds.VOL = values.vol_acre_ft;
-  // The area the checks computed from the volume follows the member's volume.
-  if (DefMark(ds, kMarkSA) == '*') ds.SA = ds.HD != 0.0f ? 2.0f * ds.VOL / ds.HD : 0.0f;
+  // The area the defaults computed from the volume follows the member's
+  // volume, by the defaults' own rule.
+  if (DefMark(ds, kDefMarkSA) == '*') ds.SA = SurfaceAreaFromVolume(ds);
   if (values.n_factor != 1.0f) {
     const int NS = std::clamp(ds.NS, 0, kMaxSections);
     const int NCS = std::clamp(ds.NCS, 0, kMaxLevels);

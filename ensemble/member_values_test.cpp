@@ -147,3 +147,35 @@ TEST(MemberDataSet, BreachWidthLimitPerMember) {
 
 }  // namespace
 }  // namespace flumex
+
+namespace flumex {
+namespace {
+
+// A member with its own volume over a data set whose surface area was a
+// default gets, bit for bit, the area the defaults give that volume.
+TEST(MemberDataSet, ADefaultedAreaIsWhatTheDefaultsGiveTheMembersVolume) {
+  DamDataSet raw = Valley();
+  raw.SA = 0.0f;  // not given: a default from the volume
+  DamDataSet defaulted = raw;
+  ApplyDataSetDefaults(defaulted);
+  ASSERT_EQ(DefMark(defaulted, kDefMarkSA), '*');
+  for (const float vol : {12345.6f, 20000.0f, 3.0e7f, 0.37f}) {
+    MemberValues values = CentreValues(defaulted);
+    values.vol_acre_ft = vol;
+    const DamDataSet member = MakeMemberDataSet(defaulted, values).ds;
+    DamDataSet expected = raw;
+    expected.VOL = vol;
+    ApplyDataSetDefaults(expected);
+    EXPECT_EQ(member.SA, expected.SA) << vol;
+  }
+  // An area the data set gave stays as given.
+  DamDataSet given = Valley();
+  given.SA = 500.0f;
+  DefMark(given, kDefMarkSA) = ' ';
+  MemberValues values = CentreValues(given);
+  values.vol_acre_ft = 99999.0f;
+  EXPECT_EQ(MakeMemberDataSet(given, values).ds.SA, 500.0f);
+}
+
+}  // namespace
+}  // namespace flumex
