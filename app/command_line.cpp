@@ -103,6 +103,7 @@ int CommandLineMain(int argc, char** argv) {
                   "Data set file (fixed-column cards); - reads it from standard input")
       ->required();
   AddOutputOptions(run, options);
+  AddMapOptions(run, options);
   std::string units = "us";
   run->add_option("--units", units, "Units of the JSON and CSV values: us (default) or si")
       ->check(CLI::IsMember({"us", "si"}));

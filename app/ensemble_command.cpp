@@ -84,6 +84,7 @@ int EnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::ostr
   e.members = options.members;
   e.members_file_path = options.members_file;
   e.dynamic = options.dynamic;
+  e.keep_member_surfaces = !options.map_dir.empty();
   if (loaded.loaded() && from_file) {
     std::ifstream in(options.members_file);
     std::error_code ec;

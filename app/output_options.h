@@ -13,4 +13,9 @@ namespace flumex {
 // plan on parsing.
 void AddOutputOptions(CLI::App* command, OutputPlan& plan);
 
+// Adds what the flood maps of --map are made from: --geometry, --dem,
+// --structures, --population-field, --warning-delay and --arrival-depth,
+// each needing --map.
+void AddMapOptions(CLI::App* command, OutputPlan& plan);
+
 }  // namespace flumex

@@ -3,15 +3,17 @@
 
 #include "export/breach_results.h"
 #include "export/dynamic_export.h"
+#include "export/map_json.h"
 #include "export/results_csv.h"
 #include "export/section_columns.h"
 
 namespace flumex {
 
 std::string RunJsonText(const FloodResult& result, const BreachCheck& check, const ExportInfo& info,
-                        const dynamic::DynamicResult* routed) {
+                        const dynamic::DynamicResult* routed, const maps::MapResult* map) {
   Json doc = BreachResultsJson(result, check, info);
   if (routed != nullptr) doc["dynamic"] = DynamicResultJson(*routed, info.units);
+  if (map != nullptr) doc["map"] = MapJson(*map, info.units);
   return JsonText(doc);
 }
 

@@ -14,12 +14,12 @@
 namespace flumex::maps {
 namespace {
 
-// The terrain named in the geometry, taken beside the geometry file when it
-// is a relative path.
+// The terrain named in the geometry, a relative path taken from the geometry
+// file's folder.
 std::string TerrainOf(const MapRequest& request, const terrain::ValleyGeometry& geometry) {
   if (!request.dem_path.empty()) return request.dem_path;
   const std::filesystem::path named(geometry.terrain_path);
-  if (named.is_absolute() || std::filesystem::exists(named)) return named.string();
+  if (named.is_absolute()) return named.string();
   return (std::filesystem::path(request.geometry_path).parent_path() / named).string();
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "maps/corridors.h"
 #include "maps/flood_map_files.h"
@@ -30,6 +31,7 @@ std::optional<MapFigure> MakeMapFigure(const FigureRequest& request,
   const double fx = static_cast<double>(frame.cols) / fig.width;  // cells per pixel
   const double fy = static_cast<double>(frame.rows) / fig.height;
   fig.metres_per_pixel = fx * frame.dx * geometry.horizontal_unit_m;
+  fig.grid = std::filesystem::path(request.grid_path).stem().string();
   fig.title = request.title;
   fig.unit = request.unit;
   fig.si = request.si;

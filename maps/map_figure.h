@@ -24,6 +24,7 @@ struct MapFigure {
   double metres_per_pixel = 0;
   std::vector<float> shade;  // 0 (dark) to 1 (lit), NaN off the terrain; row by row
   std::vector<float> value;  // the quantity, NaN where there is none
+  std::string grid;          // the grid drawn, without its extension ("depth")
   std::string title;         // "Maximum depth, classic answer"
   std::string unit;          // "ft", "m", "%", "h"
   bool si = false;           // scale bar in metres (feet and miles otherwise)

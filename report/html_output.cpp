@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "report/map_figure_image.h"
 #include "report/report_file.h"
 #include "report/screen_images.h"
 
@@ -25,6 +26,11 @@ bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
     err << "flumex: " << path << ": the plot screens are left out: " << screens_error << "\n";
   }
   std::string error;
+  if (extras.map != nullptr &&
+      !MapReportParts(*extras.map, inputs.map_figures, inputs.map_notes, &error)) {
+    inputs.map_figures.clear();
+    err << "flumex: " << path << ": the map figures are left out: " << error << "\n";
+  }
   if (WriteHtmlReportFile(path, inputs, &error)) return true;
   err << "flumex: " << error << "\n";
   return false;

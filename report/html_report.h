@@ -11,6 +11,7 @@
 #include "breach/breach_check.h"
 #include "dynamic/dynamic_result.h"
 #include "ensemble/ensemble_result.h"
+#include "maps/map_answers.h"
 #include "report/screen_images.h"
 #include "run/flood_result.h"
 
@@ -22,6 +23,7 @@ struct ReportExtras {
   const BreachCheck* breach = nullptr;       // the breach cross-check, severity and warning time
   const EnsembleResult* ensemble = nullptr;  // percentile bands of an uncertainty ensemble
   const dynamic::DynamicResult* dynamic = nullptr;  // the dynamic-wave answer for the same valley
+  const maps::MapResult* map = nullptr;             // the flood maps on the terrain
 };
 
 // A flood map figure of the report, drawn to PNG, and what its map holds.

@@ -1,9 +1,11 @@
 // The outputs each command offers and the rules every plan follows.
 #include "study/output_plan.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "core/safe_write.h"
+#include "core/units.h"
 #include "study/output_paths.h"
 
 namespace flumex {
@@ -27,6 +29,9 @@ constexpr OutputOption kRunOutputs[] = {
      "With --dynamic, write its hydrographs (time, then flow and stage of every section) as CSV "
      "to FILE, - for standard output",
      &OutputPlan::hydrographs},
+    {"--map", "DIR",
+     "Write the flood maps on the terrain (grids, GeoPackage, GeoJSON, KML) into DIR",
+     &OutputPlan::map_dir},
 };
 
 constexpr OutputOption kBreachOutputs[] = {
@@ -52,6 +57,9 @@ constexpr OutputOption kEnsembleOutputs[] = {
     {"--html", "FILE",
      "Write the flood report with the ensemble's bands as an HTML document to FILE",
      &OutputPlan::html},
+    {"--map", "DIR",
+     "Write the flood maps on the terrain, the probability of inundation among them, into DIR",
+     &OutputPlan::map_dir},
 };
 
 // Outputs that may go to standard output: the text and the data.
@@ -113,6 +121,9 @@ PlanFault CheckOutputPlan(const OutputPlan& plan) {
   if (std::string fault = HtmlOnStandardOutputFault(plan.html); !fault.empty()) {
     return {kExitUsage, fault};
   }
+  if (plan.map_dir == kStandardOutput) {
+    return {kExitUsage, "--map writes its files into a folder; give a folder name, not -"};
+  }
   std::vector<NamedOutput> named;
   for (const OutputOption& o : outputs) named.push_back({o.option, &(plan.*o.path)});
   if (std::string fault = SharedOutputFault(named); !fault.empty()) return {kExitUsage, fault};
@@ -127,6 +138,19 @@ PlanFault CheckOutputPlan(const OutputPlan& plan) {
     }
   }
   return {};
+}
+
+maps::MapRequest MapRequestOf(const OutputPlan& plan) {
+  maps::MapRequest request = plan.map;
+  request.folder = plan.map_dir;
+  request.si = plan.units == ExportUnits::kSi;
+  const double given = plan.map_arrival_depth;
+  if (std::isnan(given)) {
+    request.arrival_depth_ft = request.si ? 0.3 / kMetresPerFoot : 1.0;
+  } else {
+    request.arrival_depth_ft = request.si ? given / kMetresPerFoot : given;
+  }
+  return request;
 }
 
 bool ReportToStandardOutput(const OutputPlan& plan) {

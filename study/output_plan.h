@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/exit_status.h"
 #include "core/safe_write.h"
 #include "export/export_units.h"
+#include "maps/map_answers.h"
 
 namespace flumex {
 
@@ -29,6 +31,12 @@ struct OutputPlan {
   std::string html;         // the flood report document
   std::string plots_dir;    // a folder for its plot screens and charts
   std::string hydrographs;  // the dynamic routing's hydrographs as CSV (a run with --dynamic)
+  std::string map_dir;      // a folder for the flood maps on the terrain
+  // What the maps are made from and of (its folder is map_dir; an empty
+  // geometry is the data set's own geometry file).
+  maps::MapRequest map;
+  // --arrival-depth in the plan's units (ft, or m with si); NaN: 1 ft or 0.3 m.
+  double map_arrival_depth = std::numeric_limits<double>::quiet_NaN();
   // A dam of a batch: the files of its ensemble.
   std::string ensemble_report, ensemble_json, ensemble_csv, ensemble_plots_dir;
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
@@ -48,6 +56,10 @@ struct OutputOption {
   const char* help;
   std::string OutputPlan::*path;
 };
+
+// The map request of a plan in its units: metres with si, the arrival depth
+// converted to feet (1 ft or 0.3 m when not given).
+maps::MapRequest MapRequestOf(const OutputPlan& plan);
 
 // The outputs of a command, in the order of its help. Empty for a dam of a
 // batch, whose outputs the batch names.

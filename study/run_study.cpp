@@ -81,6 +81,7 @@ EnsembleRequest EnsembleRequestFor(const LoadedDataSet& loaded,
   e.members = request.from_file ? request.members_file.size() : request.members;
   if (request.from_file) e.members_file = &request.members_file;
   if (request.dynamic) e.dynamic = dynamic::DynamicOptions{};
+  e.keep_member_surfaces = request.keep_member_surfaces;
   return e;
 }
 

@@ -31,8 +31,9 @@ struct EnsembleStudyRequest {
   std::vector<MemberValues> members_file;  // a user's own members; empty: drawn
   bool from_file = false;                  // the members are members_file
   std::vector<double> percentiles = {5, 50, 95};
-  std::string members_file_path;  // named in the result
-  bool dynamic = false;           // the members routed with the dynamic-wave equations
+  std::string members_file_path;      // named in the result
+  bool dynamic = false;               // the members routed with the dynamic-wave equations
+  bool keep_member_surfaces = false;  // for the flood maps
 };
 
 // How the dam fails in the dynamic routing, as asked.

@@ -25,7 +25,9 @@
 #include "plots/plot_viewer.h"
 #include "report/dynamic_report.h"
 #include "report/html_output.h"
+#include "report/map_figure_image.h"
 #include "study/plot_folder.h"
+#include "terrain/geometry_file.h"
 
 namespace flumex {
 namespace {
@@ -64,6 +66,7 @@ class Writer {
   bool WriteEnsembleChartsTo(const std::string& dir);
   bool EveryMemberRefused();
   bool WriteBatchEnsemble();
+  bool WriteMaps();
   ExportInfo Info() const {
     return {kFlumexVersion, study_.data_set_path, plan_.units, study_.warnings};
   }
@@ -76,6 +79,7 @@ class Writer {
   std::ostream& out_;
   std::ostream& err_;
   std::string prefix_;
+  std::optional<maps::MapResult> map_;  // the flood maps, once written
 };
 
 // The cause of a failed write to a stream, when the system gave one.
@@ -128,7 +132,7 @@ std::string Writer::ReportText(Subject subject) const {
 
 std::string Writer::JsonText(Subject subject) const {
   if (subject == Subject::kEnsemble) return EnsembleJson(*study_.ensemble);
-  return RunJsonText(study_.classic, study_.breach, Info(), Routed());
+  return RunJsonText(study_.classic, study_.breach, Info(), Routed(), map_ ? &*map_ : nullptr);
 }
 
 std::string Writer::CsvText(Subject subject) const {
@@ -142,12 +146,14 @@ bool Writer::WriteDocument() {
   switch (SubjectOf(plan_.command)) {
     case Subject::kFloodRun:
       extras.dynamic = Routed();
+      extras.map = map_ ? &*map_ : nullptr;
       break;
     case Subject::kBreachCheck:
       extras.breach = &study_.breach;
       break;
     case Subject::kEnsemble:
       extras.ensemble = &*study_.ensemble;
+      extras.map = map_ ? &*map_ : nullptr;
       break;
   }
   return WriteHtmlOutput(study_.classic, study_.data_set_path, study_.warnings, plan_.html, err_,
@@ -219,6 +225,37 @@ bool Writer::WriteBatchEnsemble() {
   return plan_.ensemble_plots_dir.empty() || WriteEnsembleChartsTo(plan_.ensemble_plots_dir);
 }
 
+// The flood maps of every answer computed, each figure of the report also
+// as a PNG beside its grids; the sections too short are told.
+bool Writer::WriteMaps() {
+  maps::MapRequest request = MapRequestOf(plan_);
+  if (request.geometry_path.empty()) {
+    request.geometry_path = terrain::GeometryPathFor(study_.data_set_path);
+  }
+  const EnsembleResult* ensemble = study_.ensemble ? &*study_.ensemble : nullptr;
+  std::string error;
+  auto map = maps::MapStudyAnswers(request, study_.classic, Routed(), ensemble, error);
+  if (!map) {
+    err_ << prefix_ << "cannot write the flood maps: " << error << "\n";
+    return false;
+  }
+  for (const Warning& w : map->warnings) err_ << prefix_ << w.sentence << "\n";
+  for (maps::MapAnswer& answer : map->answers) {
+    for (const maps::MapFigure& figure : answer.figures) {
+      std::string png;
+      const std::string path =
+          (std::filesystem::path(answer.folder) / (figure.grid + ".png")).string();
+      if (!DrawMapFigurePng(figure, png, &error) || !WriteWholeFile(path, png, &error)) {
+        err_ << prefix_ << "cannot write the map figure " << path << ": " << error << "\n";
+        return false;
+      }
+      answer.files.push_back(path);
+    }
+  }
+  map_ = std::move(map);
+  return true;
+}
+
 // A data set that was not run: why, and for the run command the report of
 // the refusal, as its report file holds it.
 int Writer::NotRun() {
@@ -251,6 +288,7 @@ int Writer::Write() {
              !Emit(plan_.report, ReportText(subject), text_name)) {
     return kExitFailure;
   }
+  if (!plan_.map_dir.empty() && !WriteMaps()) return kExitFailure;
   if (!plan_.json.empty() && !Emit(plan_.json, JsonText(subject), "JSON results")) {
     return kExitFailure;
   }

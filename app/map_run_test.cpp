@@ -1,0 +1,116 @@
+// flumex run --map and flumex ensemble --map on the example earth dam's
+// valley: the grids, GeoPackage, GeoJSON and KML of each answer, the map
+// figures, the JSON's map object, the report's maps in the headless browser,
+// and the refusals of a map that cannot be made.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/headless_browser.h"
+#include "app/run_command_test_support.h"
+#include "maps/earth_dam_valley_test_support.h"
+#include "run/flood_run_test_support.h"
+
+namespace flumex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::SourcePath;
+
+// The example's data set copied beside its valley's terrain and geometry file.
+void WriteValley(const ScratchFolder& scratch) {
+  maps::testing::WriteEarthDamValley(scratch.Path("valley.tif"), "valley.tif",
+                                     scratch.Path("dam.geo.gpkg"));
+  fs::copy_file(SourcePath("examples/earthdam.dat"), scratch.Path("dam.dat"));
+}
+
+TEST(MapRun, WritesEachAnswersMapTheJsonMapAndTheReportsFigures) {
+  ScratchFolder scratch;
+  WriteValley(scratch);
+  const auto run =
+      testing::RunFlumex({"run", scratch.Path("dam.dat"), "--dynamic", "--map",
+                          scratch.Path("maps"), "--json", scratch.Path("dam.json"), "--html",
+                          scratch.Path("dam.html"), "--report", scratch.Path("dam.txt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* name :
+       {"classic/depth.tif", "classic/water_surface.tif", "classic/velocity.tif",
+        "classic/hazard.tif", "classic/time_max_depth_h.tif", "classic/flood.gpkg",
+        "classic/extent.geojson", "classic/extent.kml", "classic/depth.png", "dynamic/depth.tif",
+        "dynamic/arrival_h.tif", "dynamic/duration_h.tif", "dynamic/arrival_h.png"}) {
+    EXPECT_TRUE(fs::exists(scratch.Path("maps/") + name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(scratch.Path("maps/classic/arrival_h.tif")))
+      << "the classic answer has no stage hydrograph";
+  std::ifstream in(scratch.Path("dam.json"));
+  const auto doc = nlohmann::json::parse(in);
+  ASSERT_TRUE(doc.contains("map"));
+  EXPECT_EQ(doc["map"]["geometry"], scratch.Path("dam.geo.gpkg"));
+  EXPECT_EQ(doc["map"]["terrain"], scratch.Path("valley.tif"));
+  ASSERT_EQ(doc["map"]["answers"].size(), 2u);
+  EXPECT_EQ(doc["map"]["answers"][0]["answer"], "classic");
+  EXPECT_EQ(doc["map"]["answers"][1]["answer"], "dynamic");
+  EXPECT_GT(doc["map"]["answers"][0]["flooded_area_acres"].get<double>(), 1000.0);
+  const std::string html = scratch.Read("dam.html");
+  EXPECT_NE(html.find("<section id=\"maps\">"), std::string::npos);
+  EXPECT_NE(html.find("<figcaption>Maximum depth, classic answer</figcaption>"), std::string::npos);
+  EXPECT_NE(html.find("<figcaption>Arrival time of the flood, dynamic answer</figcaption>"),
+            std::string::npos);
+
+  const std::string browser = testing::FindBrowser();
+  if (browser.empty()) GTEST_SKIP() << "no headless browser (chromium) is installed";
+  const testing::BrowserRun dom =
+      testing::RunBrowser(browser, scratch.Path("."), {"--dump-dom"}, scratch.Path("dam.html"));
+  ASSERT_EQ(dom.status, 0) << dom.err;
+  EXPECT_NE(dom.out.find("<section id=\"maps\">"), std::string::npos);
+  // Three figures: the depths of both answers and the dynamic arrival time.
+  std::size_t figures = 0;
+  for (std::size_t at = dom.out.find("<figure class=\"screen\"><img src=\"data:image/png");
+       at != std::string::npos && at < dom.out.find("<section id=\"charts\">");
+       at = dom.out.find("<figure class=\"screen\"><img src=\"data:image/png", at + 1)) {
+    if (at > dom.out.find("<section id=\"maps\">")) ++figures;
+  }
+  EXPECT_EQ(figures, 3u);
+}
+
+TEST(MapRun, EnsembleMapsTheProbabilityOfInundation) {
+  ScratchFolder scratch;
+  WriteValley(scratch);
+  const auto run = testing::RunFlumex({"ensemble", scratch.Path("dam.dat"), "--members", "40",
+                                       "--bw-sigma", "0.2", "--map", scratch.Path("maps"),
+                                       "--report", scratch.Path("table.txt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* name :
+       {"ensemble/probability.tif", "ensemble/depth_p50.tif", "ensemble/depth_p95.tif",
+        "ensemble/flood.gpkg", "ensemble/probability.png", "classic/depth.tif"}) {
+    EXPECT_TRUE(fs::exists(scratch.Path("maps/") + name)) << name;
+  }
+}
+
+TEST(MapRun, AMapThatCannotBeMadeIsAFailureNamingWhy) {
+  ScratchFolder scratch;
+  fs::copy_file(SourcePath("examples/earthdam.dat"), scratch.Path("dam.dat"));
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--map", scratch.Path("maps")}, 1, scratch.Path("dam.geo.gpkg")},
+      {{"--map", "-"}, 2, "--map writes its files into a folder; give a folder name, not -"},
+      {{"--geometry", scratch.Path("g.gpkg")}, 2, "--geometry requires --map"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"run", scratch.Path("dam.dat"), "--report",
+                                      scratch.Path("dam.txt")};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    const auto run = testing::RunFlumex(words);
+    EXPECT_EQ(run.status, c.status) << c.words[0];
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace flumex
