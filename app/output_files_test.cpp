@@ -24,6 +24,7 @@
 #include "app/program_entry.h"
 #include "app/run_command.h"
 #include "app/viewer_plots.h"
+#include "core/fifo_reader_test_support.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
@@ -250,11 +251,9 @@ TEST(RunCommandOutputs, SpecialFilesAreWrittenInPlace) {
   EXPECT_EQ(scratch.Read("target.out"), expected);
 
   ASSERT_EQ(mkfifo(scratch.Path("pipe.out").c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] { received = ReadFileBytes(scratch.Path("pipe.out")); });
+  FifoReader reader(scratch.Path("pipe.out"));
   EXPECT_EQ(RunCommand({dataset, scratch.Path("pipe.out"), ""}, out, err), 0) << err.str();
-  reader.join();
-  EXPECT_EQ(received, expected);
+  EXPECT_EQ(reader.Received(), expected);
   EXPECT_TRUE(std::filesystem::is_fifo(scratch.Path("pipe.out")));
 
   if (mknod(scratch.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {

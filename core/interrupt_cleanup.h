@@ -6,13 +6,17 @@
 
 namespace flumex {
 
-// Records a temporary file for removal on interruption and returns its slot,
-// or -1 when the path is too long or every slot is taken (the file is then
-// still removed by the normal paths, only not on interruption). While any
-// file is recorded the handlers of SIGINT and SIGTERM are in place; a
-// disposition set up by someone else is restored when the last file is
-// forgotten, and its handler is called after the removal.
-int RegisterTemporaryFile(const std::string& path);
+// Makes the temporary file at path (new, for writing, no link followed) and
+// records it for removal on interruption: returns its descriptor and sets
+// *slot (-1 when no slot could be had: the file is then still removed by the
+// normal paths, only not on interruption), or returns -1 with errno (EEXIST
+// for a name taken, EINTR when a signal is ending the program). While any
+// file is recorded, a SIGINT or SIGTERM whose disposition is the default
+// removes every recorded file, also one being made at that moment, and then
+// ends the program as the signal says; an ignored signal stays ignored and a
+// handler someone else set up is left to act, the files kept for their
+// writers.
+int CreateTemporaryFile(const std::string& path, int* slot);
 
 // Forgets the file of a slot (after it was renamed into place or removed).
 // A slot of -1 does nothing.

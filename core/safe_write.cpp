@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "core/interrupt_cleanup.h"
@@ -39,7 +40,20 @@ struct Target {
   std::string path;
   bool exists = false;
   struct stat info {};
+  std::string refused_link;  // a link not followed (see MayFollow)
 };
+
+// The rule the kernel keeps for the links it follows (fs.protected_symlinks):
+// in a sticky folder that everyone may write to (/tmp), a link is followed
+// only when its owner is the folder's owner or the user who follows it, so
+// that a link another user planted there cannot aim an output at a file of
+// ours. FLUMEX follows links itself and so keeps the rule itself.
+bool MayFollow(const std::string& link, const struct stat& link_info) {
+  struct stat folder {};
+  if (stat(FolderOf(link).c_str(), &folder) != 0) return true;  // the open then fails itself
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link_info.st_uid == folder.st_uid || link_info.st_uid == geteuid();
+}
 
 bool FollowLinks(const std::string& path, Target* target, int* error_number) {
   std::string current = path;
@@ -62,6 +76,11 @@ bool FollowLinks(const std::string& path, Target* target, int* error_number) {
     }
     if (hop == kMaxLinkHops) {
       *error_number = ELOOP;
+      return false;
+    }
+    if (!MayFollow(current, info)) {
+      target->refused_link = current;
+      *error_number = EACCES;
       return false;
     }
     std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
@@ -87,11 +106,15 @@ bool FollowLinks(const std::string& path, Target* target, int* error_number) {
   }
 }
 
+constexpr std::string_view kTempMark = ".flumex-";
+constexpr std::string_view kTempEnd = ".tmp";
+constexpr std::size_t kTempDigits = 12;
+
 std::string TempName(const std::string& target, std::mt19937_64& random) {
   std::string name = NameOf(target).substr(0, kMaxTempBase);
   char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".flumex-%012llx.tmp",
-                static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+  std::snprintf(suffix, sizeof suffix, "%s%012llx%s", kTempMark.data(),
+                static_cast<unsigned long long>(random() & 0xffffffffffffULL), kTempEnd.data());
   std::string folder = FolderOf(target);
   return (folder == "/" ? "/" : folder + "/") + name + suffix;
 }
@@ -107,7 +130,30 @@ int FlushFolder(const std::string& folder) {
   return result;
 }
 
+bool IsTempName(std::string_view name) {
+  const std::size_t tail = kTempMark.size() + kTempDigits + kTempEnd.size();
+  if (name.size() <= tail || !name.ends_with(kTempEnd)) return false;
+  const std::string_view mark = name.substr(name.size() - tail, kTempMark.size());
+  const std::string_view digits = name.substr(name.size() - tail + kTempMark.size(), kTempDigits);
+  return mark == kTempMark && digits.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 }  // namespace
+
+int RemoveLeftTemporaries(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it.depth() >= 1) it.disable_recursion_pending();
+    std::error_code kind;
+    if (it->is_regular_file(kind) && !it->is_symlink(kind) &&
+        IsTempName(it->path().filename().string()) && std::filesystem::remove(it->path(), kind)) {
+      ++removed;
+    }
+  }
+  return removed;
+}
 
 std::string SafeFileWriter::Cause(int error_number) {
   return std::error_code(error_number, std::generic_category()).message();
@@ -135,6 +181,14 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error, Durabilit
   Target target;
   int error_number = 0;
   if (!FollowLinks(path, &target, &error_number)) {
+    if (!target.refused_link.empty()) {
+      error_number_ = error_number;
+      if (error != nullptr) {
+        *error = "cannot write " + path + ": " + target.refused_link +
+                 " is a link of another user in a shared sticky folder, not followed";
+      }
+      return false;
+    }
     Fail(error, "cannot write " + path, error_number);
     return false;
   }
@@ -144,10 +198,24 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error, Durabilit
     return false;
   }
   if (target.exists && !S_ISREG(target.info.st_mode)) {
-    // A device, FIFO or socket: written where it is, never replaced.
-    fd_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // A device, FIFO or socket: written where it is, never replaced. A FIFO
+    // is opened without waiting: with nobody reading it the open would wait
+    // for ever.
+    const bool fifo = S_ISFIFO(target.info.st_mode);
+    fd_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifo ? O_NONBLOCK : 0));
     if (fd_ < 0) {
+      if (fifo && errno == ENXIO) {
+        error_number_ = ENXIO;
+        if (error != nullptr) *error = "cannot write " + path + ": a FIFO that nobody reads";
+        return false;
+      }
       Fail(error, "cannot write " + path, errno);
+      return false;
+    }
+    // Its writes wait for the reader as usual.
+    if (fifo && fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) {
+      Fail(error, "cannot write " + path, errno);
+      Abandon();
       return false;
     }
     return true;
@@ -161,10 +229,11 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error, Durabilit
                          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(this)));
   for (int attempt = 0; attempt < kTempTries; ++attempt) {
     std::string temp = TempName(target_, random);
-    fd_ = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int slot = -1;
+    fd_ = CreateTemporaryFile(temp, &slot);
     if (fd_ >= 0) {
       temp_path_ = temp;
-      cleanup_slot_ = RegisterTemporaryFile(temp_path_);
+      cleanup_slot_ = slot;
       break;
     }
     if (errno != EEXIST) {

@@ -12,7 +12,9 @@ namespace flumex {
 // beside it (a unique name, removed again on any failure), flushed to disk,
 // renamed over the target and the folder flushed after the rename; a symbolic
 // link is followed to its target; any other special file is opened and
-// written in place. Returns false, with a message naming the path and the
+// written in place (a FIFO only when someone reads it: it is not waited for).
+// A link in a sticky folder that everyone may write to is followed only when
+// it is the user's or the folder owner's. Returns false, with a message naming the path and the
 // cause in *error (when error is not null), if any step fails.
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error);
 
@@ -38,6 +40,12 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // True when path, links followed, is an existing file that is neither
 // regular nor a folder (a device, FIFO or socket): one written in place.
 bool IsSpecialFile(const std::string& path);
+
+// Removes the temporary files that writers killed outright (SIGKILL, a power
+// cut) left in the folder and in its folders one level down: files named as
+// the writers name them (NAME.flumex-, twelve hex digits, .tmp). Returns how
+// many were removed. Only for a folder no other run is writing to.
+int RemoveLeftTemporaries(const std::string& folder);
 
 // The same, written piece by piece: Open, any number of Write, then Commit.
 // Until Commit the old file is untouched; the temporary file is removed by

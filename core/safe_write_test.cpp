@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,10 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/fifo_reader_test_support.h"
 #include "core/scratch_test_support.h"
 
 namespace flumex {
@@ -23,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(WriteWholeFile, NewAndOldRegularFilesGetTheWholeContents) {
   ScratchFolder dir;
@@ -71,13 +78,13 @@ TEST(WriteWholeFile, FifoIsWrittenInPlaceForItsReader) {
   ScratchFolder dir;
   std::string fifo = dir / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] { received = ReadWholeFile(fifo); });
   std::string error;
-  bool written = WriteWholeFile(fifo, "PEAK FLOW 12000\n", &error);
-  reader.join();
-  EXPECT_TRUE(written) << error;
-  EXPECT_EQ(received, "PEAK FLOW 12000\n");
+  // Nobody reads it: said at once, instead of waiting for ever.
+  EXPECT_FALSE(WriteWholeFile(fifo, "PEAK FLOW 12000\n", &error));
+  EXPECT_EQ(error, "cannot write " + fifo + ": a FIFO that nobody reads");
+  FifoReader reader(fifo);
+  EXPECT_TRUE(WriteWholeFile(fifo, "PEAK FLOW 12000\n", &error)) << error;
+  EXPECT_EQ(reader.Received(), "PEAK FLOW 12000\n");
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_THAT(dir.Names(), ElementsAre("pipe"));
 }
@@ -222,62 +229,206 @@ TEST(SafeFileWriter, AFailedRenameIsAFailure) {
   }
 }
 
-// A run interrupted while an output is half written ends as the signal says
-// and leaves only the old file.
-TEST(SafeFileWriter, InterruptionRemovesTheTemporary) {
-  for (int signal_number : {SIGINT, SIGTERM}) {
+volatile sig_atomic_t g_caller_handled = 0;  // set by the stand-in handler of a caller
+void CallerHandler(int) {
+  g_caller_handled = 1;
+}
+
+// A signal while an output is half written, under each disposition the
+// program may find: by default the program ends as the signal says and only
+// the old file is left; an ignored signal (a shell's background job) and a
+// handler of the caller's (the window library's quit event) leave the
+// writer to finish, and the new file is put in place.
+TEST(SafeFileWriter, SignalDuringTheWriteUnderEachDisposition) {
+  enum class Disposition { kDefault, kIgnored, kCallersHandler };
+  const struct {
+    Disposition disposition;
+    const char* name;
+  } dispositions[] = {{Disposition::kDefault, "default"},
+                      {Disposition::kIgnored, "ignored"},
+                      {Disposition::kCallersHandler, "caller's handler"}};
+  for (const auto& d : dispositions) {
+    for (int signal_number : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(d.name) + ", signal " + std::to_string(signal_number));
+      ScratchFolder dir;
+      MakeFile(dir / "report.txt", "OLD");
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        action.sa_handler = d.disposition == Disposition::kDefault   ? SIG_DFL
+                            : d.disposition == Disposition::kIgnored ? SIG_IGN
+                                                                     : CallerHandler;
+        sigaction(signal_number, &action, nullptr);
+        SafeFileWriter writer;
+        std::string error;
+        if (!writer.Open(dir / "report.txt", &error) || !writer.Write("HALF", &error)) _exit(3);
+        raise(signal_number);
+        if (!writer.Write(" AND THE REST", &error) || !writer.Commit(&error)) _exit(4);
+        const bool handled = d.disposition != Disposition::kCallersHandler || g_caller_handled;
+        _exit(handled ? 0 : 5);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      if (d.disposition == Disposition::kDefault) {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << status;
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        EXPECT_EQ(ReadWholeFile(dir / "report.txt"), "OLD");
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
+        EXPECT_EQ(ReadWholeFile(dir / "report.txt"), "HALF AND THE REST");
+      }
+      EXPECT_THAT(dir.Names(), ElementsAre("report.txt"));
+    }
+  }
+}
+
+// The handlers stand only while a temporary file exists, and whatever
+// disposition was there before is there again afterwards.
+TEST(SafeFileWriter, DispositionsAreGivenBackWhenTheLastTemporaryGoes) {
+  ScratchFolder dir;
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGTERM, nullptr, &before), 0);
+  for (auto disposition : {SIG_DFL, SIG_IGN, CallerHandler}) {
+    signal(SIGTERM, disposition);
+    {
+      SafeFileWriter first, second;
+      std::string error;
+      ASSERT_TRUE(first.Open(dir / "a.txt", &error)) << error;
+      ASSERT_TRUE(second.Open(dir / "b.txt", &error)) << error;
+      ASSERT_TRUE(first.Commit(&error)) << error;
+    }
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, disposition);
+  }
+  sigaction(SIGTERM, &before, nullptr);
+}
+
+// N writers in threads of one process, each holding a half-written file and
+// another writer putting files in place over and over, when SIGTERM comes:
+// no temporary is left, whatever the number of writers.
+TEST(SafeFileWriter, ManyWritersInterruptedLeaveNoTemporary) {
+  for (int writers : {1, 8, 32}) {
+    SCOPED_TRACE(std::to_string(writers) + " writers");
     ScratchFolder dir;
-    MakeFile(dir / "report.txt", "OLD");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      SafeFileWriter writer;
-      std::string error;
-      if (!writer.Open(dir / "report.txt", &error) || !writer.Write("HALF", &error)) _exit(3);
-      raise(signal_number);
-      _exit(4);
+      close(ready[0]);
+      std::atomic<int> holding{0};
+      std::vector<std::thread> threads;
+      for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+          SafeFileWriter held;
+          std::string error;
+          const std::string name = dir / ("dam" + std::to_string(w));
+          if (!held.Open(name + ".report", &error) || !held.Write("HALF", &error)) _exit(3);
+          holding.fetch_add(1);
+          for (;;) WriteWholeFile(name + ".json", std::string(512, 'j'), nullptr);
+        });
+      }
+      while (holding.load() < writers) std::this_thread::yield();
+      if (write(ready[1], "r", 1) != 1) _exit(4);
+      for (std::thread& t : threads) t.join();
+      _exit(5);
     }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    usleep(20'000);  // the writers keep on meanwhile
+    kill(child, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << status;
-    EXPECT_EQ(WTERMSIG(status), signal_number);
-    EXPECT_EQ(ReadWholeFile(dir / "report.txt"), "OLD");
-    EXPECT_THAT(dir.Names(), ElementsAre("report.txt"));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    for (const std::string& name : dir.Names()) {
+      EXPECT_THAT(name, Not(HasSubstr(".flumex-"))) << "a temporary was left";
+      EXPECT_THAT(name, EndsWith(".json"));
+    }
   }
 }
 
-volatile sig_atomic_t g_quit_requested = 0;  // set by the stand-in window library handler
-void RequestQuit(int) {
-  g_quit_requested = 1;
-}
+// A user of the system made for the test and removed after it; made() is
+// false without the privilege (or the tools) to make one.
+class TestUser {
+ public:
+  TestUser() : name_("flumextest" + std::to_string(getpid() % 100000)) {
+    if (geteuid() != 0) return;
+    const std::string quiet = " >/dev/null 2>&1";
+    std::system(("userdel " + name_ + quiet).c_str());
+    if (std::system(
+            ("useradd --no-create-home --shell /usr/sbin/nologin " + name_ + quiet).c_str()) != 0) {
+      return;
+    }
+    if (const struct passwd* entry = getpwnam(name_.c_str()); entry != nullptr) {
+      uid_ = entry->pw_uid;
+      made_ = true;
+    }
+  }
+  ~TestUser() {
+    if (made_) std::system(("userdel " + name_ + " >/dev/null 2>&1").c_str());
+  }
+  TestUser(const TestUser&) = delete;
+  TestUser& operator=(const TestUser&) = delete;
 
-// Someone else's SIGINT handler (the window library's) is replaced only while
-// a temporary file exists, still called when the signal comes, and restored
-// afterwards.
-TEST(SafeFileWriter, InterruptHandlersStandOnlyWhileATemporaryExists) {
+  bool made() const { return made_; }
+  uid_t uid() const { return uid_; }
+
+ private:
+  std::string name_;
+  uid_t uid_ = 0;
+  bool made_ = false;
+};
+
+// A link in a sticky folder everyone may write to (as /tmp is) is followed
+// only when it is the user's own or the folder owner's: a link planted there
+// by another user cannot aim a report at a file of ours, as the kernel keeps
+// for the links it follows.
+TEST(WriteWholeFile, LinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
+  TestUser other;
+  if (!other.made()) GTEST_SKIP() << "making a test user needs root and useradd";
   ScratchFolder dir;
-  struct sigaction quit {};
-  quit.sa_handler = RequestQuit;
-  sigemptyset(&quit.sa_mask);
-  struct sigaction before {};
-  ASSERT_EQ(sigaction(SIGINT, &quit, &before), 0);
-  auto current = [] {
-    struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    return now.sa_handler;
+  MakeFile(dir / "secret", "ROOT ONLY");
+  fs::permissions(dir / "secret", fs::perms::owner_read | fs::perms::owner_write);
+  const struct {
+    const char* folder_mode;
+    bool folder_of_other;
+    bool link_of_other;
+    bool followed;
+  } cases[] = {
+      {"sticky, everyone writes", false, true, false},
+      {"sticky, everyone writes", false, false, true},
+      {"sticky, everyone writes", true, true, true},
+      {"everyone writes, not sticky", false, true, true},
   };
-  {
-    SafeFileWriter writer;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.folder_mode) + (c.folder_of_other ? ", folder of another" : "") +
+                 (c.link_of_other ? ", link of another" : ", own link"));
+    const std::string shared = dir / ("shared" + std::to_string(++n));
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), c.folder_mode[0] == 's' ? 01777 : 0777), 0);
+    if (c.folder_of_other) {
+      ASSERT_EQ(chown(shared.c_str(), other.uid(), 0), 0);
+    }
+    const std::string link = shared + "/report.txt";
+    fs::create_symlink(dir / "secret", link);
+    if (c.link_of_other) {
+      ASSERT_EQ(lchown(link.c_str(), other.uid(), 0), 0);
+    }
+    MakeFile(dir / "secret", "ROOT ONLY");
     std::string error;
-    ASSERT_TRUE(writer.Open(dir / "report.txt", &error)) << error;
-    EXPECT_NE(current(), &RequestQuit);
-    g_quit_requested = 0;
-    raise(SIGINT);
-    EXPECT_EQ(g_quit_requested, 1);
-    EXPECT_FALSE(fs::exists(writer.temp_path()));
+    EXPECT_EQ(WriteWholeFile(link, "REPORT", &error), c.followed) << error;
+    EXPECT_EQ(ReadWholeFile(dir / "secret"), c.followed ? "REPORT" : "ROOT ONLY");
+    EXPECT_TRUE(fs::is_symlink(link));
+    if (!c.followed) {
+      EXPECT_THAT(error, HasSubstr(link + " is a link of another user in a shared sticky folder"));
+    }
   }
-  EXPECT_EQ(current(), &RequestQuit);
-  sigaction(SIGINT, &before, nullptr);
 }
 
 TEST(IsSameFile, NamesOfOneFile) {
