@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/exit_status.h"
+#include "core/files.h"
 #include "core/progress_bar.h"
 #include "core/usable_cores.h"
 #include "ensemble/ensemble_memory.h"
@@ -86,10 +87,9 @@ int EnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::ostr
   e.dynamic = options.dynamic;
   e.keep_member_surfaces = !options.map_dir.empty();
   if (loaded.loaded() && from_file) {
-    std::ifstream in(options.members_file);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(options.members_file, ec)) {
-      err << "flumex: " << options.members_file << ": cannot open the members file\n";
+    InputFile in;
+    if (!in.Open(options.members_file)) {
+      err << "flumex: " << OpenFault(options.members_file, "the members file") << "\n";
       return kExitFailure;
     }
     auto members = ReadMembersFile(in, options.members_file, CentreValues(*loaded.data_set),

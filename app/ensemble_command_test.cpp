@@ -3,6 +3,7 @@
 #include "app/ensemble_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -55,6 +56,8 @@ TEST(EnsembleCommand, RefusedBeforeAnyWork) {
   const std::string one_section = scratch / "one_section.dat";
   WriteText(members, "bw_ft\n100\nx\n");
   WriteText(one_section, OneSectionDataSet());
+  const std::string fifo = scratch / "members.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::function<void(EnsembleOptions&)> change;
@@ -99,7 +102,25 @@ TEST(EnsembleCommand, RefusedBeforeAnyWork) {
          o.members = 0;
          o.members_file = scratch / "none.csv";
        },
-       "flumex: " + (scratch / "none.csv") + ": cannot open the members file\n"},
+       "flumex: " + (scratch / "none.csv") +
+           ": cannot open the members file (No such file or directory)\n"},
+      // Read as a data set is: an endless device and a FIFO with no writer
+      // are refused at once instead of filling the memory or waiting.
+      {"device as the members file",
+       [&](EnsembleOptions& o) {
+         o.members = 0;
+         o.members_file = "/dev/zero";
+       },
+       "flumex: /dev/zero: cannot open the members file (not a regular file: a device, FIFO or "
+       "socket is not read)\n"},
+      {"FIFO as the members file",
+       [&](EnsembleOptions& o) {
+         o.members = 0;
+         o.members_file = fifo;
+       },
+       "flumex: " + fifo +
+           ": cannot open the members file (not a regular file: a device, FIFO or socket is not "
+           "read)\n"},
   };
   for (const Case& c : cases) {
     EnsembleOptions o = Small();
@@ -115,7 +136,8 @@ TEST(EnsembleCommand, RefusedBeforeAnyWork) {
   EXPECT_NE(refused.err.find("THE FLOOD RUN NEEDS AT LEAST 2 CROSS SECTIONS"), std::string::npos)
       << refused.err;
   EXPECT_NE(refused.err.find("the data set was not run"), std::string::npos);
-  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"members.csv", "one_section.dat"}));
+  EXPECT_EQ(scratch.Names(),
+            (std::vector<std::string>{"members.csv", "members.fifo", "one_section.dat"}));
   EXPECT_EQ(ReadFileBytes(one_section), OneSectionDataSet());
 }
 

@@ -1,6 +1,8 @@
 // Steps 1 to 10 of a program run.
 #include "app/program_entry.h"
 
+#include <ostream>
+
 #include "catalog/catalog_record.h"
 #include "catalog/source_record.h"
 #include "catalog/store_dam.h"

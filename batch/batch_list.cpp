@@ -5,9 +5,10 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
+
+#include "core/files.h"
 
 namespace flumex {
 namespace {
@@ -91,32 +92,40 @@ std::vector<BatchEntry> ShardOf(const std::vector<BatchEntry>& plan, const Shard
   return share;
 }
 
-bool ReadBatchList(const std::string& list_path, std::vector<std::string>& paths,
-                   std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(list_path, ec)) {
-    if (error) *error = list_path + ": the list of data sets cannot be read";
-    return false;
-  }
-  std::ifstream in(list_path, std::ios::binary);
-  if (!in) {
-    if (error) *error = list_path + ": the list of data sets cannot be read";
-    return false;
-  }
+bool ParseBatchList(LineSource& in, const std::string& list_path, std::vector<std::string>& paths,
+                    std::string* error) {
   const std::filesystem::path folder = std::filesystem::path(list_path).parent_path();
   std::string line;
-  while (std::getline(in, line)) {
+  for (std::size_t number = 1; in.ReadLine(line); ++number) {
     std::string item = Trim(line);
     if (item.empty() || item[0] == '#') continue;
+    if (item.find('\0') != std::string::npos) {
+      // The system would take the name as ending at the NUL: another file.
+      if (error) {
+        *error = list_path + ":" + std::to_string(number) +
+                 ": a NUL byte in the line; it cannot name a data set";
+      }
+      return false;
+    }
     std::filesystem::path p(item);
     if (p.is_relative() && !folder.empty()) p = folder / p;
     paths.push_back(p.lexically_normal().string());
   }
-  if (in.bad()) {
-    if (error) *error = list_path + ": reading the list of data sets failed";
+  if (const std::string fault = in.ReadFault(); !fault.empty()) {
+    if (error) *error = list_path + ": " + fault;
     return false;
   }
   return true;
+}
+
+bool ReadBatchList(const std::string& list_path, std::vector<std::string>& paths,
+                   std::string* error) {
+  InputFile in;
+  if (!in.Open(list_path)) {
+    if (error) *error = OpenFault(list_path, "the list of data sets");
+    return false;
+  }
+  return ParseBatchList(in, list_path, paths, error);
 }
 
 }  // namespace flumex

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/record_format.h"
+
 namespace flumex {
 
 struct BatchEntry {
@@ -35,8 +37,13 @@ std::vector<BatchEntry> ShardOf(const std::vector<BatchEntry>& plan, const Shard
 // Reads a list file: one data set path a line; blank lines and lines starting
 // with '#' are skipped, surrounding blanks and a CR removed. Relative paths are
 // taken relative to the list file's folder. False with the reason when the
-// file cannot be read.
+// file cannot be read (it is read as a data set is: a regular file only), or
+// naming the line when a line cannot name a data set (a NUL byte in it) or
+// is longer than any path.
 bool ReadBatchList(const std::string& list_path, std::vector<std::string>& paths,
                    std::string* error);
+// The same from lines already opened, list_path naming them.
+bool ParseBatchList(LineSource& in, const std::string& list_path, std::vector<std::string>& paths,
+                    std::string* error);
 
 }  // namespace flumex

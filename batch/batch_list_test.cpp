@@ -3,11 +3,14 @@
 #include "batch/batch_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include "core/files.h"
 
 namespace flumex {
 namespace {
@@ -125,10 +128,40 @@ TEST(BatchList, SkipsCommentsAndBlankLinesAndResolvesRelativePaths) {
   EXPECT_EQ(paths[1], (dir / "sub/two.dat").string());
   EXPECT_EQ(paths[2], "/abs/three.dat");
 
-  paths.clear();
-  EXPECT_FALSE(ReadBatchList((dir / "missing.txt").string(), paths, &error));
-  EXPECT_NE(error.find("missing.txt"), std::string::npos);
-  EXPECT_FALSE(ReadBatchList(dir.string(), paths, &error));
+  std::filesystem::remove_all(dir);
+}
+
+// A list is read as a data set is: a regular file only, its faults named,
+// and a line that cannot name a data set refused with its line.
+TEST(BatchList, ListsThatCannotBeReadAreToldWhy) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("flumex-list-bad-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "dams.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string with_nul = (dir / "nul.txt").string();
+  std::ofstream(with_nul) << "one.dat\n# two\ntw" << '\0' << "o.dat\n";
+  const std::string long_line = (dir / "long.txt").string();
+  std::ofstream(long_line) << "one.dat\n" << std::string(kMaxInputLineBytes + 1, 'a') << "\n";
+  const std::string not_read = ": cannot open the list of data sets (";
+  const struct {
+    std::string list, error;
+  } cases[] = {
+      {(dir / "missing.txt").string(),
+       (dir / "missing.txt").string() + not_read + "No such file or directory)"},
+      {dir.string(), dir.string() + not_read + "a folder, not a file)"},
+      {fifo, fifo + not_read + "not a regular file: a device, FIFO or socket is not read)"},
+      {"/dev/zero",
+       "/dev/zero" + not_read + "not a regular file: a device, FIFO or socket is not read)"},
+      {with_nul, with_nul + ":3: a NUL byte in the line; it cannot name a data set"},
+      {long_line, long_line + ": line 2 is longer than 65536 bytes"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    std::string error;
+    EXPECT_FALSE(ReadBatchList(c.list, paths, &error)) << c.list;
+    EXPECT_EQ(error, c.error);
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -1,17 +1,17 @@
 // Text files on the numbered channels.
 #include "core/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "core/blank_padding.h"
 
 namespace flumex {
 
-std::string DataSetOpenFault(const std::string& path) {
+std::string OpenFault(const std::string& path, const std::string& what) {
   std::string cause;
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
@@ -25,29 +25,86 @@ std::string DataSetOpenFault(const std::string& path) {
   } else {
     cause = "it cannot be read";
   }
-  return path + ": cannot open the data set (" + cause + ")";
+  return path + ": cannot open " + what + " (" + cause + ")";
+}
+
+std::string DataSetOpenFault(const std::string& path) {
+  return OpenFault(path, "the data set");
 }
 
 bool InputFile::Open(const std::string& path) {
   Close();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  in_.open(path, std::ios::binary);
   path_ = path;
+  at_end_ = false;
   lines_ = 0;
-  return in_.is_open();
-}
-
-bool InputFile::ReadLine(std::string& line) {
-  if (!in_.is_open() || !std::getline(in_, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  ++lines_;
+  fault_.clear();
+  // Not waiting at the open: a FIFO put in the file's place would wait for a
+  // writer. Whatever is opened is then read only when it is a regular file.
+  fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  struct stat info {};
+  if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    Close();
+    return false;
+  }
   return true;
 }
 
+// Reads more of the file into the buffer; false at its end or a read error.
+bool InputFile::Fill() {
+  if (at_end_ || fd_ < 0) return false;
+  if (start_ > 0) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  constexpr std::size_t kChunk = 64 * 1024;
+  const std::size_t had = buffer_.size();
+  buffer_.resize(had + kChunk);
+  ssize_t n = -1;
+  do {
+    n = read(fd_, buffer_.data() + had, kChunk);
+  } while (n < 0 && errno == EINTR);
+  buffer_.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
+  if (n < 0) {
+    fault_ = "read error after line " + std::to_string(lines_) + " (" +
+             SafeFileWriter::Cause(errno) + ")";
+  }
+  if (n <= 0) at_end_ = true;
+  return n > 0;
+}
+
+bool InputFile::ReadLine(std::string& line) {
+  if (fd_ < 0 || !fault_.empty()) return false;
+  std::size_t searched = start_;
+  for (;;) {
+    const std::size_t end = buffer_.find('\n', searched);
+    if (end != std::string::npos || (at_end_ && start_ < buffer_.size())) {
+      const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+      if (stop - start_ > kMaxInputLineBytes) break;
+      line.assign(buffer_, start_, stop - start_);
+      start_ = end == std::string::npos ? buffer_.size() : end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      ++lines_;
+      return true;
+    }
+    if (buffer_.size() - start_ > kMaxInputLineBytes) break;
+    searched = buffer_.size();
+    const std::size_t kept = start_;
+    if (!Fill()) {
+      if (!at_end_ || start_ >= buffer_.size()) return false;
+    }
+    searched -= kept - start_;
+  }
+  fault_ = "line " + std::to_string(lines_ + 1) + " is longer than " +
+           std::to_string(kMaxInputLineBytes) + " bytes";
+  return false;
+}
+
 void InputFile::Close() {
-  if (in_.is_open()) in_.close();
-  in_.clear();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+  start_ = 0;
 }
 
 namespace {

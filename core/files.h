@@ -3,7 +3,7 @@
 // half-written.
 #pragma once
 
-#include <fstream>
+#include <cstddef>
 #include <string>
 
 #include "core/record_format.h"
@@ -12,26 +12,48 @@
 
 namespace flumex {
 
-// Why a data set named on the command line cannot be read, in the words of
-// "PATH: cannot open the data set (...)": no such file, a folder, a device or
-// FIFO (only a regular file is read), or the system's cause.
+// Why a file named on the command line cannot be read, in the words of
+// "PATH: cannot open WHAT (...)": no such file, a folder, a device or FIFO
+// (only a regular file is read), or the system's cause. DataSetOpenFault is
+// the one for "the data set".
+std::string OpenFault(const std::string& path, const std::string& what);
 std::string DataSetOpenFault(const std::string& path);
 
+// The longest line an input file may hold: far beyond any card, members-file
+// row or path, short of what would fill the memory.
+inline constexpr std::size_t kMaxInputLineBytes = 64 * 1024;
+
+// A regular file read line by line. A device, FIFO or socket is not opened
+// (it could be endless, or wait for ever for a writer), and reading stops,
+// with ReadFault, at a line longer than kMaxInputLineBytes or a read error.
 class InputFile : public LineSource {
  public:
-  // Opens an existing file for reading.
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() override { Close(); }
+
+  // Opens an existing regular file for reading.
   bool Open(const std::string& path);
   bool ReadLine(std::string& line) override;
   std::string_view name() const override { return path_; }
   std::size_t line_number() const override { return lines_; }
+  // Kept after Close, until the next Open.
+  std::string ReadFault() const override { return fault_; }
   void Close();
-  bool is_open() const { return in_.is_open(); }
+  bool is_open() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
 
  private:
-  std::ifstream in_;
+  bool Fill();
+
+  int fd_ = -1;
   std::string path_;
+  std::string buffer_;  // bytes read and not yet handed out, from start_
+  std::size_t start_ = 0;
+  bool at_end_ = false;
   std::size_t lines_ = 0;
+  std::string fault_;
 };
 
 // Records are collected and written to a temporary file beside the target

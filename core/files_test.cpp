@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/scratch_test_support.h"
 
@@ -180,6 +182,50 @@ TEST_F(FilesTest, ADataSetThatCannotBeOpenedIsToldWhy) {
 TEST(FileNameFromField, TrimsBlanks) {
   EXPECT_EQ(FileNameFromField("dam.dat       "), "dam.dat");
   EXPECT_EQ(FileNameFromField("              "), "");
+}
+
+// Lines of a regular file as they are, whatever their ends, and a stop with
+// the line named at one longer than any input can need.
+TEST_F(FilesTest, InputLinesAreCappedAndTheirFaultNamed) {
+  const std::string long_line(kMaxInputLineBytes + 1, '9');
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+    std::string fault;
+  } cases[] = {
+      {"C1\r\nC2\n\nC4", {"C1", "C2", "", "C4"}, ""},
+      {"C1\n", {"C1"}, ""},
+      {"", {}, ""},
+      {std::string(kMaxInputLineBytes, 'x') + "\n", {std::string(kMaxInputLineBytes, 'x')}, ""},
+      {"C1\n" + long_line + "\nC3\n", {"C1"}, "line 2 is longer than 65536 bytes"},
+      {"C1\n" + long_line, {"C1"}, "line 2 is longer than 65536 bytes"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = (dir_ / "in.dat").string();
+    MakeFile(path, c.text);
+    InputFile in;
+    ASSERT_TRUE(in.Open(path));
+    std::vector<std::string> lines;
+    std::string line;
+    while (in.ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.text.substr(0, 20);
+    EXPECT_EQ(in.ReadFault(), c.fault);
+  }
+}
+
+// Only a regular file is opened: a device could be endless and a FIFO with
+// no writer would wait for ever.
+TEST_F(FilesTest, InputIsARegularFileOnly) {
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo, dir_.string()}) {
+    InputFile in;
+    EXPECT_FALSE(in.Open(path)) << path;
+    EXPECT_FALSE(in.is_open());
+  }
+  EXPECT_EQ(OpenFault("/dev/zero", "the members file"),
+            "/dev/zero: cannot open the members file (not a regular file: a device, FIFO or "
+            "socket is not read)");
 }
 
 }  // namespace

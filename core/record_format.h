@@ -118,6 +118,9 @@ class LineSource {
   // messages that say where.
   virtual std::string_view name() const { return {}; }
   virtual std::size_t line_number() const { return 0; }
+  // Why the input ended before its end ("line 3 is longer than ...", a read
+  // error and its cause); empty when it ended at its end.
+  virtual std::string ReadFault() const { return {}; }
 };
 
 // Where a record could not be read: the field (the 0-based index of its

@@ -50,7 +50,7 @@ std::string Where(const std::string& name, std::uint64_t line) {
 
 }  // namespace
 
-std::optional<std::vector<MemberValues>> ReadMembersFile(std::istream& in, const std::string& name,
+std::optional<std::vector<MemberValues>> ReadMembersFile(LineSource& in, const std::string& name,
                                                          const MemberValues& centre,
                                                          std::uint64_t max_members,
                                                          std::string& error) {
@@ -60,12 +60,16 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(std::istream& in, const
   std::vector<Column> columns;
   std::vector<std::string_view> header_names;
   std::string header;
-  while (std::getline(in, line)) {
+  while (in.ReadLine(line)) {
     ++number;
     if (!Trim(line).empty()) {
       header = line;
       break;
     }
+  }
+  if (const std::string fault = in.ReadFault(); !fault.empty()) {
+    error = name + ": " + fault;
+    return std::nullopt;
   }
   // A byte-order mark written by some spreadsheet programs.
   if (header.starts_with("\xEF\xBB\xBF")) header.erase(0, 3);
@@ -97,7 +101,7 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(std::istream& in, const
   }
 
   std::vector<MemberValues> members;
-  while (std::getline(in, line)) {
+  while (in.ReadLine(line)) {
     ++number;
     if (Trim(line).empty()) continue;
     const std::vector<std::string_view> fields = SplitFields(line);
@@ -152,8 +156,8 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(std::istream& in, const
     }
     members.push_back(m);
   }
-  if (in.bad()) {
-    error = name + ": read error after line " + std::to_string(number);
+  if (const std::string fault = in.ReadFault(); !fault.empty()) {
+    error = name + ": " + fault;
     return std::nullopt;
   }
   if (members.empty()) {

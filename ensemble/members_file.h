@@ -8,19 +8,20 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/record_format.h"
 #include "ensemble/member_values.h"
 
 namespace flumex {
 
 // The file's members, each starting from `centre`; nullopt with a message
 // naming the file, the line and the column in `error`. More than
-// `max_members` members is an error too.
-std::optional<std::vector<MemberValues>> ReadMembersFile(std::istream& in, const std::string& name,
+// `max_members` members is an error too, and so is input that ends before
+// its end (the source's ReadFault).
+std::optional<std::vector<MemberValues>> ReadMembersFile(LineSource& in, const std::string& name,
                                                          const MemberValues& centre,
                                                          std::uint64_t max_members,
                                                          std::string& error);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace flumex {
 namespace {
 
@@ -13,7 +11,7 @@ const MemberValues kCentre{100.0f, 30.0f, 1.0f, 5000.0f};
 
 std::optional<std::vector<MemberValues>> Read(const std::string& text, std::string& error,
                                               std::uint64_t max_members = 1000) {
-  std::istringstream in(text);
+  TextLineSource in(text);
   return ReadMembersFile(in, "m.csv", kCentre, max_members, error);
 }
 
