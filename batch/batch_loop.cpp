@@ -33,8 +33,9 @@ bool CompletedRow(const BatchEntry& entry, const BatchLoopOptions& options, Summ
     return false;
   }
   // A refused data set is complete without outputs; one that failed (an
-  // output that could not be written) is tried again.
-  if (rows[0].status == "failed") return false;
+  // output that could not be written), or a row with any other status, is
+  // tried again.
+  if (rows[0].status != "ok" && rows[0].status != "refused") return false;
   // A data set changed since its row was written (mended after a refusal,
   // say) is run again.
   const auto row_time = std::filesystem::last_write_time(row_path, ec);
@@ -148,6 +149,8 @@ std::string RowFilePath(const std::string& out_dir, const BatchEntry& entry) {
 std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
                                      const BatchLoopOptions& options, const DamRunner& runner,
                                      std::ostream& progress_out) {
+  // What writers killed outright left behind (a job ended by SIGKILL).
+  if (options.resume) RemoveLeftTemporaries(options.out_dir);
   std::vector<SummaryRow> rows(share.size());
   std::atomic<std::uint64_t> done{0};
   ProgressBar bar(progress_out, done, share.size(), "data sets", options.progress);

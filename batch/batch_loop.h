@@ -25,7 +25,9 @@ struct BatchLoopOptions {
   std::vector<std::string> outputs;  // file names under out_dir each data set must have,
                                      // with "{}" for its name (e.g. "{}.json")
   int jobs = 0;                      // data sets at once; 0: all cores
-  bool resume = false;               // keep what an earlier run completed
+  bool resume = false;               // keep what an earlier run completed, and remove the
+                                     // temporaries of writers it left (see
+                                     // RemoveLeftTemporaries)
   bool progress = false;             // progress line on standard error
   double sync_every_s = 2;           // seconds between two flushes of the output file system
 };

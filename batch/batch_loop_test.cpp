@@ -90,11 +90,31 @@ TEST_F(BatchLoopTest, ResumeKeepsCompletedDataSetsAndRedoesTheRest) {
   fs::remove(dir_ / (plan_[11].name + ".json"));
   std::ofstream(RowFilePath(dir_.string(), plan_[20]), std::ios::trunc) << "index,path\n";
   fs::remove(RowFilePath(dir_.string(), plan_[6]));  // a refused one, never written
+  // Rows whose status is neither ok nor refused: not complete.
+  for (const auto& [k, status] :
+       {std::pair<int, const char*>{25, "failed"}, {26, "OK"}, {27, ""}, {28, "running"}}) {
+    SummaryRow row;
+    row.index = plan_[k].index;
+    row.path = plan_[k].path;
+    row.name = plan_[k].name;
+    row.status = status;
+    WriteWholeFile(RowFilePath(dir_.string(), plan_[k]),
+                   SummaryHeader() + "\n" + SummaryLine(row) + "\n", nullptr);
+  }
+
+  // The temporaries of writers killed outright.
+  std::ofstream(dir_ / "valley1.json.flumex-0123456789ab.tmp") << "{\"n\":";
+  fs::create_directories(dir_ / "valley1-plots");
+  std::ofstream(dir_ / "valley1-plots" / "screen1.png.flumex-a0b1c2d3e4f5.tmp") << "PNG";
+  std::ofstream(dir_ / "notes.flumex-backup.tmp") << "mine";
 
   calls_ = 0;
   options_.resume = true;
   EXPECT_EQ(SummaryCsv(RunBatchLoop(plan_, options_, Runner(), progress)), whole);
-  EXPECT_EQ(calls_.load(), 5);
+  EXPECT_EQ(calls_.load(), 9);
+  EXPECT_FALSE(fs::exists(dir_ / "valley1.json.flumex-0123456789ab.tmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "valley1-plots" / "screen1.png.flumex-a0b1c2d3e4f5.tmp"));
+  EXPECT_TRUE(fs::exists(dir_ / "notes.flumex-backup.tmp"));  // not a writer's name
   // Everything is complete now: nothing is run again.
   calls_ = 0;
   EXPECT_EQ(SummaryCsv(RunBatchLoop(plan_, options_, Runner(), progress)), whole);
