@@ -91,10 +91,9 @@ EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
   e.percentiles = call.percentiles;
   e.dynamic = call.dynamic;
   if (!call.members_file.empty()) {
-    std::ifstream in(call.members_file);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(call.members_file, ec)) {
-      values.members_fault = call.members_file + ": cannot open the members file";
+    InputFile in;
+    if (!in.Open(call.members_file)) {
+      values.members_fault = OpenFault(call.members_file, "the members file");
       values.members_file_unreadable = true;
       return values;
     }
