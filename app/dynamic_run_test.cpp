@@ -146,7 +146,9 @@ TEST(DynamicRun, AFrontIntoSheetFlowIsRoutedOnADeeperBaseFlow) {
             std::string::npos);
 }
 
-// The small valley failing over 3E38 minutes: the routing runs out of steps
+// The small valley below a reservoir of 5E7 acre-ft failing through a breach
+// of one foot over 100000 minutes (the longest failure time a data set may
+// give, some ten weeks): the routing runs out of steps
 // long before the flood has passed. The classic results stand; the dynamic
 // answer is told as untrusted in the report, the JSON, the HTML and the
 // status.
@@ -155,7 +157,8 @@ TEST(DynamicRun, AnAnswerThatCannotBeTrustedIsToldSoWithStatusFour) {
   std::string text = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
   const std::size_t c4 = text.find("C4  ");
   ASSERT_NE(c4, std::string::npos);
-  text.replace(c4 + 60, 10, "     3.E38");
+  text.replace(c4, text.find('\n', c4) - c4,
+               "C4            560.00    500.00      5.E7      1.E6     -1.00    100000    150.00");
   scratch.Write("slow.dat", text);
   RunCommandOptions o(scratch.Path("slow.dat"), "", "");
   o.dynamic = true;

@@ -73,6 +73,12 @@ constexpr std::string_view kFloodDepthOutside =
 constexpr std::string_view kWidthTooLarge =
     "/,' ***** CROSS SECTION',I3,', LEVEL',I2,': TOTAL TOP WIDTH (BS + BSS) ',A,"
     "' FT IS MORE THAN 1000000 FT.'";
+constexpr std::string_view kFailureTimeOutside =
+    "/,' ***** CARD C4: TIME OF DAM FAILURE (TFM) ',A,' MINUTES IS MORE THAN 100000 MINUTES.'";
+constexpr std::string_view kDeadStorageNOutside =
+    "/,' ***** CARD C5: DEAD STORAGE EQUIV. MANN. N (CMS) ',A,' IS MORE THAN 10.'";
+constexpr std::string_view kLevelWidthOutside =
+    "/,' ***** CROSS SECTION',I3,', LEVEL',I2,': ',A,' ',A,' FT IS MORE THAN 1000000 FT.'";
 constexpr std::string_view kCannotRun =
     "' ***** THIS DATA SET CANNOT BE ROUTED.  PROGRAM TERMINATED.'";
 
@@ -92,6 +98,8 @@ constexpr float kMaxBreachWidth = 100000.0f;  // ft
 constexpr float kMaxBaseFlow = 1.0e8f;        // cfs, more than any river carries
 constexpr float kMaxFloodDepth = 60000.0f;    // ft, the span of the elevations
 constexpr float kMaxLevelWidth = 1.0e6f;      // ft
+constexpr float kMaxFailureTime = 1.0e5f;     // minutes, about ten weeks: beyond the slowest breach
+constexpr float kMaxDeadStorageN = 10.0f;     // far rougher than any channel or flood plain
 
 bool Within(float value, float low, float high) {
   return value >= low && value <= high;
@@ -194,6 +202,18 @@ std::vector<DataSetFault> FindUncomputableFaults(const DamDataSet& ds) {
   outside(width && breach_in_range, ds.BW, kMinBreachWidth, kMaxBreachWidth,
           "breach_width_outside_bounds", kBreachWidthOutside);
   outside(true, ds.QO, -kMaxBaseFlow, kMaxBaseFlow, "base_flow_outside_bounds", kBaseFlowOutside);
+  // Values with no upper bound of their own above: the failure time and the
+  // dead storage's roughness. (The point of interest is always on a section.)
+  auto above = [&](float value, float high, const char* reason, std::string_view layout) {
+    if (!(value > high) && !std::isnan(value)) return;
+    const std::string shown = ShownValue(value);
+    faults.push_back(Fault(reason, layout, {std::string_view(shown)}));
+  };
+  // A default failure time from a breach height already refused is not told again.
+  if (breach_in_range || std::isfinite(ds.TFM)) {
+    above(ds.TFM, kMaxFailureTime, "failure_time_outside_bounds", kFailureTimeOutside);
+  }
+  above(ds.CMS, kMaxDeadStorageN, "dead_storage_n_outside_bounds", kDeadStorageNOutside);
   for (std::int32_t I = 1; I <= (levels_fit ? NS : 0); ++I) {
     if (!Within(ds.FLD(I), -kMaxFloodDepth, kMaxFloodDepth)) {
       const std::string shown = ShownValue(ds.FLD(I));
@@ -207,13 +227,23 @@ std::vector<DataSetFault> FindUncomputableFaults(const DamDataSet& ds) {
                                {I, J, std::string_view(shown)}));
       }
     }
-    for (std::int32_t J = 2; J <= NCS; ++J) {
-      float level_width = ds.BS(J, I) + ds.BSS(J, I);
-      if (!(level_width > 0.0f)) {
+    for (std::int32_t J = 1; J <= NCS; ++J) {
+      const float level_width = ds.BS(J, I) + ds.BSS(J, I);
+      if (J >= 2 && !(level_width > 0.0f)) {
         faults.push_back(Fault("level_without_width", kNoWidth, {I, J, level_width}));
-      } else if (!(level_width <= kMaxLevelWidth)) {
+      } else if (J >= 2 && !(level_width <= kMaxLevelWidth)) {
         const std::string shown = ShownValue(level_width);
         faults.push_back(Fault("level_too_wide", kWidthTooLarge, {I, J, std::string_view(shown)}));
+      } else {
+        // Each width on its own, when their sum does not tell it already.
+        for (const auto& [name, part] : {std::pair{"ACTIVE TOP WIDTH (BS)", ds.BS(J, I)},
+                                         std::pair{"INACTIVE TOP WIDTH (BSS)", ds.BSS(J, I)}}) {
+          if (part > kMaxLevelWidth) {
+            const std::string shown = ShownValue(part);
+            faults.push_back(Fault("level_width_outside_bounds", kLevelWidthOutside,
+                                   {I, J, std::string_view(name), std::string_view(shown)}));
+          }
+        }
       }
     }
     // Depths are measured from the lowest level up to the top level and the

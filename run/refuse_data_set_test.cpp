@@ -103,6 +103,24 @@ const RefusalCase kCases[] = {
     {"level wider than any valley", 16, "C7-3          540.00   2.E6       125.00     0.048",
      "***** CROSS SECTION  3, LEVEL 3: TOTAL TOP WIDTH (BS + BSS) 2000125.00 FT IS MORE THAN "
      "1000000 FT."},
+    // Upper bounds of the values without one of their own.
+    {"failure time of two years", 3,
+     "C4            560.00    500.00     2000.      0.00      0.00      1.E6    150.00",
+     "***** CARD C4: TIME OF DAM FAILURE (TFM) 1000000.00 MINUTES IS MORE THAN 100000 MINUTES."},
+    {"failure time of 1e36 minutes", 3,
+     "C4            560.00    500.00     2000.      0.00      0.00     1.E36    150.00",
+     "***** CARD C4: TIME OF DAM FAILURE (TFM) 1.000E+36 MINUTES IS MORE THAN 100000 MINUTES."},
+    {"dead storage rougher than any valley", 4,
+     "C5                 4         3      20.0      0.00",
+     "***** CARD C5: DEAD STORAGE EQUIV. MANN. N (CMS) 20.00 IS MORE THAN 10."},
+    {"active width beyond any valley, the inactive one taking it back", 16,
+     "C7-3          540.00      2.E6    -1.5E6     0.048",
+     "***** CROSS SECTION  3, LEVEL 3: ACTIVE TOP WIDTH (BS) 2000000.00 FT IS MORE THAN 1000000 "
+     "FT."},
+    {"inactive width of the lowest level beyond any valley", 14,
+     "C7-1          480.00    125.00     5.E6      0.040",
+     "***** CROSS SECTION  3, LEVEL 1: INACTIVE TOP WIDTH (BSS) 5000000.00 FT IS MORE THAN "
+     "1000000 FT."},
     {"levels spanning the float range", 10, "C7-1          -3.E38    122.00      0.00     0.040",
      "***** CROSS SECTION  2: THE ELEVATIONS (HS) ARE TOO FAR APART TO BE ROUTED.", 12,
      "C7-3           3.E38   1040.00    122.00     0.048"},
