@@ -359,7 +359,11 @@ BatchParallelism ChooseParallelism(int jobs, std::uint32_t threads, unsigned cor
   return p;
 }
 
-int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& err) {
+int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& terminal) {
+  // Every message echoes paths and text from the command line, the list and
+  // the summaries: their bytes a terminal cannot show are escaped. The
+  // progress line goes to the terminal as it is.
+  EscapingStream err(terminal);
   if (!options.merge.empty()) {
     // A merge runs nothing: an option of a run would be ignored without a word.
     const bool run_option =
@@ -468,7 +472,8 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     return kExitFailure;
   }
   const std::vector<SummaryRow> rows = RunBatchLoop(
-      share, loop, [&](const BatchEntry& e) { return RunOne(e, options, parallel.threads); }, err);
+      share, loop, [&](const BatchEntry& e) { return RunOne(e, options, parallel.threads); },
+      terminal);
   if (!WriteSummary(summary, SummaryCsv(rows), out, err)) return kExitFailure;
 
   for (const SummaryRow& r : rows) {

@@ -17,6 +17,7 @@
 #include "app/run_command.h"
 #include "app/sections_options.h"
 #include "app/viewer_plots.h"
+#include "core/printable.h"
 #include "flumex_version.h"
 
 namespace flumex {
@@ -148,7 +149,8 @@ int CommandLineMain(int argc, char** argv) {
       found = found || sub->check_name(first);
     }
     if (!found) {
-      std::cerr << UnknownSubcommandMessage(first, known) << "\n";
+      EscapingStream said(std::cerr);
+      said << UnknownSubcommandMessage(first, known) << "\n";
       return kExitUsage;
     }
   }
@@ -157,7 +159,8 @@ int CommandLineMain(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     // Help and version end well; every other parse error is a usage error
     // of our own status, whatever code the parser gives it.
-    const int status = app.exit(e);
+    EscapingStream said(std::cerr);  // the parser echoes the words it could not use
+    const int status = app.exit(e, std::cout, said);
     return status == 0 ? kExitSuccess : kExitUsage;
   }
   if (const std::string option = EmptyPathOption(app); !option.empty()) {

@@ -9,12 +9,16 @@
 
 #include "app/command_help.h"
 #include "app/run_command_test_support.h"
+#include "batch/batch_summary.h"
+#include "run/flood_run_test_support.h"
 
 namespace flumex {
 namespace {
 
 using Outcome = testing::CommandOutcome;
 using testing::RunFlumex;
+using testing::ScratchFolder;
+using testing::SourcePath;
 
 TEST(CommandLine, HelpSaysHowToStartTheConsoleProgramTheSubcommandsStatusesAndCards) {
   const Outcome o = RunFlumex({"--help"});
@@ -77,6 +81,54 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
     EXPECT_EQ(o.err.find("A subcommand is required") != std::string::npos,
               c.words.front() == "--report")
         << o.err;
+  }
+}
+
+// Text from the command line and from the files a command reads reaches the
+// terminal with its control bytes escaped, as the data set's names do: an
+// escape sequence planted in a name or a field never sets the terminal's
+// title or anything else.
+TEST(CommandLine, EveryEchoedInputHasItsControlBytesEscaped) {
+  const std::string planted = "\x1b]0;owned\x07";
+  const std::string shown = "\\x1b]0;owned\\x07";
+  ScratchFolder scratch;
+  scratch.Write("members.csv", "bw_ft\n1" + planted + "\n");
+  scratch.Write("summary.csv",
+                SummaryHeader() + "\n" + planted + ",a.dat,a,,,ok" + std::string(9, ',') + "\n");
+  scratch.Write("list.txt", scratch.Path(planted + ".dat") + "\n");
+  const struct {
+    const char* source;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"an unknown subcommand", {planted}},
+      {"an unknown option", {"run", "dam.dat", "--" + planted}},
+      {"a value of an option", {"run", "dam.dat", "--units", planted}},
+      {"a data set's name", {"run", scratch.Path(planted + ".dat")}},
+      {"an output's name",
+       {"run", SourcePath("examples/earthdam.dat"), "--json", scratch.Path("none/" + planted)}},
+      {"a members file's field",
+       {"ensemble", SourcePath("examples/earthdam.dat"), "--members-file",
+        scratch.Path("members.csv")}},
+      {"a members file's name",
+       {"ensemble", SourcePath("examples/earthdam.dat"), "--members-file",
+        scratch.Path(planted + ".csv")}},
+      {"a batch's shard", {"batch", "a.dat", "--out", scratch.Path("out"), "--shard", planted}},
+      {"a batch's failure line",
+       {"batch", scratch.Path(planted + ".dat"), "--out", scratch.Path("out")}},
+      {"a batch list's line",
+       {"batch", "--list", scratch.Path("list.txt"), "--out", scratch.Path("out")}},
+      {"a batch list's name",
+       {"batch", "--list", scratch.Path(planted), "--out", scratch.Path("out")}},
+      {"a summary's field", {"batch", "--merge", scratch.Path("summary.csv")}},
+      {"a summary's name", {"batch", "--merge", scratch.Path(planted + ".csv")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Outcome o = RunFlumex(c.words);
+    EXPECT_NE(o.status, 0);
+    EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find('\x07'), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(shown), std::string::npos) << o.err;
   }
 }
 

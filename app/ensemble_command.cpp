@@ -14,6 +14,7 @@
 
 #include "core/exit_status.h"
 #include "core/files.h"
+#include "core/printable.h"
 #include "core/progress_bar.h"
 #include "core/usable_cores.h"
 #include "ensemble/ensemble_memory.h"
@@ -33,8 +34,11 @@ std::optional<std::string> CheckSigma(const char* option, double sigma) {
 
 }  // namespace
 
-int EnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::ostream& err,
+int EnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::ostream& terminal,
                     bool err_is_terminal) {
+  // Messages echo paths and the members file's text: their bytes a terminal
+  // cannot show are escaped. The progress line goes to the terminal as it is.
+  EscapingStream err(terminal);
   const std::string prefix = MessagePrefix(StudyCommand::kEnsemble);
   // The options, before anything is read.
   const bool from_file = !options.members_file.empty();
@@ -117,7 +121,7 @@ int EnsembleCommand(const EnsembleOptions& options, std::ostream& out, std::ostr
   std::atomic<std::uint64_t> done{0};
   std::optional<Study> study;
   {
-    ProgressBar bar(err, done, loaded.loaded() ? M : 0, "members", err_is_terminal);
+    ProgressBar bar(terminal, done, loaded.loaded() ? M : 0, "members", err_is_terminal);
     arena.execute([&] { study = RunStudy(loaded, request, &done); });
   }
   return WriteStudy(*study, plan, out, err);

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "core/blank_padding.h"
+#include "core/printable.h"
 
 namespace flumex {
 
@@ -25,7 +26,7 @@ std::string OpenFault(const std::string& path, const std::string& what) {
   } else {
     cause = "it cannot be read";
   }
-  return path + ": cannot open " + what + " (" + cause + ")";
+  return EscapeUnprintable(path) + ": cannot open " + what + " (" + cause + ")";
 }
 
 std::string DataSetOpenFault(const std::string& path) {

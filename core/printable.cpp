@@ -66,6 +66,27 @@ std::string EscapeUnprintable(std::string_view text) {
   return shown;
 }
 
+EscapingLines::int_type EscapingLines::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char byte = traits_type::to_char_type(c);
+  if (byte == '\n') {
+    *to_ << EscapeUnprintable(line_) << '\n';
+    line_.clear();
+  } else {
+    line_.push_back(byte);
+  }
+  return c;
+}
+
+int EscapingLines::sync() {
+  if (!line_.empty()) {
+    *to_ << EscapeUnprintable(line_);
+    line_.clear();
+  }
+  to_->flush();
+  return to_->good() ? 0 : -1;
+}
+
 void EscapingSink::PutRecord(std::string_view record, bool keep_open) {
   if (IsPrintableText(record)) {
     to_->PutRecord(record, keep_open);

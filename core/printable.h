@@ -2,6 +2,8 @@
 // a terminal cannot show as characters are written as \xNN escapes.
 #pragma once
 
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,34 @@ bool IsPrintableText(std::string_view text);
 // The text with each other byte (a control byte, DEL, a byte of no UTF-8
 // character) written as \xNN with two lower-case hex digits.
 std::string EscapeUnprintable(std::string_view text);
+
+// Messages written to a stream, passed on line by line with the bytes of
+// each line escaped as EscapeUnprintable does: for the messages of a command,
+// which echo names and text from the command line and from files.
+class EscapingLines : public std::streambuf {
+ public:
+  explicit EscapingLines(std::ostream& to) : to_(&to) {}
+  EscapingLines(const EscapingLines&) = delete;
+  EscapingLines& operator=(const EscapingLines&) = delete;
+  ~EscapingLines() override { sync(); }
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  std::ostream* to_;
+  std::string line_;
+};
+
+// A stream over EscapingLines.
+class EscapingStream : public std::ostream {
+ public:
+  explicit EscapingStream(std::ostream& to) : std::ostream(nullptr), lines_(to) { rdbuf(&lines_); }
+
+ private:
+  EscapingLines lines_;
+};
 
 // Records passed on to another sink with their unprintable bytes escaped:
 // the report, which people read, whether it goes to a file or to memory.

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "core/interrupt_cleanup.h"
+#include "core/printable.h"
 
 namespace flumex {
 namespace {
@@ -106,6 +107,11 @@ bool FollowLinks(const std::string& path, Target* target, int* error_number) {
   }
 }
 
+// A path in a message, its bytes a terminal cannot show escaped.
+std::string Shown(const std::string& path) {
+  return EscapeUnprintable(path);
+}
+
 constexpr std::string_view kTempMark = ".flumex-";
 constexpr std::string_view kTempEnd = ".tmp";
 constexpr std::size_t kTempDigits = 12;
@@ -184,17 +190,17 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error, Durabilit
     if (!target.refused_link.empty()) {
       error_number_ = error_number;
       if (error != nullptr) {
-        *error = "cannot write " + path + ": " + target.refused_link +
+        *error = "cannot write " + Shown(path) + ": " + Shown(target.refused_link) +
                  " is a link of another user in a shared sticky folder, not followed";
       }
       return false;
     }
-    Fail(error, "cannot write " + path, error_number);
+    Fail(error, "cannot write " + Shown(path), error_number);
     return false;
   }
   target_ = target.path;
   if (target.exists && S_ISDIR(target.info.st_mode)) {
-    Fail(error, "cannot write " + path, EISDIR);
+    Fail(error, "cannot write " + Shown(path), EISDIR);
     return false;
   }
   if (target.exists && !S_ISREG(target.info.st_mode)) {
@@ -206,15 +212,15 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error, Durabilit
     if (fd_ < 0) {
       if (fifo && errno == ENXIO) {
         error_number_ = ENXIO;
-        if (error != nullptr) *error = "cannot write " + path + ": a FIFO that nobody reads";
+        if (error != nullptr) *error = "cannot write " + Shown(path) + ": a FIFO that nobody reads";
         return false;
       }
-      Fail(error, "cannot write " + path, errno);
+      Fail(error, "cannot write " + Shown(path), errno);
       return false;
     }
     // Its writes wait for the reader as usual.
     if (fifo && fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) {
-      Fail(error, "cannot write " + path, errno);
+      Fail(error, "cannot write " + Shown(path), errno);
       Abandon();
       return false;
     }
@@ -237,12 +243,12 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error, Durabilit
       break;
     }
     if (errno != EEXIST) {
-      Fail(error, "cannot write " + path, errno);
+      Fail(error, "cannot write " + Shown(path), errno);
       return false;
     }
   }
   if (fd_ < 0) {
-    Fail(error, "cannot write " + path, EEXIST);
+    Fail(error, "cannot write " + Shown(path), EEXIST);
     return false;
   }
   if (target.exists) {
@@ -258,14 +264,14 @@ bool SafeFileWriter::Open(const std::string& path, std::string* error, Durabilit
 
 bool SafeFileWriter::Write(std::string_view data, std::string* error) {
   if (fd_ < 0) {
-    Fail(error, "cannot write " + path_, EBADF);
+    Fail(error, "cannot write " + Shown(path_), EBADF);
     return false;
   }
   while (!data.empty()) {
     ssize_t n = write(fd_, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      Fail(error, "cannot write " + path_, n < 0 ? errno : ENOSPC);
+      Fail(error, "cannot write " + Shown(path_), n < 0 ? errno : ENOSPC);
       Abandon();
       return false;
     }
@@ -276,7 +282,7 @@ bool SafeFileWriter::Write(std::string_view data, std::string* error) {
 
 bool SafeFileWriter::Commit(std::string* error) {
   if (fd_ < 0) {
-    Fail(error, "cannot write " + path_, EBADF);
+    Fail(error, "cannot write " + Shown(path_), EBADF);
     return false;
   }
   // A file renamed without its own flush is made durable by the caller's
@@ -284,20 +290,20 @@ bool SafeFileWriter::Commit(std::string* error) {
   const bool own_flush = durability_ == Durability::kSynced || temp_path_.empty();
   if (own_flush && fsync(fd_) != 0 &&
       (!temp_path_.empty() || (errno != EINVAL && errno != ENOTSUP))) {
-    Fail(error, "cannot write " + path_, errno);
+    Fail(error, "cannot write " + Shown(path_), errno);
     Abandon();
     return false;
   }
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) {
-    Fail(error, "cannot write " + path_, errno);
+    Fail(error, "cannot write " + Shown(path_), errno);
     Abandon();
     return false;
   }
   if (temp_path_.empty()) return true;
   if (rename(temp_path_.c_str(), target_.c_str()) != 0) {
-    Fail(error, "cannot put " + path_ + " in place", errno);
+    Fail(error, "cannot put " + Shown(path_) + " in place", errno);
     Abandon();
     return false;
   }
@@ -306,7 +312,7 @@ bool SafeFileWriter::Commit(std::string* error) {
   temp_path_.clear();
   if (durability_ == Durability::kRenamed) return true;
   if (int flush_error = FlushFolder(FolderOf(target_)); flush_error != 0) {
-    Fail(error, "cannot flush the folder of " + path_, flush_error);
+    Fail(error, "cannot flush the folder of " + Shown(path_), flush_error);
     return false;
   }
   return true;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/printable.h"
+
 namespace flumex {
 namespace {
 
@@ -45,7 +47,12 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 }
 
 std::string Where(const std::string& name, std::uint64_t line) {
-  return name + ":" + std::to_string(line) + ": ";
+  return EscapeUnprintable(name) + ":" + std::to_string(line) + ": ";
+}
+
+// A field of the file in a message, its bytes a terminal cannot show escaped.
+std::string Shown(std::string_view field) {
+  return EscapeUnprintable(field);
 }
 
 }  // namespace
@@ -68,13 +75,13 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(LineSource& in, const s
     }
   }
   if (const std::string fault = in.ReadFault(); !fault.empty()) {
-    error = name + ": " + fault;
+    error = EscapeUnprintable(name) + ": " + fault;
     return std::nullopt;
   }
   // A byte-order mark written by some spreadsheet programs.
   if (header.starts_with("\xEF\xBB\xBF")) header.erase(0, 3);
   if (Trim(header).empty()) {
-    error = name +
+    error = EscapeUnprintable(name) +
             ": the members file is empty; its first line names the columns (bw_ft, "
             "tfm_min, n_factor, vol_acre_ft)";
     return std::nullopt;
@@ -86,13 +93,13 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(LineSource& in, const s
       if (c.name == field) found = &c;
     }
     if (found == nullptr) {
-      error = Where(name, header_line) + "unknown column '" + std::string(field) +
+      error = Where(name, header_line) + "unknown column '" + Shown(field) +
               "' (the columns are bw_ft, tfm_min, n_factor, vol_acre_ft)";
       return std::nullopt;
     }
     for (Column c : columns) {
       if (c == found->column) {
-        error = Where(name, header_line) + "column " + std::string(field) + " is named twice";
+        error = Where(name, header_line) + "column " + Shown(field) + " is named twice";
         return std::nullopt;
       }
     }
@@ -125,8 +132,8 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(LineSource& in, const s
       const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (field.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
           !std::isfinite(value)) {
-        error = Where(name, number) + "column " + column_name + ": not a number: '" +
-                std::string(field) + "'";
+        error = Where(name, number) + "column " + column_name + ": not a number: '" + Shown(field) +
+                "'";
         return std::nullopt;
       }
       switch (columns[i]) {
@@ -136,7 +143,7 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(LineSource& in, const s
         case Column::kTfm:
           if (value < 0.0f) {
             error = Where(name, number) + "column " + column_name + ": failure time " +
-                    std::string(field) + " is negative";
+                    Shown(field) + " is negative";
             return std::nullopt;
           }
           m.tfm_min = value;
@@ -144,7 +151,7 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(LineSource& in, const s
         case Column::kN:
           if (!(value > 0.0f)) {
             error = Where(name, number) + "column " + column_name + ": Manning n factor " +
-                    std::string(field) + " is not positive";
+                    Shown(field) + " is not positive";
             return std::nullopt;
           }
           m.n_factor = value;
@@ -157,11 +164,11 @@ std::optional<std::vector<MemberValues>> ReadMembersFile(LineSource& in, const s
     members.push_back(m);
   }
   if (const std::string fault = in.ReadFault(); !fault.empty()) {
-    error = name + ": " + fault;
+    error = EscapeUnprintable(name) + ": " + fault;
     return std::nullopt;
   }
   if (members.empty()) {
-    error = name + ": no members after the header line";
+    error = EscapeUnprintable(name) + ": no members after the header line";
     return std::nullopt;
   }
   return members;
