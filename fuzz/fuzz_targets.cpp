@@ -6,13 +6,16 @@
 namespace flumex::fuzz {
 
 std::span<const FuzzTarget> AllFuzzTargets() {
-  static constexpr std::array<FuzzTarget, 6> kTargets{{
+  static constexpr std::array<FuzzTarget, 9> kTargets{{
       {"records", FuzzRecords},
       {"data_set_file", FuzzDataSetFile},
       {"flood_run", FuzzFloodRun},
       {"console_dialog", FuzzConsoleDialog},
       {"catalog_records", FuzzCatalogRecords},
       {"terrain_options", FuzzTerrainOptions},
+      {"members_file", FuzzMembersFile},
+      {"batch_files", FuzzBatchFiles},
+      {"command_line", FuzzCommandLine},
   }};
   return kTargets;
 }

@@ -35,6 +35,12 @@ std::string FuzzCatalogRecords(Bytes bytes);
 // The bytes as the sections command's texts: a length with a unit suffix
 // (first byte even) or a table of Manning n by land-cover class (odd).
 std::string FuzzTerrainOptions(Bytes bytes);
+// The bytes as a members file of an ensemble.
+std::string FuzzMembersFile(Bytes bytes);
+// The bytes as a batch's list of data sets and as a batch summary.
+std::string FuzzBatchFiles(Bytes bytes);
+// The bytes, split at NUL bytes, as the words of the command line.
+std::string FuzzCommandLine(Bytes bytes);
 
 // Every target, by name.
 std::span<const FuzzTarget> AllFuzzTargets();

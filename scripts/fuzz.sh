@@ -12,7 +12,8 @@ seconds="${1:-25}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(records data_set_file flood_run console_dialog catalog_records terrain_options)
+  targets=(records data_set_file flood_run console_dialog catalog_records terrain_options
+    members_file batch_files command_line)
 fi
 
 cmake --preset fuzz -G Ninja >/dev/null
