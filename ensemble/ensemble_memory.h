@@ -21,8 +21,23 @@ std::uint64_t EnsembleMemoryBytes(std::uint64_t members, std::int32_t sections, 
 std::optional<std::string> RefuseEnsembleSize(std::uint64_t members, std::int32_t sections,
                                               bool members_file, std::uint64_t available_bytes);
 
-// The memory the system can give now (MemAvailable of /proc/meminfo, else
-// the physical memory), 0 when neither can be read.
+// What each limit on the memory leaves this process now, nullopt for a
+// limit not in force or not known.
+struct MemoryRoom {
+  std::optional<std::uint64_t> system;         // MemAvailable of /proc/meminfo
+  std::optional<std::uint64_t> address_space;  // RLIMIT_AS (ulimit -v) less the process's size
+  std::optional<std::uint64_t> control_group;  // the cgroup's limit less its use (a Slurm
+                                               // job, a container)
+};
+MemoryRoom ReadMemoryRoom();
+
+// The least room of those known, 0 when none is.
+std::uint64_t LeastRoom(const MemoryRoom& room);
+
+// The memory the process can have now: the least of MemAvailable, the
+// address space RLIMIT_AS leaves and the room its cgroup's limit leaves
+// (memory.max, or memory.limit_in_bytes of the first version), else the
+// physical memory; 0 when nothing can be read.
 std::uint64_t AvailableMemoryBytes();
 
 }  // namespace flumex

@@ -2,6 +2,9 @@
 #include "ensemble/ensemble_memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace flumex {
 namespace {
@@ -24,6 +27,43 @@ TEST(EnsembleMemory, RefusalsBeforeAnyWork) {
   EXPECT_EQ(RefuseEnsembleSize(kMaxMembers, 50, false, 12 * kGigabyte),
             "the results of 10000000 members need 10550 MB of memory, and 12000 MB are available");
   EXPECT_FALSE(RefuseEnsembleSize(kMaxMembers, 50, false, 14 * kGigabyte).has_value());
+}
+
+// The least room of the limits in force is the memory there is: the
+// system's, a ulimit -v on the address space, a cgroup's limit.
+TEST(EnsembleMemory, TheLeastRoomOfEveryLimitInForce) {
+  constexpr std::uint64_t kGigabyte = 1'000'000'000;
+  const struct {
+    MemoryRoom room;
+    std::uint64_t least;
+  } cases[] = {
+      {{8 * kGigabyte, std::nullopt, std::nullopt}, 8 * kGigabyte},
+      {{8 * kGigabyte, 2 * kGigabyte, std::nullopt}, 2 * kGigabyte},
+      {{8 * kGigabyte, std::nullopt, 3 * kGigabyte}, 3 * kGigabyte},
+      {{8 * kGigabyte, 5 * kGigabyte, 4 * kGigabyte}, 4 * kGigabyte},
+      {{std::nullopt, 5 * kGigabyte, std::nullopt}, 5 * kGigabyte},
+      {{std::nullopt, std::nullopt, std::nullopt}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeastRoom(c.room), c.least);
+}
+
+// Under ulimit -v the ensemble is refused with a sentence before any work,
+// not ended by the allocator.
+TEST(EnsembleMemory, AnAddressSpaceLimitIsTheMemoryThereIs) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = 2ULL << 30;  // 2 GiB of address space
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    const std::uint64_t available = AvailableMemoryBytes();
+    if (available == 0 || available > limit.rlim_cur) _exit(4);
+    const auto refusal = RefuseEnsembleSize(kMaxMembers, 50, false, available);
+    _exit(refusal && refusal->find("of memory, and") != std::string::npos ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
