@@ -1,9 +1,11 @@
 // Command-line parsing: without arguments flumex is the console program.
 #include "app/command_line.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <iostream>
 #include <sstream>
 
@@ -18,6 +20,7 @@
 #include "app/sections_options.h"
 #include "app/viewer_plots.h"
 #include "core/printable.h"
+#include "core/safe_write.h"
 #include "flumex_version.h"
 
 namespace flumex {
@@ -197,7 +200,33 @@ int CommandLineMain(int argc, char** argv) {
 }
 
 int FlumexMain(int argc, char** argv) {
-  return ReportingInternalErrors([&] { return CommandLineMain(argc, argv); }, std::cerr);
+  if (argc <= 1) {
+    return ReportingInternalErrors([&] { return CommandLineMain(argc, argv); }, std::cerr);
+  }
+  // A subcommand whose reader went away (flumex run X | head) is told so
+  // with a message and status 1, not ended by SIGPIPE without a word.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGPIPE, &ignore, &before);
+  errno = 0;
+  int status = ReportingInternalErrors([&] { return CommandLineMain(argc, argv); }, std::cerr);
+  // Every failed write to standard output is an error, also that of the
+  // help (flumex --help > /dev/full).
+  // A command that failed has said why already.
+  if (!std::cout.flush() && status == kExitSuccess) {
+    const int cause = errno;
+    std::cerr << "flumex: cannot write to standard output";
+    if (cause == EPIPE || cause == ENOSPC || cause == EIO || cause == EFBIG || cause == EBADF) {
+      std::cerr << " (" << SafeFileWriter::Cause(cause) << ")";
+    }
+    std::cerr << "\n";
+    status = kExitFailure;
+  }
+  std::cout.clear();
+  sigaction(SIGPIPE, &before, nullptr);
+  return status;
 }
 
 }  // namespace flumex

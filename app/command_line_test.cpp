@@ -2,7 +2,10 @@
 // their exit statuses.
 #include "app/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -129,6 +132,62 @@ TEST(CommandLine, EveryEchoedInputHasItsControlBytesEscaped) {
     EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find('\x07'), std::string::npos) << o.err;
     EXPECT_NE(o.err.find(shown), std::string::npos) << o.err;
+  }
+}
+
+// Standard output that cannot take the output: a full device, a pipe whose
+// reader went away. The program says so and ends with status 1, instead of
+// exit 0 or an end by SIGPIPE without a word.
+TEST(CommandLine, StandardOutputThatFailsIsAnError) {
+  const struct {
+    const char* what;
+    bool pipe_closed;
+    std::vector<std::string> words;
+    const char* cause;
+  } cases[] = {
+      {"help to a full device", false, {"--help"}, "No space left on device"},
+      {"a report to a pipe nobody reads",
+       true,
+       {"run", SourcePath("examples/earthdam.dat")},
+       "Broken pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(errors[0]);
+      int to = -1;
+      if (c.pipe_closed) {
+        int out[2];
+        if (pipe(out) != 0) _exit(10);
+        close(out[0]);
+        to = out[1];
+      } else {
+        to = open("/dev/full", O_WRONLY);
+      }
+      if (to < 0 || dup2(to, STDOUT_FILENO) < 0 || dup2(errors[1], STDERR_FILENO) < 0) _exit(11);
+      std::vector<std::string> words = c.words;
+      words.insert(words.begin(), "flumex");
+      std::vector<char*> argv;
+      for (std::string& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      _exit(FlumexMain(static_cast<int>(words.size()), argv.data()));
+    }
+    close(errors[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    EXPECT_NE(said.find(c.cause), std::string::npos) << said;
   }
 }
 
