@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/files.h"
 #include "ensemble/ensemble_memory.h"
 #include "ensemble/members_file.h"
 #include "study/load_data_set.h"
