@@ -260,6 +260,18 @@ int Merge(const BatchCommandOptions& options, std::ostream& out, std::ostream& e
       err << "flumex: " << error << "\n";
       return kExitFailure;
     }
+    // A shard run before a data set it lists was changed holds a stale row.
+    std::error_code ec;
+    const auto written = fs::last_write_time(file, ec);
+    for (const SummaryRow& r : rows) {
+      std::error_code changed_ec;
+      const auto changed = fs::last_write_time(r.path, changed_ec);
+      if (!ec && !changed_ec && changed > written) {
+        err << "flumex: " << file << ": older than the data set " << r.path
+            << " it lists, changed since; run its shard again\n";
+        return kExitFailure;
+      }
+    }
     parts.push_back(std::move(rows));
   }
   std::vector<SummaryRow> merged;
@@ -429,6 +441,7 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
   const BatchParallelism parallel = ChooseParallelism(options.jobs, options.threads, UsableCores());
   loop.jobs = parallel.jobs;
   loop.resume = options.resume;
+  loop.batch_size = plan.size();
   loop.progress = options.progress;
   loop.outputs = {kReportFile};
   if (options.json) loop.outputs.push_back(kJsonFile);
@@ -474,7 +487,13 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
   const std::vector<SummaryRow> rows = RunBatchLoop(
       share, loop, [&](const BatchEntry& e) { return RunOne(e, options, parallel.threads); },
       terminal);
-  if (!WriteSummary(summary, SummaryCsv(rows), out, err)) return kExitFailure;
+  // The summary says which share of the batch it holds.
+  std::vector<SummaryRow> shard_rows = rows;
+  for (SummaryRow& r : shard_rows) {
+    r.shard = static_cast<std::size_t>(shard.K);
+    r.shards = static_cast<std::size_t>(shard.N);
+  }
+  if (!WriteSummary(summary, SummaryCsv(shard_rows), out, err)) return kExitFailure;
 
   for (const SummaryRow& r : rows) {
     if (r.status != "ok") {

@@ -114,8 +114,7 @@ TEST_F(BatchCommandTest, ShardsTogetherGiveExactlyTheWholeBatch) {
                  (root_ / "sharded-4" / "summary-3-of-4.csv").string(),
                  (root_ / "sharded-4" / "summary-4-of-4.csv").string()};
   EXPECT_EQ(Run(merge), 1);
-  EXPECT_NE(last_err_.find("data set 2 of the batch is in none of the summaries"),
-            std::string::npos)
+  EXPECT_NE(last_err_.find("shard 2 of 4 is in none of the summaries"), std::string::npos)
       << last_err_;
   EXPECT_EQ(last_out_, "");
 }
@@ -504,6 +503,26 @@ TEST_F(BatchCommandTest, OptionsThatCannotBeUsedAreUsageErrors) {
     EXPECT_EQ(Run(o), 1) << f.out;
     EXPECT_NE(last_err_.find(f.says), std::string::npos) << last_err_;
   }
+}
+
+// A summary older than a data set it lists holds a stale row: the merge is
+// refused until its shard is run again.
+TEST_F(BatchCommandTest, MergeRefusesASummaryOlderThanADataSetItLists) {
+  BatchCommandOptions whole;
+  whole.datasets = Valleys(2, 12);
+  whole.out_dir = (root_ / "out").string();
+  ASSERT_EQ(Run(whole), 0) << last_err_;
+  const fs::path summary = root_ / "out" / "summary.csv";
+  BatchCommandOptions merge;
+  merge.merge = {summary.string()};
+  merge.summary = (root_ / "merged.csv").string();
+  ASSERT_EQ(Run(merge), 0) << last_err_;
+  fs::last_write_time(whole.datasets[1], fs::last_write_time(summary) + std::chrono::seconds(2));
+  EXPECT_EQ(Run(merge), 1);
+  EXPECT_NE(last_err_.find(summary.string() + ": older than the data set " + whole.datasets[1] +
+                           " it lists, changed since; run its shard again"),
+            std::string::npos)
+      << last_err_;
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ TEST(CommandLine, EveryEchoedInputHasItsControlBytesEscaped) {
   const std::string shown = "\\x1b]0;owned\\x07";
   ScratchFolder scratch;
   scratch.Write("members.csv", "bw_ft\n1" + planted + "\n");
-  scratch.Write("summary.csv",
-                SummaryHeader() + "\n" + planted + ",a.dat,a,,,ok" + std::string(9, ',') + "\n");
+  scratch.Write("summary.csv", SummaryHeader() + "\n" + planted + ",a.dat,a,,,ok" +
+                                   std::string(9, ',') + ",1,1,1\n");
   scratch.Write("list.txt", scratch.Path(planted + ".dat") + "\n");
   const struct {
     const char* source;

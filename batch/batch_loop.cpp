@@ -29,7 +29,8 @@ bool CompletedRow(const BatchEntry& entry, const BatchLoopOptions& options, Summ
   text << in.rdbuf();
   std::vector<SummaryRow> rows;
   if (!ParseSummary(text.str(), row_path, rows, nullptr) || rows.size() != 1) return false;
-  if (rows[0].index != entry.index || rows[0].path != entry.path || rows[0].name != entry.name) {
+  if (rows[0].index != entry.index || rows[0].path != entry.path || rows[0].name != entry.name ||
+      rows[0].batch_size != options.batch_size) {
     return false;
   }
   // A refused data set is complete without outputs; one that failed (an
@@ -147,8 +148,10 @@ std::string RowFilePath(const std::string& out_dir, const BatchEntry& entry) {
 }
 
 std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
-                                     const BatchLoopOptions& options, const DamRunner& runner,
+                                     const BatchLoopOptions& given, const DamRunner& runner,
                                      std::ostream& progress_out) {
+  BatchLoopOptions options = given;
+  if (options.batch_size == 0) options.batch_size = share.size();
   // What writers killed outright left behind (a job ended by SIGKILL).
   if (options.resume) RemoveLeftTemporaries(options.out_dir);
   std::vector<SummaryRow> rows(share.size());
@@ -168,6 +171,7 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
     row.index = entry.index;
     row.path = entry.path;
     row.name = entry.name;
+    row.batch_size = options.batch_size;
     rows[k] = std::move(row);
     committer.Finished(k);
     done.fetch_add(1, std::memory_order_relaxed);

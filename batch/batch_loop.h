@@ -29,6 +29,9 @@ struct BatchLoopOptions {
                                      // temporaries of writers it left (see
                                      // RemoveLeftTemporaries)
   bool progress = false;             // progress line on standard error
+  std::size_t batch_size = 0;        // data sets of the whole batch, written in every row
+                                     // (a row file is of shard 1 of 1, whatever the share);
+                                     // 0: the share is the whole batch
   double sync_every_s = 2;           // seconds between two flushes of the output file system
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/csv_text.h"
+#include "core/printable.h"
 
 namespace flumex {
 namespace {
@@ -24,7 +25,10 @@ constexpr const char* kColumns[] = {"index",
                                     "poi_max_depth_ft",
                                     "poi_time_flooding_h",
                                     "no_warning_section",
-                                    "no_warning_river_mile"};
+                                    "no_warning_river_mile",
+                                    "shard",
+                                    "shards",
+                                    "batch_size"};
 constexpr std::size_t kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
 
 std::vector<std::string> Fields(const SummaryRow& r) {
@@ -42,7 +46,10 @@ std::vector<std::string> Fields(const SummaryRow& r) {
           r.poi_max_depth_ft,
           r.poi_time_flooding_h,
           r.no_warning_section,
-          r.no_warning_river_mile};
+          r.no_warning_river_mile,
+          std::to_string(r.shard),
+          std::to_string(r.shards),
+          std::to_string(r.batch_size)};
 }
 
 // Splits CSV text into records of fields; false at an unterminated quote.
@@ -146,9 +153,24 @@ bool ParseSummary(const std::string& text, const std::string& name, std::vector<
                   std::to_string(kColumnCount));
     }
     SummaryRow r;
-    auto [end, ec] = std::from_chars(f[0].data(), f[0].data() + f[0].size(), r.index);
-    if (ec != std::errc() || end != f[0].data() + f[0].size() || r.index == 0) {
-      return fail(where + "index '" + f[0] + "' is not a positive whole number");
+    auto whole = [&](std::size_t column, std::size_t& value) {
+      const std::string& field = f[column];
+      auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+      return ec == std::errc() && end == field.data() + field.size() && value > 0;
+    };
+    for (const auto& [column, value] : {std::pair<std::size_t, std::size_t*>{0, &r.index},
+                                        {15, &r.shard},
+                                        {16, &r.shards},
+                                        {17, &r.batch_size}}) {
+      if (!whole(column, *value)) {
+        return fail(where + kColumns[column] + " '" + EscapeUnprintable(f[column]) +
+                    "' is not a positive whole number");
+      }
+    }
+    if (r.shard > r.shards || r.index > r.batch_size || (r.index - 1) % r.shards != r.shard - 1) {
+      return fail(where + "data set " + std::to_string(r.index) + " is not in shard " +
+                  std::to_string(r.shard) + " of " + std::to_string(r.shards) + " of a batch of " +
+                  std::to_string(r.batch_size));
     }
     r.path = f[1];
     r.name = f[2];
@@ -171,34 +193,56 @@ bool ParseSummary(const std::string& text, const std::string& name, std::vector<
 
 bool MergeSummaries(const std::vector<std::vector<SummaryRow>>& parts,
                     std::vector<SummaryRow>& merged, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::size_t shards = 0, batch_size = 0;
+  std::map<std::size_t, std::size_t> part_of_shard;  // shard K: the summary (0-based) holding it
   std::map<std::size_t, SummaryRow> by_index;
-  for (const std::vector<SummaryRow>& part : parts) {
-    for (const SummaryRow& r : part) {
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    for (const SummaryRow& r : parts[p]) {
+      if (shards == 0) {
+        shards = r.shards;
+        batch_size = r.batch_size;
+      }
+      if (r.shards != shards || r.batch_size != batch_size) {
+        return fail("the summaries are of shards of " + std::to_string(shards) + " and of " +
+                    std::to_string(r.shards) + ", or of batches of " + std::to_string(batch_size) +
+                    " and " + std::to_string(r.batch_size) +
+                    " data sets: they are not shards of one batch");
+      }
+      const auto [at, first] = part_of_shard.emplace(r.shard, p);
+      if (!first && at->second != p) {
+        return fail("shard " + std::to_string(r.shard) + " of " + std::to_string(shards) +
+                    " is in two summaries");
+      }
       auto [it, inserted] = by_index.emplace(r.index, r);
       if (!inserted && !SameRow(it->second, r)) {
-        if (error) {
-          *error = "data set " + std::to_string(r.index) + " (" + r.path +
-                   ") has different rows in two summaries: they are not shards of one batch";
-        }
-        return false;
+        return fail("data set " + std::to_string(r.index) + " (" + EscapeUnprintable(r.path) +
+                    ") has different rows in two summaries: they are not shards of one batch");
       }
     }
   }
-  // The shards of one batch hold every position of its list once: a
-  // position in none of them is a shard whose summary was not given.
-  std::size_t expected = 1;
-  for (const auto& [index, row] : by_index) {
-    if (index != expected) {
-      if (error) {
-        *error = "data set " + std::to_string(expected) + " of the batch is in none of the " +
-                 "summaries: the summary of a shard is missing";
-      }
-      return false;
+  if (by_index.empty()) return fail("the summaries hold no data set");
+  // Every shard that has a data set, and every position of the list.
+  for (std::size_t K = 1; K <= std::min(shards, batch_size); ++K) {
+    if (part_of_shard.count(K) == 0) {
+      return fail("shard " + std::to_string(K) + " of " + std::to_string(shards) +
+                  " is in none of the summaries: its summary is missing");
     }
-    ++expected;
+  }
+  for (std::size_t index = 1; index <= batch_size; ++index) {
+    if (by_index.count(index) == 0) {
+      return fail("data set " + std::to_string(index) + " of the batch is in none of the " +
+                  "summaries: the summary of a shard is missing");
+    }
   }
   merged.clear();
-  for (auto& [index, row] : by_index) merged.push_back(row);
+  for (auto& [index, row] : by_index) {
+    merged.push_back(row);
+    merged.back().shard = merged.back().shards = 1;
+  }
   return true;
 }
 

@@ -29,6 +29,11 @@ struct SummaryRow {
   std::string poi_time_flooding_h;
   std::string no_warning_section;     // first section flooded within 15 minutes
   std::string no_warning_river_mile;  // its river mile
+  // The share of the batch the row was run in: shard K of N of a batch of
+  // batch_size data sets (1 of 1 for a whole batch and for a merged one).
+  std::size_t shard = 1;
+  std::size_t shards = 1;
+  std::size_t batch_size = 0;
 };
 
 // The header line of the summary.
@@ -43,10 +48,12 @@ std::string SummaryCsv(std::vector<SummaryRow> rows);
 bool ParseSummary(const std::string& text, const std::string& name, std::vector<SummaryRow>& rows,
                   std::string* error);
 
-// Joins summaries: rows from every file, in list order; a data set found in
-// two summaries with different rows is an error (the shards do not belong
-// to one batch), and so is a position of the list in none of them (the
-// summary of a shard is missing).
+// Joins summaries: rows from every file, in list order, each then of shard 1
+// of 1. Every summary must be one shard's, all of one batch (the same N and
+// batch size, each row in its shard), every shard K from 1 to N in one
+// summary only (a shard with no data set may be left out), and every
+// position of the list up to the batch size there; otherwise the error says
+// which shard or data set is missing or given twice.
 bool MergeSummaries(const std::vector<std::vector<SummaryRow>>& parts,
                     std::vector<SummaryRow>& merged, std::string* error);
 

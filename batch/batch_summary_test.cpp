@@ -8,9 +8,13 @@
 namespace flumex {
 namespace {
 
-SummaryRow Row(std::size_t index, const std::string& path) {
+SummaryRow Row(std::size_t index, const std::string& path, std::size_t shards = 1,
+               std::size_t batch_size = 10) {
   SummaryRow r;
   r.index = index;
+  r.shards = shards;
+  r.shard = (index - 1) % shards + 1;
+  r.batch_size = batch_size;
   r.path = path;
   r.name = "dam";
   r.dam = "LONG VALLEY DAM";
@@ -74,33 +78,65 @@ TEST(BatchSummary, DamagedSummariesAreRefusedNamingTheLine) {
   }
 }
 
-TEST(BatchSummary, MergeJoinsShardsInListOrderAndRefusesConflicts) {
+TEST(BatchSummary, MergeJoinsShardsInListOrderAsOneWholeBatch) {
   std::vector<SummaryRow> merged;
   std::string error;
-  ASSERT_TRUE(MergeSummaries(
-      {{Row(2, "b.dat"), Row(4, "d.dat")}, {Row(1, "a.dat"), Row(3, "c.dat")}, {Row(2, "b.dat")}},
-      merged, &error))
+  ASSERT_TRUE(MergeSummaries({{Row(2, "b.dat", 2, 4), Row(4, "d.dat", 2, 4)},
+                              {Row(1, "a.dat", 2, 4), Row(3, "c.dat", 2, 4)}},
+                             merged, &error))
       << error;
   ASSERT_EQ(merged.size(), 4u);
-  for (std::size_t k = 0; k < merged.size(); ++k) EXPECT_EQ(merged[k].index, k + 1);
-
-  SummaryRow other = Row(2, "elsewhere/b.dat");
-  EXPECT_FALSE(MergeSummaries({{Row(2, "b.dat")}, {other}}, merged, &error));
-  EXPECT_NE(error.find("not shards of one batch"), std::string::npos) << error;
+  for (std::size_t k = 0; k < merged.size(); ++k) {
+    EXPECT_EQ(merged[k].index, k + 1);
+    EXPECT_EQ(merged[k].shard, 1u);
+    EXPECT_EQ(merged[k].shards, 1u);
+    EXPECT_EQ(merged[k].batch_size, 4u);
+  }
+  // A shard with no data set (5 shards of 4) has nothing to give.
+  ASSERT_TRUE(MergeSummaries({{Row(1, "a.dat", 5, 4)},
+                              {Row(2, "b.dat", 5, 4)},
+                              {Row(3, "c.dat", 5, 4)},
+                              {Row(4, "d.dat", 5, 4)},
+                              {}},
+                             merged, &error))
+      << error;
 }
 
-TEST(BatchSummary, MergeOfShardsWithOneMissingIsRefused) {
-  // Shards 1 and 3 of 3 of a batch of five: 2 and 5 are in shard 2.
-  const std::vector<SummaryRow> first = {Row(1, "a.dat"), Row(4, "d.dat")};
-  const std::vector<SummaryRow> third = {Row(3, "c.dat")};
-  std::vector<SummaryRow> merged;
-  std::string error;
-  EXPECT_FALSE(MergeSummaries({first, third}, merged, &error));
-  EXPECT_EQ(error,
-            "data set 2 of the batch is in none of the summaries: the summary of a shard is "
-            "missing");
-  EXPECT_FALSE(MergeSummaries({third}, merged, &error));
-  EXPECT_NE(error.find("data set 1 of the batch"), std::string::npos) << error;
+// Every shard once, every position of the batch, all of one batch: the
+// summaries that would leave a dam out or count one twice are refused.
+TEST(BatchSummary, MergeOfSummariesThatAreNotOneWholeBatchIsRefused) {
+  const struct {
+    const char* what;
+    std::vector<std::vector<SummaryRow>> parts;
+    std::string error;
+  } cases[] = {
+      {"shards 1 and 2 of 3 of three dams",
+       {{Row(1, "a.dat", 3, 3)}, {Row(2, "b.dat", 3, 3)}},
+       "shard 3 of 3 is in none of the summaries: its summary is missing"},
+      {"shards 1 and 3 of 3 of five dams",
+       {{Row(1, "a.dat", 3, 5), Row(4, "d.dat", 3, 5)}, {Row(3, "c.dat", 3, 5)}},
+       "shard 2 of 3 is in none of the summaries: its summary is missing"},
+      {"shard 1 twice (summary-1-of-3 and summary-01-of-3)",
+       {{Row(1, "a.dat", 3, 3)}, {Row(1, "a.dat", 3, 3)}, {Row(2, "b.dat", 3, 3)}},
+       "shard 1 of 3 is in two summaries"},
+      {"a shard missing a dam of its own",
+       {{Row(1, "a.dat", 2, 4)}, {Row(2, "b.dat", 2, 4), Row(4, "d.dat", 2, 4)}},
+       "data set 3 of the batch is in none of the summaries: the summary of a shard is missing"},
+      {"shards of 2 and of 3",
+       {{Row(1, "a.dat", 2, 4), Row(3, "c.dat", 2, 4)}, {Row(2, "b.dat", 3, 4)}},
+       "the summaries are of shards of 2 and of 3, or of batches of 4 and 4 data sets: they are "
+       "not shards of one batch"},
+      {"one dam with two rows",
+       {{Row(1, "a.dat", 1, 2), Row(2, "b.dat", 1, 2)}, {Row(2, "elsewhere/b.dat", 1, 2)}},
+       "shard 1 of 1 is in two summaries"},
+      {"nothing", {{}}, "the summaries hold no data set"},
+  };
+  for (const auto& c : cases) {
+    std::vector<SummaryRow> merged;
+    std::string error;
+    EXPECT_FALSE(MergeSummaries(c.parts, merged, &error)) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+  }
 }
 
 }  // namespace
