@@ -28,9 +28,13 @@ std::string Trim(const std::string& s) {
 // A name whose files would be another file of the batch: the summary
 // ("summary.csv", "summary-K-of-N.csv"), or a row or an ensemble output of
 // the data set without the last part of the name ("x.row" writes x.row.csv,
-// the row of "x").
+// the row of "x"; "x-ensemble" writes x-ensemble-plots/, the ensemble
+// charts of "x").
 bool IsReservedName(const std::string& name) {
-  if (name == "summary" || name.ends_with(".row") || name.ends_with(".ensemble")) return true;
+  if (name == "summary" || name.ends_with(".row") || name.ends_with(".ensemble") ||
+      name.ends_with("-ensemble")) {
+    return true;
+  }
   int K = 0, N = 0, length = 0;
   return std::sscanf(name.c_str(), "summary-%d-of-%d%n", &K, &N, &length) == 2 &&
          static_cast<std::size_t>(length) == name.size();

@@ -41,14 +41,14 @@ TEST(PlanBatch, SortsDropsRepeatsAndTellsSameFileNamesApart) {
 // A data set is never named so that one of its files would be the summary
 // or another data set's row or ensemble output.
 TEST(PlanBatch, NamesOfTheBatchsOwnFilesAreNotGiven) {
-  const std::vector<BatchEntry> plan =
-      PlanBatch({"a/summary.dat", "b/summary-2-of-4.dat", "c/x.row.dat", "d/x.ensemble.dat",
-                 "e/x.dat", "f/summary-2.dat", "g/summary-1-of-3x.dat", "h/summary.dat"});
+  const std::vector<BatchEntry> plan = PlanBatch(
+      {"a/summary.dat", "b/summary-2-of-4.dat", "c/x.row.dat", "d/x.ensemble.dat", "e/x.dat",
+       "f/summary-2.dat", "g/summary-1-of-3x.dat", "h/summary.dat", "i/x-ensemble.dat"});
   std::vector<std::string> names;
   for (const BatchEntry& e : plan) names.push_back(e.name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"summary~2", "summary-2-of-4~2", "x.row~2", "x.ensemble~2",
-                                      "x", "summary-2", "summary-1-of-3x", "summary~3"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"summary~2", "summary-2-of-4~2", "x.row~2",
+                                             "x.ensemble~2", "x", "summary-2", "summary-1-of-3x",
+                                             "summary~3", "x-ensemble~2"}));
 }
 
 TEST(PlanBatch, APathSpelledTwoWaysIsRunOnce) {
