@@ -269,7 +269,11 @@ TEST_F(BatchCommandTest, RefusedAndFailedDataSetsAreCountedApart) {
 TEST_F(BatchCommandTest, AnUntrustedDynamicAnswerFailsItsRow) {
   std::string slow =
       ReadFileBytes(std::string(FLUMEX_SOURCE_DIR) + "/run/testdata/small_valley.dat");
-  slow.replace(slow.find("C4  ") + 60, 10, "     3.E38");
+  // A reservoir of 5E7 acre-ft failing through a breach of one foot over
+  // 100000 minutes: the dynamic routing runs out of steps.
+  const std::size_t c4 = slow.find("C4  ");
+  slow.replace(c4, slow.find('\n', c4) - c4,
+               "C4            560.00    500.00      5.E7      1.E6     -1.00    100000    150.00");
   BatchCommandOptions o;
   o.datasets = {Put("a/slow.dat", slow)};
   o.out_dir = (root_ / "out").string();
