@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
 namespace flumex {
 namespace {
 
@@ -53,11 +56,23 @@ TEST(EnsembleMemory, AnAddressSpaceLimitIsTheMemoryThereIs) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // One GiB of address space beyond what the process has mapped already
+    // (much, under the address sanitizer).
+    const std::uint64_t mapped = [] {
+      std::ifstream status("/proc/self/status");
+      std::string key;
+      std::uint64_t kilobytes = 0;
+      while (status >> key) {
+        if (key == "VmSize:" && status >> kilobytes) return kilobytes * 1024;
+      }
+      return std::uint64_t{0};
+    }();
+    constexpr std::uint64_t kRoom = 1ULL << 30;
     struct rlimit limit {};
-    limit.rlim_cur = limit.rlim_max = 2ULL << 30;  // 2 GiB of address space
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    limit.rlim_cur = limit.rlim_max = mapped + kRoom;
+    if (mapped == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
     const std::uint64_t available = AvailableMemoryBytes();
-    if (available == 0 || available > limit.rlim_cur) _exit(4);
+    if (available == 0 || available > kRoom) _exit(4);
     const auto refusal = RefuseEnsembleSize(kMaxMembers, 50, false, available);
     _exit(refusal && refusal->find("of memory, and") != std::string::npos ? 0 : 5);
   }
