@@ -9,6 +9,7 @@
 
 #include "catalog/catalog_record.h"
 #include "core/files.h"
+#include "core/printable.h"
 #include "core/program.h"
 #include "core/record_sink.h"
 #include "run/file_data_set_source.h"
@@ -134,7 +135,7 @@ LoadedDataSet LoadDataSetText(const std::string& path, const std::string& text,
 std::string LoadFailureMessage(const LoadedDataSet& loaded) {
   if (loaded.loaded()) return {};
   if (!FileOpened(loaded.failure)) return DataSetOpenFault(loaded.path);
-  return loaded.path + ": the data set was not run";
+  return EscapeUnprintable(loaded.path) + ": the data set was not run";
 }
 
 std::string OneLine(const std::string& messages) {

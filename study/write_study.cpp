@@ -11,6 +11,7 @@
 
 #include "breach/cross_check_text.h"
 #include "core/files.h"
+#include "core/printable.h"
 #include "core/record_sink.h"
 #include "core/safe_write.h"
 #include "core/warning.h"
@@ -266,7 +267,7 @@ int Writer::NotRun() {
       !plan_.report.empty() && plan_.report != kStandardOutput) {
     Emit(plan_.report, study_.report, "report");
   }
-  err_ << "flumex: " << path << ": the data set was not run\n";
+  err_ << "flumex: " << EscapeUnprintable(path) << ": the data set was not run\n";
   return kExitFailure;
 }
 
