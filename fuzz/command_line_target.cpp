@@ -1,8 +1,8 @@
 // Fuzz target of the command line: the bytes split at NUL bytes into the
 // words after "flumex", run as the program runs them. Every word naming a
 // file is kept in the working folder (a '/' becomes '_'), which is emptied
-// after each run. The status must be one the manual lists, and what the
-// program says must be text a terminal shows.
+// after each run (a scratch folder of its own). The status must be one the manual lists, and what
+// the program says must be text a terminal shows.
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -38,8 +38,11 @@ class CaughtStreams {
   std::streambuf* err_;
 };
 
+// Only a scratch folder of FLUMEX's own (the fuzzer's, a test's) is emptied.
 void EmptyWorkingFolder() {
   std::error_code ignored;
+  const std::filesystem::path here = std::filesystem::current_path(ignored);
+  if (here.filename().string().rfind("flumex", 0) != 0) return;
   for (const auto& entry : std::filesystem::directory_iterator(".", ignored)) {
     std::filesystem::remove_all(entry.path(), ignored);
   }
@@ -73,7 +76,14 @@ std::string FuzzCommandLine(Bytes bytes) {
   }
   EmptyWorkingFolder();
   if (status < 0 || status > 4) return "exit status " + std::to_string(status) + " is not listed";
-  if (said.find("internal error") != std::string::npos) return "an internal error: " + said;
+  // The program's own words for a fault of its own, unless a word given
+  // held them (a file named so is echoed).
+  bool echoed = false;
+  for (const std::string& w : words)
+    echoed = echoed || w.find("internal error") != std::string::npos;
+  if (!echoed && said.find("flumex: internal error: ") != std::string::npos) {
+    return "an internal error: " + said;
+  }
   if (std::string byte = NonPrintableByte(said); !byte.empty()) {
     return "the program echoes the byte " + byte;
   }
