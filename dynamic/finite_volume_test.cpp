@@ -1,6 +1,7 @@
 // The finite-volume scheme against known answers: Ritter's and Stoker's dam
 // breaks, still water over an uneven bed between uneven banks, steady uniform
-// flow at the Manning normal depth, and the volume it carries.
+// flow at the Manning normal depth, a hydraulic jump where the momentum
+// balance puts it, and the volume it carries.
 #include "dynamic/finite_volume.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,114 @@ TEST(FiniteVolume, UniformFlowStaysAtNormalDepth) {
     for (std::size_t i = 0; i < solver.grid().size(); ++i) {
       EXPECT_NEAR(solver.Cell(u, i).depth_ft, yn, 2e-3 * yn) << "cell " << i;
       EXPECT_NEAR(u.Q[i], c.Q_cfs, 2e-3 * c.Q_cfs) << "cell " << i;
+    }
+  }
+}
+
+// A steep reach running into a mild one: the supercritical flow leaving the
+// steep reach rises along the mild reach's M3 curve until it jumps to the
+// mild reach's normal depth, where the momentum function Q^2/A + g A ybar of
+// the curve equals that of the normal depth (Chow 1959, ch. 15). The expected
+// place comes from integrating the curve here, apart from the scheme.
+TEST(FiniteVolume, HydraulicJumpSitsWhereTheMomentumFunctionsMeet) {
+  const double b = 50, n = 0.02, Q = 2000, S_steep = 0.02, S_mild = 0.002, dx = 5;
+  const int steep_nodes = 61, mild_nodes = 201;
+  const double q = Q / b;
+  // Wide rectangular channel, R = y: normal depth, friction slope, momentum
+  // function per unit width.
+  auto normal = [&](double S) {
+    return std::pow(q * n / (kManningCoefficient * std::sqrt(S)), 0.6);
+  };
+  auto friction = [&](double y) {
+    const double v = q / y;
+    return n * n * v * v / (kManningCoefficient * kManningCoefficient * std::pow(y, 4.0 / 3.0));
+  };
+  auto momentum = [&](double y) { return q * q / y + 0.5 * kGravityFeet * y * y; };
+  const double y_steep = normal(S_steep), y_mild = normal(S_mild);
+  const double y_critical = std::cbrt(q * q / kGravityFeet);
+  ASSERT_LT(y_steep, y_critical);
+  ASSERT_GT(y_mild, y_critical);
+  // The depth the jump leaves from, the sequent of the mild normal depth
+  // (Belanger), above the steep normal depth: the jump stands on the mild reach.
+  const double Fr2 = q * q / (kGravityFeet * y_mild * y_mild * y_mild);
+  const double y_before = 0.5 * y_mild * (std::sqrt(1 + 8 * Fr2) - 1);
+  ASSERT_NEAR(momentum(y_before), momentum(y_mild), 1e-9 * momentum(y_mild));
+  ASSERT_GT(y_before, y_steep);
+
+  // The M3 curve from the break at the steep normal depth, dy/dx = (S0 - Sf)
+  // / (1 - Fr^2) by RK4 in steps of 0.01 ft, to where its momentum function
+  // falls to the mild normal depth's.
+  auto slope = [&](double y) {
+    return (S_mild - friction(y)) / (1 - q * q / (kGravityFeet * y * y * y));
+  };
+  const double h = 0.01;
+  double x_expected = 0, y = y_steep;
+  while (momentum(y) > momentum(y_mild)) {
+    const double k1 = slope(y), k2 = slope(y + 0.5 * h * k1), k3 = slope(y + 0.5 * h * k2),
+                 k4 = slope(y + h * k3);
+    const double y_next = y + h / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
+    if (momentum(y_next) <= momentum(y_mild)) {
+      const double w = (momentum(y) - momentum(y_mild)) / (momentum(y) - momentum(y_next));
+      x_expected += w * h;
+      break;
+    }
+    y = y_next;
+    x_expected += h;
+  }
+  ASSERT_GT(x_expected, 10 * dx);
+
+  // The channel: the steep reach, the break at x = 0, the mild reach; water
+  // at both normal depths, the jump starting at the break.
+  Channel ch = RectangularChannel(steep_nodes + mild_nodes - 1, dx, b, n, 100, S_steep, 30);
+  const double x_break = (steep_nodes - 1) * dx;
+  for (ChannelNode& node : ch.nodes) {
+    node.x_ft -= x_break;
+    if (node.x_ft > 0) node.invert_ft = 100 - S_steep * x_break - S_mild * node.x_ft;
+  }
+  FvGrid g = GridOfChannel(ch);
+  g.outlet_slope = S_mild;
+  FvSolver solver(std::move(g), {});
+  std::vector<double> depth;
+  for (double x : solver.grid().x_ft) depth.push_back(x <= 0 ? y_steep : y_mild);
+  FvState u = solver.StateOfDepths(depth, std::vector<double>(depth.size(), Q));
+  const SteadyInflow inflow(Q);
+
+  // The jump's place: the last cell still below the depths' mean.
+  const double middle = 0.5 * (y_before + y_mild);
+  auto jump_at = [&] {
+    double at = 0;
+    for (std::size_t i = 0; i < solver.grid().size(); ++i) {
+      if (solver.grid().x_ft[i] > 0 && solver.Cell(u, i).depth_ft < middle) {
+        at = solver.grid().x_ft[i] + 0.5 * dx;
+      }
+    }
+    return at;
+  };
+  // Run until the jump has stood still for a long while.
+  double t = 0, last = -1;
+  for (int round = 0; round < 40; ++round) {
+    RunUntil(solver, u, 100, &inflow);
+    t += 100;
+    const double at = jump_at();
+    if (std::fabs(at - last) < 0.01 * dx && round > 2) break;
+    last = at;
+  }
+  SCOPED_TRACE(::testing::Message() << "after " << t << " s");
+  const double jump = jump_at();
+  EXPECT_NEAR(jump, x_expected, 2 * dx);
+  // Steady: the flow is the inflow everywhere; the steep reach above the
+  // break and the mild reach below the jump at their normal depths.
+  for (std::size_t i = 0; i < solver.grid().size(); ++i) {
+    const double x = solver.grid().x_ft[i];
+    // (The two cells inside the captured jump hold an intermediate state.)
+    if (std::fabs(x - jump) > 2 * dx) {
+      EXPECT_NEAR(u.Q[i], Q, 1e-3 * Q) << "cell " << i;
+    }
+    if (x < -5 * dx) {
+      EXPECT_NEAR(solver.Cell(u, i).depth_ft, y_steep, 5e-3 * y_steep) << "cell " << i;
+    }
+    if (x > x_expected + 10 * dx) {
+      EXPECT_NEAR(solver.Cell(u, i).depth_ft, y_mild, 5e-3 * y_mild) << "cell " << i;
     }
   }
 }
