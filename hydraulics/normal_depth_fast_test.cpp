@@ -209,6 +209,27 @@ TEST(FastNormalDepth, AKeptFirstStepIsNotUsedOnceTheTablesUnderItChange) {
   }
 }
 
+TEST(FastNormalDepth, AKeptFirstStepIsNotUsedOnceOnlyTheSlopeOfNChanges) {
+  // With six levels the start depth of section 3 (100 ft) lies above the top
+  // level (60 ft): n there is the top level's whatever the level below it,
+  // while the change of n per foot still comes from both. A new n at level 5
+  // leaves width, area and n at the start the same bits and changes only
+  // dn/dy, and with it the first Newton step.
+  for (float Q : {4500.0f, 33000.0f, 250000.0f}) {
+    ValleyPair v;
+    v.Each([](TestValley& x) {
+      x.OrdinaryValley();
+      BuildSectionTables(x.h);
+    });
+    ASSERT_NO_FATAL_FAILURE(ExpectSameSolve(v, 2, 3, 6, Q, 0.002f, "first solve"));
+    for (float n5 : {0.05f, 0.03f, 0.09f}) {
+      v.Each([n5](TestValley& x) { x.ds.CM(5, 3) = n5; });
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectSameSolve(v, 2, 3, 6, Q, 0.002f, "n at level 5 " + std::to_string(n5)));
+    }
+  }
+}
+
 TEST(FastNormalDepth, LevelsThatDoNotIncreaseAreReportedAsByThePlainSolve) {
   ValleyPair v;
   v.Each([](TestValley& x) {
