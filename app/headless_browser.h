@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,14 @@
 
 namespace flumex::testing {
 
-// The browser's path, or empty when none is installed.
-inline std::string FindBrowser() {
+// The path of the first of the programs found on the PATH, or empty.
+inline std::string FindProgram(std::initializer_list<const char*> names) {
   const char* path = std::getenv("PATH");
   std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
   for (std::size_t begin = 0; begin <= dirs.size();) {
     std::size_t end = dirs.find(':', begin);
     if (end == std::string::npos) end = dirs.size();
-    for (const char* name : {"chromium", "chromium-browser"}) {
+    for (const char* name : names) {
       const std::filesystem::path candidate =
           std::filesystem::path(dirs.substr(begin, end - begin)) / name;
       if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
@@ -28,6 +29,11 @@ inline std::string FindBrowser() {
     begin = end + 1;
   }
   return {};
+}
+
+// The browser's path, or empty when none is installed.
+inline std::string FindBrowser() {
+  return FindProgram({"chromium", "chromium-browser"});
 }
 
 inline std::string ShellQuoted(const std::string& text) {

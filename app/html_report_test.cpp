@@ -283,7 +283,22 @@ TEST(HtmlReportInBrowserPictures, ScreenshotAndPdf) {
   const std::string printed = scratch.Read("report.pdf");
   EXPECT_EQ(printed.substr(0, 5), "%PDF-");
   // Inputs, results, the charts and the screens each start their pages.
-  EXPECT_GE(Count(printed, "/Type /Page\n"), 3u) << Count(printed, "/Type /Page");
+  const std::size_t pages = Count(printed, "/Type /Page\n");
+  EXPECT_GE(pages, 3u) << Count(printed, "/Type /Page");
+  // Every page carries its number and the count, read back from the text.
+  const std::string pdftotext = testing::FindProgram({"pdftotext"});
+  if (!pdftotext.empty()) {
+    const std::string to_text = testing::ShellQuoted(pdftotext) + " " +
+                                testing::ShellQuoted(scratch.Path("report.pdf")) + " " +
+                                testing::ShellQuoted(scratch.Path("report.txt"));
+    ASSERT_EQ(std::system(to_text.c_str()), 0) << to_text;
+    const std::string text = scratch.Read("report.txt");
+    for (std::size_t page = 1; page <= pages; ++page) {
+      const std::string number =
+          "page " + std::to_string(page) + " of " + std::to_string(pages) + "\n";
+      EXPECT_EQ(Count(text, number), 1u) << number;
+    }
+  }
   const char* update = std::getenv("FLUMEX_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     fs::copy_file(scratch.Path("report.png"), SourcePath("docs/html-report.png"),

@@ -74,6 +74,34 @@ TEST_F(HtmlReportTest, PartsComeInTheirOrder) {
   }
 }
 
+// On paper a label never ends a page with its value on the next, the
+// point-of-interest badge stays on one line in its row, and pages are numbered.
+TEST_F(HtmlReportTest, ThePrintedDocumentKeepsLabelsWithTheirValues) {
+  const std::string html = Document();
+  const std::size_t print = html.find("@media print {");
+  ASSERT_NE(print, std::string::npos);
+  const std::string screen_and_paper = html.substr(0, print);
+  const std::string paper_only = html.substr(print, html.find("\n}\n", print) - print);
+  struct Rule {
+    const std::string* where;
+    const char* rule;
+  };
+  for (const Rule& r : {
+           Rule{&paper_only, "dl.facts div { break-inside: avoid;"},
+           Rule{&paper_only, "h2, h3, caption, dt { break-after: avoid;"},
+           Rule{&screen_and_paper, ".badge { display: inline-block; white-space: nowrap;"},
+           Rule{&screen_and_paper, "tr.poi > th { white-space: nowrap; }"},
+           Rule{&screen_and_paper,
+                "@bottom-right { content: \"page \" counter(page) \" of \" counter(pages);"},
+       }) {
+    EXPECT_NE(r.where->find(r.rule), std::string::npos) << r.rule;
+  }
+  // The facts are label and value in one block, the badge inside the row's header.
+  EXPECT_NE(html.find("<div><dt>"), std::string::npos);
+  EXPECT_NE(html.find("<th scope=\"row\">4 <span class=\"badge poi-badge\">POI</span></th>"),
+            std::string::npos);
+}
+
 TEST_F(HtmlReportTest, HeaderNamesTheRun) {
   const std::string html = Document();
   for (const char* fact :

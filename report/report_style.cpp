@@ -1,5 +1,6 @@
 // The style sheet of the flood report: readable on a screen, and on paper
-// with tables that keep their header rows and figures that do not split.
+// with tables that keep their header rows, figures and labelled values that
+// do not split, and numbered pages.
 #include "report/report_sections.h"
 
 namespace flumex {
@@ -34,9 +35,10 @@ thead th, thead th.num { border-bottom: 2px solid #333; font-size: .88em; vertic
 .num { text-align: right; white-space: nowrap; }
 td.none { color: #888; }
 .unit { display: block; font-weight: normal; color: #555; }
-.badge { display: inline-block; padding: 0 .35rem; border-radius: .25rem; background: #fde7c2; border: 1px solid #d99a2b; color: #6a4100; font-size: .75em; font-weight: bold; vertical-align: .08em; }
+.badge { display: inline-block; white-space: nowrap; padding: 0 .35rem; border-radius: .25rem; background: #fde7c2; border: 1px solid #d99a2b; color: #6a4100; font-size: .75em; font-weight: bold; vertical-align: .08em; }
 .poi-badge { background: #ffe680; border-color: #b38f00; color: #4d3d00; }
 tr.poi > * { background: #fff6cc; font-weight: bold; }
+tr.poi > th { white-space: nowrap; }
 tr.jump > * { background: #f3f3f3; font-style: italic; }
 table.results, table.sections { width: 100%; }
 table.results { font-size: .92em; }
@@ -59,11 +61,13 @@ svg.chart { display: block; width: 100%; height: auto; max-width: 60rem; }
 .screens figure { margin: 0; }
 .screens img { display: block; width: 100%; height: auto; border: 1px solid #999; }
 footer { margin-top: 2.5rem; border-top: 1px solid #bbb; padding-top: .5rem; font-size: .85em; color: #555; }
-@page { margin: 14mm 12mm; }
+@page { margin: 14mm 12mm;
+  @bottom-right { content: "page " counter(page) " of " counter(pages); font-size: 8pt; color: #555; } }
 @media print {
   body { max-width: none; padding: 0; font-size: 9.5pt; }
   nav { display: none; }
-  h2 { break-after: avoid; page-break-after: avoid; }
+  h2, h3, caption, dt { break-after: avoid; page-break-after: avoid; }
+  dl.facts div { break-inside: avoid; page-break-inside: avoid; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; page-break-inside: avoid; }
   table.results { font-size: 8pt; }

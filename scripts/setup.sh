@@ -20,7 +20,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-format xvfb xauth
   clang libclang-rt-14-dev
-  chromium parallel dpkg-dev strace
+  chromium poppler-utils parallel dpkg-dev strace
   gdal-bin
   python3-dev pybind11-dev python3-numpy python3-pytest
 )
