@@ -15,6 +15,7 @@ constexpr std::string_view kTitleBreach =
     "//10X,'DYNAMIC-WAVE ROUTING (SAINT-VENANT EQUATIONS), INFLOW FROM THE RESERVOIR AND BREACH'";
 constexpr std::string_view kTitleTriangular =
     "//10X,'DYNAMIC-WAVE ROUTING (SAINT-VENANT EQUATIONS), INFLOW: THE TRIANGULAR HYDROGRAPH'";
+constexpr std::string_view kScheme = "' SCHEME: ',A";
 constexpr std::string_view kColumnHeader =
     "/,'  RVR MILE  MAX FLOW  MAX ELEV  MAX DEPTH TIME(HR)  TIME(HR)  TIME(HR)   FLOOD'/"
     "'  FROM DAM    (CFS)   (FT-MSL)    (FT)   MAX DEPTH   FLOOD    DEFLOOD  DEPTH(FT)'/"
@@ -97,6 +98,10 @@ float Field(double v) {
 void WriteDynamicReport(RecordSink& out, const FloodResult& classic,
                         const dynamic::DynamicResult& d) {
   out.Write(d.inflow == dynamic::InflowKind::kTriangular ? kTitleTriangular : kTitleBreach);
+  const std::string_view scheme = d.scheme == dynamic::DynamicScheme::kImplicit
+                                      ? "FOUR-POINT IMPLICIT"
+                                      : "SHOCK-CAPTURING FINITE VOLUMES";
+  out.Write(kScheme, {scheme});
   if (!d.ok) {
     const std::string text = Capitals(d.failure);
     out.Write(kStopped, {std::string_view(text)});
