@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,8 @@ class DataSetTest : public ::testing::Test {
     for (char& c : name) {
       if (c == '/') c = '_';  // parameterised test names
     }
-    dir_ = std::filesystem::temp_directory_path() / name;
+    // The process id too: the same test may run at once in another build tree.
+    dir_ = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     old_dir_ = std::filesystem::current_path();
