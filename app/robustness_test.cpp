@@ -45,8 +45,22 @@ using testing::SourcePath;
 constexpr int kMutationsPerBase = 8;
 constexpr int kAnswerStreams = 32;
 constexpr int kCatalogCases = 32;
-// A case that has not ended by then counts as a hang.
+// A case that has not ended by then counts as a hang. Under the address and
+// undefined-behaviour sanitizers the same work runs several times slower, and
+// more so with every core busy, so a hang there is a case still running after
+// two minutes: a routing that does not end runs on far past either limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define FLUMEX_ROBUSTNESS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FLUMEX_ROBUSTNESS_SANITIZED 1
+#endif
+#endif
+#ifdef FLUMEX_ROBUSTNESS_SANITIZED
+constexpr auto kCaseLimit = std::chrono::seconds(120);
+#else
 constexpr auto kCaseLimit = std::chrono::seconds(20);
+#endif
 
 int Multiplier() {
   const char* text = std::getenv("FLUMEX_ROBUSTNESS_CASES");
@@ -515,7 +529,7 @@ struct FieldChange {
   const char* value;
 };
 
-std::string WithFields(const std::string& text, std::initializer_list<FieldChange> changes) {
+std::string WithFields(const std::string& text, const std::vector<FieldChange>& changes) {
   Lines lines = SplitLines(text);
   for (const FieldChange& c : changes) {
     int seen = 0;
@@ -582,26 +596,67 @@ TEST(Robustness, ValuesAtTheEndsOfTheFloatRangeRunOrAreRefusedCleanly) {
 // The dynamic routing of mutated data sets and of values at the ends of the
 // float range: it routes, is refused with the data set, or stops with its
 // reason (exit status 4); never a crash, a hang or a value that is not finite
-// in the report.
+// in the report. One test per base data set and per extreme value, so each
+// runs in its own process with its own time.
 constexpr int kDynamicMutationsPerBase = 3;
 
-TEST(Robustness, DynamicRoutingOfMutatedAndExtremeDataSetsEndsCleanly) {
+void ExpectDynamicRoutingEndsCleanly(const std::string& what, const std::string& text,
+                                     const std::string& name) {
+  SCOPED_TRACE(what);
   ScratchFolder scratch;
-  std::vector<std::pair<std::string, std::string>> cases;  // what, data set text
-  for (std::size_t b = 0; b < BaseDataSets().size(); ++b) {
-    const std::string base = ReadFileBytes(SourcePath(BaseDataSets()[b]));
-    for (int i = 0; i < kDynamicMutationsPerBase * Multiplier(); ++i) {
-      Mutator mutator(static_cast<std::uint32_t>(7000 + 1000 * b + static_cast<std::size_t>(i)));
-      std::string what = BaseDataSets()[b] + " dynamic case " + std::to_string(i) + ":";
-      std::string text = mutator.Mutate(base, what);
-      cases.emplace_back(what, std::move(text));
-    }
+  scratch.Write("dam.dat", text);
+  const std::string dataset = scratch.Path("dam.dat");
+  ChildResult r = InChild([&](std::string& output) {
+    std::ostringstream out, err;
+    RunCommandOptions options(dataset, "", "");
+    options.dynamic = true;
+    const int status = RunCommand(options, out, err);
+    output = out.str();
+    return status;
+  });
+  if (r.end != ChildResult::End::kReturned) {
+    ADD_FAILURE() << (r.end == ChildResult::End::kTimedOut ? "the run did not end"
+                                                           : "the run crashed (" + r.how + ")");
+    DumpCase(name, text);
+    return;
   }
-  const std::string small = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
-  const struct {
-    const char* what;
-    std::initializer_list<FieldChange> changes;
-  } extremes[] = {
+  EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 4) << r.status;
+  EXPECT_FALSE(ShowsNonFinite(r.output)) << r.output;
+  if (r.status == 0) {
+    EXPECT_NE(r.output.find("VOLUME BALANCE ERROR OF THE DYNAMIC ROUTING"), std::string::npos);
+  }
+  // Status 4: the routing stopped, or a check found its answer untrusted.
+  if (r.status == 4) {
+    EXPECT_TRUE(r.output.find("***** DYNAMIC ROUTING STOPPED NEAR SECTION") != std::string::npos ||
+                r.output.find("***** NOT TRUSTED: ") != std::string::npos)
+        << r.output;
+  }
+}
+
+class DynamicRoutingOfMutatedDataSets : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(DynamicRoutingOfMutatedDataSets, EndsCleanly) {
+  const std::size_t b = GetParam();
+  const std::string base = ReadFileBytes(SourcePath(BaseDataSets()[b]));
+  for (int i = 0; i < kDynamicMutationsPerBase * Multiplier(); ++i) {
+    Mutator mutator(static_cast<std::uint32_t>(7000 + 1000 * b + static_cast<std::size_t>(i)));
+    std::string what = BaseDataSets()[b] + " dynamic case " + std::to_string(i) + ":";
+    std::string text = mutator.Mutate(base, what);
+    ExpectDynamicRoutingEndsCleanly(
+        what, text, "dynamic-" + std::to_string(b) + "-" + std::to_string(i) + ".dat");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Robustness, DynamicRoutingOfMutatedDataSets,
+                         ::testing::Range<std::size_t>(0, BaseDataSets().size()));
+
+struct ExtremeValues {
+  const char* what;
+  std::vector<FieldChange> changes;
+};
+
+const std::vector<ExtremeValues>& DynamicExtremes() {
+  static const std::vector<ExtremeValues> extremes = {
       {"QO huge", {{"C4", 0, 6, "3.E38"}}},
       {"TFM huge", {{"C4", 0, 5, "3.E38"}}},
       {"TFM tiny", {{"C4", 0, 5, "1.E-38"}}},
@@ -615,42 +670,20 @@ TEST(Robustness, DynamicRoutingOfMutatedAndExtremeDataSetsEndsCleanly) {
       {"active width huge", {{"C7-", 1, 1, "3.E38"}}},
       {"flood depth huge", {{"C6-", 1, 1, "3.E38"}}},
   };
-  for (const auto& e : extremes) cases.emplace_back(e.what, WithFields(small, e.changes));
-
-  int k = 0;
-  for (const auto& [what, text] : cases) {
-    SCOPED_TRACE(what);
-    scratch.Write("dam.dat", text);
-    const std::string dataset = scratch.Path("dam.dat");
-    ChildResult r = InChild([&](std::string& output) {
-      std::ostringstream out, err;
-      RunCommandOptions options(dataset, "", "");
-      options.dynamic = true;
-      const int status = RunCommand(options, out, err);
-      output = out.str();
-      return status;
-    });
-    const std::string name = "dynamic-" + std::to_string(k++) + ".dat";
-    if (r.end != ChildResult::End::kReturned) {
-      ADD_FAILURE() << (r.end == ChildResult::End::kTimedOut ? "the run did not end"
-                                                             : "the run crashed (" + r.how + ")");
-      DumpCase(name, text);
-      continue;
-    }
-    EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 4) << r.status;
-    EXPECT_FALSE(ShowsNonFinite(r.output)) << r.output;
-    if (r.status == 0) {
-      EXPECT_NE(r.output.find("VOLUME BALANCE ERROR OF THE DYNAMIC ROUTING"), std::string::npos);
-    }
-    // Status 4: the routing stopped, or a check found its answer untrusted.
-    if (r.status == 4) {
-      EXPECT_TRUE(r.output.find("***** DYNAMIC ROUTING STOPPED NEAR SECTION") !=
-                      std::string::npos ||
-                  r.output.find("***** NOT TRUSTED: ") != std::string::npos)
-          << r.output;
-    }
-  }
+  return extremes;
 }
+
+class DynamicRoutingOfExtremeValues : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(DynamicRoutingOfExtremeValues, EndsCleanly) {
+  const ExtremeValues& e = DynamicExtremes()[GetParam()];
+  const std::string small = ReadFileBytes(SourcePath("run/testdata/small_valley.dat"));
+  ExpectDynamicRoutingEndsCleanly(e.what, WithFields(small, e.changes),
+                                  "dynamic-extreme-" + std::to_string(GetParam()) + ".dat");
+}
+
+INSTANTIATE_TEST_SUITE_P(Robustness, DynamicRoutingOfExtremeValues,
+                         ::testing::Range<std::size_t>(0, DynamicExtremes().size()));
 
 // ---------------------------------------------------------------------------
 // Random answers at the console.
