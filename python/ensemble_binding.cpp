@@ -12,6 +12,7 @@
 #include "ensemble/ensemble_outputs.h"
 #include "ensemble/member_values.h"
 #include "ensemble/percentiles.h"
+#include "export/ensemble_export.h"
 #include "python/data_set_binding.h"
 #include "python/python_values.h"
 #include "python/study_binding.h"

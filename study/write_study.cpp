@@ -19,6 +19,7 @@
 #include "ensemble/ensemble_charts.h"
 #include "ensemble/ensemble_outputs.h"
 #include "export/breach_results.h"
+#include "export/ensemble_export.h"
 #include "export/hydrographs_csv.h"
 #include "export/run_outputs.h"
 #include "flumex_version.h"

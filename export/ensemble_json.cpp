@@ -6,6 +6,7 @@
 
 #include "ensemble/ensemble_outputs.h"
 #include "ensemble/percentiles.h"
+#include "export/ensemble_export.h"
 #include "flumex_version.h"
 
 namespace flumex {

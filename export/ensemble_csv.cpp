@@ -1,8 +1,8 @@
 // The CSV table of an ensemble: one header line, then one row per section.
 #include <charconv>
 
-#include "ensemble/ensemble_outputs.h"
 #include "ensemble/percentiles.h"
+#include "export/ensemble_export.h"
 
 namespace flumex {
 namespace {
