@@ -356,6 +356,18 @@ std::string SummaryOverADamsFile(const std::vector<BatchEntry>& plan, const Batc
   return {};
 }
 
+// Empty when a file can be made in the folder (a temporary made and
+// removed again, as every output is made); otherwise the cause.
+std::string CannotWriteIn(const std::string& folder) {
+  SafeFileWriter probe;
+  std::string error;
+  if (!probe.Open((fs::path(folder) / "write-test").string(), &error)) {
+    return SafeFileWriter::Cause(probe.error_number());
+  }
+  probe.Abandon();
+  return {};
+}
+
 }  // namespace
 
 BatchParallelism ChooseParallelism(int jobs, std::uint32_t threads, unsigned cores) {
@@ -432,6 +444,13 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     err << "flumex: " << options.out_dir << ": cannot make the output folder (" << cause << ")\n";
     return kExitFailure;
   }
+  // A folder nothing can be written in (read-only, gone, a system folder) is
+  // found before the first dam is computed, not after the last.
+  if (const std::string cause = CannotWriteIn(options.out_dir); !cause.empty()) {
+    err << "flumex: --out " << options.out_dir << ": cannot write in this folder (" << cause
+        << ")\n";
+    return kExitFailure;
+  }
 
   const std::vector<BatchEntry> plan = PlanBatch(std::move(paths));
   const std::vector<BatchEntry> share = ShardOf(plan, shard);
@@ -472,6 +491,11 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
           << " does not exist\n";
       return kExitFailure;
     }
+    if (const std::string cause = CannotWriteIn(folder.string()); !cause.empty()) {
+      err << "flumex: --summary " << summary << ": cannot write in the folder " << folder.string()
+          << " (" << cause << ")\n";
+      return kExitFailure;
+    }
   }
   if (const std::string dam = SummaryOverADamsFile(plan, loop, summary); !dam.empty()) {
     err << "flumex: --summary " << summary << " is a file of the data set " << dam
@@ -493,13 +517,14 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     r.shard = static_cast<std::size_t>(shard.K);
     r.shards = static_cast<std::size_t>(shard.N);
   }
-  if (!WriteSummary(summary, SummaryCsv(shard_rows), out, err)) return kExitFailure;
-
+  // The dams that did not end ok are said first: a summary that cannot be
+  // written does not lose them.
   for (const SummaryRow& r : rows) {
     if (r.status != "ok") {
       err << "flumex: " << r.path << ": " << r.status << ": " << r.message << "\n";
     }
   }
+  if (!WriteSummary(summary, SummaryCsv(shard_rows), out, err)) return kExitFailure;
   if (const std::string counts = NotRunOrFailed(rows); !counts.empty()) {
     err << "flumex: " << counts << "; see " << summary << "\n";
     return kExitFailure;

@@ -237,6 +237,61 @@ TEST_F(BatchCommandTest, RefusedMissingAndSameNamedDataSetsAreAllInTheSummary) {
   EXPECT_FALSE(fs::exists(root_ / "out" / "low.report"));
 }
 
+// An output folder or a summary's folder that nothing can be written in is
+// found before the first dam is computed: no dam's failure is reported, no
+// dam's file is made.
+TEST_F(BatchCommandTest, AFolderThatCannotBeWrittenInIsFoundBeforeTheFirstDam) {
+  const std::vector<std::string> data_sets = Valleys(2, 6);
+  const fs::path read_only = root_ / "read-only";
+  fs::create_directories(read_only);
+  fs::permissions(read_only, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string out = (root_ / "out").string();
+  struct Case {
+    std::string out_dir, summary, message;
+    bool needs_permissions;  // a read-only folder stops everyone but root
+  };
+  const Case cases[] = {
+      {"/proc", "", "--out /proc: cannot write in this folder (", false},
+      {read_only.string(), "", "--out " + read_only.string() + ": cannot write in this folder (",
+       true},
+      {out, "/proc/summary.csv", "--summary /proc/summary.csv: cannot write in the folder /proc (",
+       false},
+      {out, (read_only / "summary.csv").string(),
+       "cannot write in the folder " + read_only.string() + " (Permission denied)", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_permissions && ::geteuid() == 0) continue;
+    BatchCommandOptions o;
+    o.datasets = data_sets;
+    o.out_dir = c.out_dir;
+    o.summary = c.summary;
+    EXPECT_EQ(Run(o), 1) << c.out_dir << " " << c.summary;
+    EXPECT_NE(last_err_.find("flumex: " + c.message), std::string::npos) << last_err_;
+    EXPECT_EQ(last_err_.find(data_sets[0]), std::string::npos) << last_err_;
+    EXPECT_FALSE(fs::exists(fs::path(out) / "dam0.report")) << c.summary;
+  }
+  fs::permissions(read_only, fs::perms::owner_all);
+}
+
+// A summary that cannot be written loses nothing the console would have
+// said: the dams that did not end ok are named before the summary's fault.
+TEST_F(BatchCommandTest, TheDamsThatFailedAreSaidEvenWhenTheSummaryCannotBeWritten) {
+  BatchCommandOptions o;
+  o.datasets = Valleys(1, 6);
+  o.datasets.push_back((root_ / "a" / "missing.dat").string());
+  o.out_dir = (root_ / "out").string();
+  o.summary = "-";
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);  // standard output closed
+  EXPECT_EQ(BatchCommand(o, out, err), 1);
+  const std::string said = err.str();
+  const std::size_t missing = said.find("missing.dat: refused: ");
+  const std::size_t summary = said.find("cannot write the summary to standard output");
+  ASSERT_NE(missing, std::string::npos) << said;
+  ASSERT_NE(summary, std::string::npos) << said;
+  EXPECT_LT(missing, summary) << said;
+}
+
 // "N of M did not run" counts the refused alone; a data set that ran but
 // whose output could not be written is counted apart, by the batch and by
 // the merge of its summary.
