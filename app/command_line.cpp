@@ -85,6 +85,27 @@ std::string EmptyPathOption(const CLI::App& app) {
   return {};
 }
 
+// When a required word is missing: the first word after the subcommand that
+// looks like an option it does not have ("run -dam.dat", a data set named
+// like an option); empty when there is none.
+std::string UnknownOptionWord(const CLI::App& app, int argc, char** argv) {
+  const CLI::App* sub = nullptr;
+  for (const CLI::App* s : app.get_subcommands({})) {
+    if (s->check_name(argv[1])) sub = s;
+  }
+  if (sub == nullptr) return {};
+  for (int k = 2; k < argc; ++k) {
+    const std::string word = argv[k];
+    if (word == "--") break;
+    if (word.size() < 2 || word[0] != '-') continue;
+    const std::string name = word.substr(0, word.find('='));
+    const bool known = sub->get_option_no_throw(name) != nullptr ||
+                       (word[1] != '-' && sub->get_option_no_throw(word.substr(0, 2)) != nullptr);
+    if (!known) return word;
+  }
+  return {};
+}
+
 }  // namespace
 
 // The command line without the guard against internal errors.
@@ -159,6 +180,15 @@ int CommandLineMain(int argc, char** argv) {
   }
   try {
     app.parse(argc, argv);
+  } catch (const CLI::RequiredError& e) {
+    EscapingStream said(std::cerr);
+    if (const std::string word = UnknownOptionWord(app, argc, argv); !word.empty()) {
+      said << "flumex: " << argv[1] << ": " << word << " is not an option of " << argv[1]
+           << "; a file whose name begins with - is named ./" << word << "\n";
+      return kExitUsage;
+    }
+    app.exit(e, std::cout, said);
+    return kExitUsage;
   } catch (const CLI::ParseError& e) {
     // Help and version end well; every other parse error is a usage error
     // of our own status, whatever code the parser gives it.

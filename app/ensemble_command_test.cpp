@@ -235,7 +235,9 @@ TEST(EnsembleCommand, OutputsThatCannotBeWritten) {
   o.plots_dir = scratch / "file";
   const Outcome charts = RunCommand(o);
   EXPECT_EQ(charts.status, 3);
-  EXPECT_NE(charts.err.find("cannot be created as a folder"), std::string::npos) << charts.err;
+  EXPECT_NE(charts.err.find("cannot make the folder (a file of that name is there)"),
+            std::string::npos)
+      << charts.err;
 }
 
 }  // namespace

@@ -234,6 +234,62 @@ TEST(RunCommandOutputs, StandardOutputThatCannotBeWrittenIsAnError) {
   EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
 }
 
+// Messages that name the real fault, once: a plot folder that cannot be made
+// (not each screen), a data set that cannot be read (not one that ends
+// early), a data set named like an option (not a data set missing), the
+// cause of standard output's failure, one message for a report that cannot
+// be written.
+TEST(RunCommandOutputs, MessagesNameTheRealFaultOnce) {
+  const std::string earth = SourcePath("examples/earthdam.dat");
+  struct Case {
+    std::vector<std::string> args;
+    std::string stdout_path;
+    int status;
+    std::string said, not_said;
+    std::size_t lines;  // of standard error; 0: not counted
+  };
+  const Case cases[] = {
+      {{"run", earth, "--plots", "/proc/flumex-plots/screens"},
+       "/dev/null",
+       3,
+       "flumex: /proc/flumex-plots/screens: cannot make the folder (",
+       ".png",
+       1},
+      {{"run", "/proc/self/mem"},
+       "/dev/null",
+       1,
+       "/proc/self/mem:1: the data set cannot be read: read error after line 0 (",
+       "ends after",
+       0},
+      {{"run", "-dam.dat"},
+       "/dev/null",
+       2,
+       "flumex: run: -dam.dat is not an option of run; a file whose name begins with - is named "
+       "./-dam.dat",
+       "DATASET is required",
+       1},
+      {{"breach", earth}, "/dev/full", 1, "No space left on device", "", 1},
+      {{"ensemble", earth, "--members", "10"}, "/dev/full", 1, "No space left on device", "", 1},
+      {{"run", earth, "--report", "/dev/full"}, "/dev/null", 1, "No space left on device", "", 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "flumex");
+    const CommandResult r = RunInChild(args, c.stdout_path);
+    const std::string name = c.args[0] + " " + c.args[1];
+    EXPECT_EQ(r.status, c.status) << name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << name << "\n" << r.err;
+    if (!c.not_said.empty()) {
+      EXPECT_EQ(r.err.find(c.not_said), std::string::npos) << name << "\n" << r.err;
+    }
+    if (c.lines != 0) {
+      EXPECT_EQ(static_cast<std::size_t>(std::count(r.err.begin(), r.err.end(), '\n')), c.lines)
+          << name << "\n"
+          << r.err;
+    }
+  }
+}
+
 // Special files named as the report are written where they are: a link
 // keeps pointing at its target, a FIFO's reader gets the report, a device
 // stays a device.

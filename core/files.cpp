@@ -6,11 +6,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "core/blank_padding.h"
 #include "core/printable.h"
 
 namespace flumex {
+
+std::string MakeFolderFault(const std::string& path) {
+  std::error_code made;
+  std::filesystem::create_directories(path, made);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return {};
+  const std::string cause = std::filesystem::exists(path, ec) ? "a file of that name is there"
+                            : made                            ? made.message()
+                                                              : "it is not a folder";
+  return path + ": cannot make the folder (" + cause + ")";
+}
 
 std::string OpenFault(const std::string& path, const std::string& what) {
   std::string cause;

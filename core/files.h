@@ -19,6 +19,12 @@ namespace flumex {
 std::string OpenFault(const std::string& path, const std::string& what);
 std::string DataSetOpenFault(const std::string& path);
 
+// Makes the folder, and the folders above it, when missing. Empty when it is
+// a folder then; otherwise "PATH: cannot make the folder (CAUSE)", the cause
+// as the system words it, or "a file of that name is there": one fault for
+// the folder, not one for each file that would have gone in it.
+std::string MakeFolderFault(const std::string& path);
+
 // The longest line an input file may hold: far beyond any card, members-file
 // row or path, short of what would fill the memory.
 inline constexpr std::size_t kMaxInputLineBytes = 64 * 1024;

@@ -285,6 +285,15 @@ ReadResult ReadDataSet(Session& session, DamDataSet& ds, DataInput& input, Card 
     if (status == ReadStatus::kReadError) {
       CardReadError(session, id, CardFaultLine(source, kind, I, J, id, failure));
     }
+    // A file that could not be read further (a read error, a line beyond
+    // any card's length) is a read error, not a data set ending early.
+    if (status == ReadStatus::kEndOfFile) {
+      if (const std::string fault = source.ReadFault(); !fault.empty()) {
+        CardReadError(session, StandardIdentifier(kind, I, J),
+                      Where(source, source.line_number() + 1) +
+                          "the data set cannot be read: " + EscapeUnprintable(fault) + "\n");
+      }
+    }
     // A run without questions says where the cards ran out; its caller gives
     // the classic count of the cards read.
     if (status == ReadStatus::kEndOfFile && session.console.quiet()) {

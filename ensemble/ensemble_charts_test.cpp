@@ -99,7 +99,8 @@ TEST(EnsembleCharts, BothWrittenAsPngFiles) {
   std::ofstream(scratch / "file") << "x";
   written.clear();
   EXPECT_FALSE(WriteEnsembleCharts(Profile(), scratch / "file", written, error));
-  EXPECT_NE(error.find("cannot be created as a folder"), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot make the folder (a file of that name is there)"), std::string::npos)
+      << error;
 }
 
 // The two charts of 400 members of the earth dam example, pixel for pixel as

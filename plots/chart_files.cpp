@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "core/files.h"
 #include "plots/display.h"
 #include "plots/graphics.h"
 
@@ -30,10 +31,8 @@ void ColourChartText(ChartEnv& env, std::int32_t entry) {
 
 bool WriteChartFiles(const std::string& dir, std::span<const ChartFile> charts,
                      std::vector<std::string>& written, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) {
-    error = dir + ": cannot be created as a folder";
+  if (std::string fault = MakeFolderFault(dir); !fault.empty()) {
+    error = std::move(fault);
     return false;
   }
   for (const ChartFile& chart : charts) {

@@ -169,7 +169,12 @@ bool Writer::WriteRunPlots(const std::string& dir) {
     err_ << prefix_ << dir << ": not a folder; --plots names the folder for the plot screens\n";
     return false;
   }
-  std::filesystem::create_directories(dir, ignored);
+  // A folder that cannot be made is said once, with its cause, not once for
+  // each screen.
+  if (const std::string fault = MakeFolderFault(dir); !fault.empty()) {
+    err_ << prefix_ << fault << "\n";
+    return false;
+  }
   PlotFolderCleanup cleanup(dir);
   std::string error;
   if (!WritePlotScreens(study_.classic.plots, dir, AdapterProfile::kEgaColour, &error)) {
