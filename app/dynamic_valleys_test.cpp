@@ -20,12 +20,17 @@ namespace flumex {
 namespace {
 
 constexpr int kValleys = 300;
+// Valleys per case: the 300 run as ten cases side by side, each with its own time.
+constexpr int kValleysPerCase = 30;
 
-TEST(DynamicValleys, EveryRandomValleyCompletesBelowItsSourceAndBalances) {
+class DynamicValleys : public ::testing::TestWithParam<int> {};
+
+TEST_P(DynamicValleys, EveryRandomValleyCompletesBelowItsSourceAndBalances) {
   ScratchFolder scratch;
   std::map<std::string, int> warnings;
   int completed = 0;
-  for (int k = 0; k < kValleys; ++k) {
+  const int first = GetParam() * kValleysPerCase;
+  for (int k = first; k < first + kValleysPerCase; ++k) {
     const auto seed = static_cast<std::uint32_t>(5000 + k);
     const int sections = 2 + k % 5;
     const std::string path = scratch / "valley.dat";
@@ -51,9 +56,16 @@ TEST(DynamicValleys, EveryRandomValleyCompletesBelowItsSourceAndBalances) {
       EXPECT_LE(s.max_elevation_ft, r.start_pool_ft + 1e-9);
     }
   }
-  std::printf("%d of %d random valleys completed\n", completed, kValleys);
+  std::printf("%d of valleys %d to %d completed\n", completed, first, first + kValleysPerCase - 1);
   for (const auto& [code, count] : warnings) std::printf("  %s: %d\n", code.c_str(), count);
 }
+
+INSTANTIATE_TEST_SUITE_P(Random, DynamicValleys, ::testing::Range(0, kValleys / kValleysPerCase),
+                         [](const ::testing::TestParamInfo<int>& param_info) {
+                           const int first = param_info.param * kValleysPerCase;
+                           return "valleys_" + std::to_string(first) + "_to_" +
+                                  std::to_string(first + kValleysPerCase - 1);
+                         });
 
 }  // namespace
 }  // namespace flumex

@@ -96,33 +96,41 @@ TEST(FiniteVolume, RitterDryBedDamBreak) {
   }
 }
 
-TEST(FiniteVolume, StokerWetBedDamBreak) {
-  for (const double ratio : {0.5, 0.2, 0.1, 0.05, 0.01}) {
-    SCOPED_TRACE(::testing::Message() << "depth ratio " << ratio);
-    const double h0 = 10, h1 = ratio * h0, dx = 2, T = 40;
-    auto [solver, u] = DamBreakChannel(1500, dx, -1200, [&](double x) { return x < 0 ? h0 : h1; });
-    RunUntil(solver, u, T);
-    const testing::StokerSolution exact = Stoker(h0, h1);
-    const double c2 = std::sqrt(kGravityFeet * exact.plateau_ft);
-    const double u2 = 2 * (std::sqrt(kGravityFeet * h0) - c2);
-    const double foot = (u2 - c2) * T;
-    const double bore = exact.bore_speed_fps * T;
-    auto depth_near = [&](double x) {
-      const auto i = static_cast<std::size_t>(std::lround((x + 1200) / dx - 0.5));
-      return solver.Cell(u, i).depth_ft;
-    };
-    EXPECT_NEAR(depth_near(0.5 * (foot + bore)), exact.plateau_ft, 0.01 * exact.plateau_ft);
-    const double middle = 0.5 * (exact.plateau_ft + h1);
-    double bore_x = 0;
-    for (std::size_t i = solver.grid().size(); i-- > 0;) {
-      if (solver.Cell(u, i).depth_ft > middle) {
-        bore_x = solver.grid().x_ft[i];
-        break;
-      }
+class StokerDamBreak : public ::testing::TestWithParam<double> {};
+
+TEST_P(StokerDamBreak, PlateauAndBoreWhereTheWetBedSolutionPutsThem) {
+  const double ratio = GetParam();
+  const double h0 = 10, h1 = ratio * h0, dx = 2, T = 40;
+  auto [solver, u] = DamBreakChannel(1500, dx, -1200, [&](double x) { return x < 0 ? h0 : h1; });
+  RunUntil(solver, u, T);
+  const testing::StokerSolution exact = Stoker(h0, h1);
+  const double c2 = std::sqrt(kGravityFeet * exact.plateau_ft);
+  const double u2 = 2 * (std::sqrt(kGravityFeet * h0) - c2);
+  const double foot = (u2 - c2) * T;
+  const double bore = exact.bore_speed_fps * T;
+  auto depth_near = [&](double x) {
+    const auto i = static_cast<std::size_t>(std::lround((x + 1200) / dx - 0.5));
+    return solver.Cell(u, i).depth_ft;
+  };
+  EXPECT_NEAR(depth_near(0.5 * (foot + bore)), exact.plateau_ft, 0.01 * exact.plateau_ft);
+  const double middle = 0.5 * (exact.plateau_ft + h1);
+  double bore_x = 0;
+  for (std::size_t i = solver.grid().size(); i-- > 0;) {
+    if (solver.Cell(u, i).depth_ft > middle) {
+      bore_x = solver.grid().x_ft[i];
+      break;
     }
-    EXPECT_NEAR(bore_x, bore, 0.02 * bore);
   }
+  EXPECT_NEAR(bore_x, bore, 0.02 * bore);
 }
+
+// Depth ratios downstream over upstream, from a gentle to a nearly dry bed.
+INSTANTIATE_TEST_SUITE_P(DepthRatios, StokerDamBreak, ::testing::Values(0.5, 0.2, 0.1, 0.05, 0.01),
+                         [](const ::testing::TestParamInfo<double>& param_info) {
+                           const auto percent =
+                               static_cast<int>(std::lround(param_info.param * 100));
+                           return "ratio_" + std::to_string(percent) + "_percent";
+                         });
 
 // Still water over a bed with a bump, between banks that narrow and widen
 // and hold dead storage, stays still.
