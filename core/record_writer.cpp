@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/record_format.h"
+#include "core/record_writer_detail.h"
 
 namespace flumex {
 
@@ -46,10 +47,8 @@ std::string FormatInteger(std::int32_t value, int width, int min_digits) {
   return text;
 }
 
-namespace {
+namespace record_writer_detail {
 
-// Decimal digits of |value| x 10^decimals rounded to a whole number, a 5 in
-// the first dropped digit rounding away from zero.
 std::string ScaledDigits(float value, int decimals) {
   double magnitude = std::fabs(static_cast<double>(value));
   if (decimals <= 8) {
@@ -84,7 +83,6 @@ std::string ScaledDigits(float value, int decimals) {
   return first == std::string::npos ? "0" : digits.substr(first);
 }
 
-// Any field, from the digit string of the rounded value.
 std::string FormatRealByParts(float value, int width, int decimals) {
   const std::string stars(static_cast<std::size_t>(width), '*');
   if (!std::isfinite(value)) return stars;
@@ -106,7 +104,7 @@ std::string FormatRealByParts(float value, int width, int decimals) {
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-}  // namespace
+}  // namespace record_writer_detail
 
 void AppendReal(std::string& out, float value, int width, int decimals) {
   if (!std::isfinite(value)) return AppendStars(out, width);
@@ -117,7 +115,7 @@ void AppendReal(std::string& out, float value, int width, int decimals) {
   const double scaled =
       decimals >= 0 && decimals <= 8 ? std::round(magnitude * kPow10[decimals]) : 0.0;
   if (decimals < 0 || decimals > 8 || !(scaled < 1e18)) {
-    out += FormatRealByParts(value, width, decimals);
+    out += record_writer_detail::FormatRealByParts(value, width, decimals);
     return;
   }
   char digits[20];

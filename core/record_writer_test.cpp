@@ -8,12 +8,15 @@
 #include <random>
 
 #include "core/record_format.h"
+#include "core/record_writer_detail.h"
 
 namespace flumex {
 namespace {
 
-// The fields as first written, from digit strings joined piece by piece: the
-// reference the fields assembled in place must match character for character.
+// The integer fields as first written, from digit strings joined piece by
+// piece: the reference the fields assembled in place must match character for
+// character. The real fields are checked against the writer's own general
+// path (record_writer_detail), which every field width can take.
 namespace plain {
 
 std::string PlainInteger(std::int32_t value, int width, int min_digits) {
@@ -29,63 +32,6 @@ std::string PlainInteger(std::int32_t value, int width, int min_digits) {
   if (static_cast<int>(digits.size()) > width)
     return std::string(static_cast<std::size_t>(width), '*');
   return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
-}
-
-// Decimal digits of |value| x 10^decimals rounded to a whole number, a 5 in
-// the first dropped digit rounding away from zero.
-std::string ScaledDigits(float value, int decimals) {
-  double magnitude = std::fabs(static_cast<double>(value));
-  if (decimals <= 8) {
-    // A float has 24 significant bits and 10^8 needs 27, so the product is
-    // exact in a double and std::round sees the true halfway cases.
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    double scaled = std::round(magnitude * kPow10[decimals]);
-    if (scaled < 1e18) return std::to_string(static_cast<std::uint64_t>(scaled));
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
-    return buffer;
-  }
-  // Many decimals: round the exact decimal expansion by hand.
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 60, magnitude);
-  std::string text = buffer;
-  std::size_t point = text.find('.');
-  std::string digits =
-      text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(decimals));
-  char next = text[point + 1 + static_cast<std::size_t>(decimals)];
-  if (next >= '5') {
-    int k = static_cast<int>(digits.size()) - 1;
-    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
-      digits[static_cast<std::size_t>(k--)] = '0';
-    if (k < 0) {
-      digits.insert(0, 1, '1');
-    } else {
-      ++digits[static_cast<std::size_t>(k)];
-    }
-  }
-  std::size_t first = digits.find_first_not_of('0');
-  return first == std::string::npos ? "0" : digits.substr(first);
-}
-
-std::string PlainReal(float value, int width, int decimals) {
-  const std::string stars(static_cast<std::size_t>(width), '*');
-  if (!std::isfinite(value)) return stars;
-  std::string digits = ScaledDigits(value, decimals);
-  if (static_cast<int>(digits.size()) < decimals) {
-    digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
-  }
-  std::size_t int_len = digits.size() - static_cast<std::size_t>(decimals);
-  std::string integer = digits.substr(0, int_len);
-  if (integer.find_first_not_of('0') == std::string::npos) integer.clear();
-  // A lone 0 stands before the point only when no digit would be written.
-  if (integer.empty() && decimals == 0) integer = "0";
-  std::string text;
-  if (value < 0) text.push_back('-');
-  text += integer;
-  text.push_back('.');
-  text += digits.substr(int_len);
-  if (static_cast<int>(text.size()) > width) return stars;
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
 }  // namespace plain
@@ -115,6 +61,44 @@ TEST(FormatReal, RoundsWithoutLeadingZeroAndOverflowsToAsterisks) {
   };
   for (const RealCase& c : cases) {
     EXPECT_EQ(FormatReal(c.value, c.width, c.decimals), c.expected)
+        << c.value << " in F" << c.width << "." << c.decimals;
+  }
+}
+
+TEST(FormatReal, DigitsOfTheRoundedValueByEveryPath) {
+  struct Case {
+    float value;
+    int decimals;
+    const char* digits;
+  };
+  // 2^-10 = 0.0009765625 and 2^-3 = 0.125 are exact: halfway cases.
+  const Case cases[] = {
+      {0.0f, 3, "0"},
+      {-0.0f, 0, "0"},
+      {0.125f, 2, "13"},
+      {-0.125f, 2, "13"},
+      {2.5f, 0, "3"},
+      {987.654f, 2, "98765"},
+      {0.0009765625f, 9, "976563"},  // many decimals: the expansion rounded by hand
+      {0.0009765625f, 10, "9765625"},
+      {0.1f, 10, "1000000015"},             // 0.100000001490116...
+      {1.0f, 12, "1000000000000"},          // no rounding at all
+      {1.0e19f, 0, "9999999980506447872"},  // beyond 10^18: the exact float
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(record_writer_detail::ScaledDigits(c.value, c.decimals), c.digits)
+        << c.value << " to " << c.decimals << " decimals";
+  }
+  // The fields of the general path, through the writer itself.
+  const RealCase fields[] = {
+      {0.0009765625f, 12, 9, "  .000976563"},  {-0.0009765625f, 11, 9, "-.000976563"},
+      {-0.0009765625f, 10, 9, "**********"},   {1.0e19f, 21, 0, " 9999999980506447872."},
+      {1.0e19f, 19, 0, "*******************"}, {0.0f, 11, 10, ".0000000000"},
+  };
+  for (const RealCase& c : fields) {
+    EXPECT_EQ(FormatReal(c.value, c.width, c.decimals), c.expected)
+        << c.value << " in F" << c.width << "." << c.decimals;
+    EXPECT_EQ(record_writer_detail::FormatRealByParts(c.value, c.width, c.decimals), c.expected)
         << c.value << " in F" << c.width << "." << c.decimals;
   }
 }
@@ -166,7 +150,7 @@ TEST(FormatReal, FieldsAssembledInPlaceMatchTheFieldsJoinedFromDigitStrings) {
     const int width = static_cast<int>(rng() % 16);
     const int decimals = static_cast<int>(rng() % 11);
     const std::string fast = FormatReal(value, width, decimals);
-    ASSERT_EQ(fast, plain::PlainReal(value, width, decimals))
+    ASSERT_EQ(fast, record_writer_detail::FormatRealByParts(value, width, decimals))
         << std::hexfloat << value << " in F" << width << "." << decimals;
     std::string appended = "x";
     AppendReal(appended, value, width, decimals);
