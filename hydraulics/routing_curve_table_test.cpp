@@ -1,12 +1,14 @@
 // Every node of the routing-curve table, read back at its own dimensionless
 // distance through the single-curve lookup and through the routed peak with
 // the family's Froude number and the curve's volume parameter. The table is
-// typed here from the published curves, apart from the program's copy.
+// typed here from the published curves, apart from the program's table, and
+// the program's table is held against it node by node.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "hydraulics/routing_curve.h"
+#include "hydraulics/routing_curve_detail.h"
 
 namespace flumex {
 namespace {
@@ -39,6 +41,24 @@ TEST(RoutingCurveTable, EveryNodeIsReadAtItsOwnDistance) {
         const float F = 0.25f * static_cast<float>(family);
         EXPECT_NEAR(RoutedPeak(F, static_cast<float>(curve), XC, XC * kRowXS[row], QB), expected,
                     1e-4f * expected);
+      }
+    }
+  }
+}
+
+TEST(RoutingCurveTable, TheProgramsTableHoldsThePublishedCurves) {
+  namespace detail = routing_curve_detail;
+  // The row at the dam: 100 percent at a distance next to nothing.
+  EXPECT_FLOAT_EQ(detail::kDistance10[0], 0.0001f);
+  for (float percent : detail::kPeakPercent[0]) EXPECT_EQ(percent, 100.0f);
+  for (int row = 0; row < 5; ++row) {
+    const auto r = static_cast<std::size_t>(row + 1);
+    EXPECT_EQ(detail::kDistance10[r], 10.0f * kRowXS[row]) << "row " << r;
+    for (int family = 0; family < 3; ++family) {
+      for (int curve = 0; curve < 5; ++curve) {
+        EXPECT_EQ(detail::kPeakPercent[r][static_cast<std::size_t>(5 * family + curve)],
+                  kPercent[row][family][curve])
+            << "XS " << kRowXS[row] << " family " << family + 1 << " curve " << curve + 1;
       }
     }
   }

@@ -11,45 +11,30 @@
 #include <random>
 
 #include "hydraulics/guards.h"
+#include "hydraulics/routing_curve_detail.h"
 
 namespace flumex {
 namespace {
 
 // The curves as first written, every logarithm taken where it is used: the
 // reference the readings with the table's logarithms taken once must match
-// bit for bit.
+// bit for bit. Both read the program's table (routing_curve_detail); its
+// values are checked against the published curves in
+// routing_curve_table_test.cpp.
 namespace plain {
 
-constexpr int kRows = 6;
-constexpr int kColumns = 15;
-constexpr std::array<float, kRows> kDistance10 = {0.0001f, 10.0f, 30.0f, 50.0f, 100.0f, 200.0f};
-
-// Peak-flow ratios in percent; row r, column c = 5 * (family - 1) + curve.
-// Family 1 stands for Froude number 0.25, 2 for 0.50, 3 for 0.75; curve k for
-// volume parameter k.
-constexpr std::array<std::array<float, kColumns>, kRows> kPeakPercent = {{
-    {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
-    {56, 74, 85, 90, 93, 73, 83, 92, 95, 97, 78, 91, 94, 95, 97},
-    {32, 49, 64, 74, 81, 53, 66, 79, 86, 90, 58, 75, 83, 87, 91},
-    {20, 35, 50, 62, 71, 43, 57, 70, 79, 84, 47, 62, 74, 81, 86},
-    {12, 24, 35, 45, 53, 30, 42, 54, 64, 71, 34, 48, 60, 69, 76},
-    {7, 13, 20, 26, 31, 20, 28, 36, 43, 50, 24, 34, 44, 53, 60},
-}};
-
-constexpr float kLogFloor = -3.0f;  // ln of the smallest ratio in percent
-constexpr float kMaxRatio = 0.99f;  // the routed peak stays below the dam's peak
-constexpr float kFullPercent = 100.0f;
+namespace detail = routing_curve_detail;
 
 float Distance10(int r) {
-  return kDistance10[static_cast<std::size_t>(r - 1)];
+  return detail::kDistance10[static_cast<std::size_t>(r - 1)];
 }
 float Percent(int c, int r) {
-  return kPeakPercent[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+  return detail::kPeakPercent[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
 }
 
 float PlainCurve(float XS, std::int32_t IFAM, std::int32_t& IV, float QB, float F) {
-  int KP = kRows;
-  for (int r = 1; r <= kRows; ++r) {
+  int KP = detail::kRows;
+  for (int r = 1; r <= detail::kRows; ++r) {
     if (Distance10(r) / 10.0f >= XS) {
       KP = r;
       break;
@@ -70,7 +55,7 @@ float PlainCurve(float XS, std::int32_t IFAM, std::int32_t& IV, float QB, float 
   if (KP == 1 || !(XS == XS)) {
     // At or before the first abscissa (or without a distance) the peak is the
     // dam's: 100 percent.
-    L = std::log(kFullPercent);
+    L = std::log(detail::kFullPercent);
   } else {
     const int KM = KP - 1;
     const float PM = std::log(Percent(c, KM));
@@ -80,11 +65,11 @@ float PlainCurve(float XS, std::int32_t IFAM, std::int32_t& IV, float QB, float 
     const float LX = std::log(10.0f * XS);
     L = PM + (LX - XM) * (PP - PM) / (XP - XM);
   }
-  if (!(L >= kLogFloor)) L = kLogFloor;
+  if (!(L >= detail::kLogFloor)) L = detail::kLogFloor;
   float R = std::exp(L) / 100.0f;
   if (F > 0.75f) R = R + std::min(2.0f * FV * std::sqrt(F - 0.75f), 2.0f * FV) / 100.0f;
   if (FV > 5.0f) R = R + std::min(25.0f * F * std::sqrt(FV - 5.0f), 100.0f * F) / 100.0f;
-  R = std::min(R, kMaxRatio);
+  R = std::min(R, detail::kMaxRatio);
   return QB * R;
 }
 
