@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace flumex::dynamic {
 namespace {
@@ -143,6 +144,20 @@ Channel RectangularChannel(int node_count, double dx_ft, double width_ft, double
     ch.section_node.push_back(i);
   }
   return ch;
+}
+
+int SectionOfNode(const Channel& ch, int node) {
+  int best = 0;
+  double best_d = std::numeric_limits<double>::infinity();
+  for (std::size_t I = 0; I < ch.section_node.size(); ++I) {
+    const double d = std::fabs(ch.nodes[static_cast<std::size_t>(ch.section_node[I])].x_ft -
+                               ch.nodes[static_cast<std::size_t>(node)].x_ft);
+    if (d < best_d) {
+      best_d = d;
+      best = static_cast<int>(I);
+    }
+  }
+  return best;
 }
 
 }  // namespace flumex::dynamic

@@ -58,6 +58,9 @@ Channel BuildChannel(const DamDataSet& checked, double max_subreach_ft);
 // channel has at least two cross sections.
 double OutletSlope(const Channel& ch);
 
+// The cross section (0-based) at or nearest a node of the channel.
+int SectionOfNode(const Channel& ch, int node);
+
 // A rectangular prismatic channel of nodes at spacing dx_ft falling on slope
 // S (ft/ft) from invert0_ft, with Manning n (0: frictionless); for checks
 // against known answers.

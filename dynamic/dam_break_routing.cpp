@@ -62,21 +62,6 @@ double ValleyVolume(const Channel& ch, const FlowState& f) {
   return V;
 }
 
-// The cross section at or nearest a node.
-int SectionOfNode(const Channel& ch, int node) {
-  int best = 0;
-  double best_d = 1e300;
-  for (std::size_t I = 0; I < ch.section_node.size(); ++I) {
-    const double d = std::fabs(ch.nodes[static_cast<std::size_t>(ch.section_node[I])].x_ft -
-                               ch.nodes[static_cast<std::size_t>(node)].x_ft);
-    if (d < best_d) {
-      best_d = d;
-      best = static_cast<int>(I);
-    }
-  }
-  return best;
-}
-
 std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_s,
                     const std::string& why, double dt_s) {
   const int I = SectionOfNode(ch, node);

@@ -90,16 +90,7 @@ double CellLength(const DamDataSet& ds) {
 
 std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_s,
                     const char* why) {
-  int best = 0;
-  double best_d = std::numeric_limits<double>::infinity();
-  for (std::size_t I = 0; I < ch.section_node.size(); ++I) {
-    const double d = std::fabs(ch.nodes[static_cast<std::size_t>(ch.section_node[I])].x_ft -
-                               ch.nodes[static_cast<std::size_t>(node)].x_ft);
-    if (d < best_d) {
-      best_d = d;
-      best = static_cast<int>(I);
-    }
-  }
+  const int best = SectionOfNode(ch, node);
   char text[256];
   std::snprintf(text, sizeof text,
                 "dynamic routing stopped near section %d (river mile %.2f) at %.2f hours: %s",
