@@ -462,6 +462,7 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
   loop.resume = options.resume;
   loop.batch_size = plan.size();
   loop.progress = options.progress;
+  loop.sync_every_s = options.sync_every_s;
   loop.outputs = {kReportFile};
   if (options.json) loop.outputs.push_back(kJsonFile);
   if (options.csv) loop.outputs.push_back(kCsvFile);

@@ -27,6 +27,8 @@ struct BatchCommandOptions {
   bool dynamic = false;                  // the dynamic-wave routing beside the classic run
   std::vector<std::string> merge;        // summaries or folders of shard summaries to join
   bool progress = false;                 // progress line on standard error
+  double sync_every_s = 2;  // seconds between two flushes of the output file system; the rows
+                            // of the dams finished in between are written after it
 };
 
 // Data sets at once and the threads of each dam's ensemble: as asked, and

@@ -128,6 +128,9 @@ TEST_F(BatchCommandTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
 
   BatchCommandOptions killed = whole;
   killed.out_dir = (root_ / "killed").string();
+  // Each dam's row written as soon as its outputs are on disk, so the job is
+  // killed with some rows written and no summary, however fast it runs.
+  killed.sync_every_s = 0;
   fs::create_directories(killed.out_dir);
   std::fflush(nullptr);
   const pid_t pid = ::fork();
