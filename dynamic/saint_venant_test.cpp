@@ -8,24 +8,16 @@
 #include <cmath>
 
 #include "dynamic/dam_break_exact.h"
+#include "dynamic/dynamic_test_support.h"
 #include "dynamic/steady_profile.h"
 
 namespace flumex::dynamic {
 namespace {
 
 TEST(SaintVenant, UniformFlowStaysAtNormalDepth) {
-  struct Case {
-    double width_ft, n, S, Q_cfs;
-  };
-  const Case cases[] = {
-      {100, 0.030, 0.001, 1000},
-      {400, 0.060, 0.004, 50000},
-      {20, 0.013, 0.0002, 15},
-  };
-  for (const Case& c : cases) {
+  for (const testing::UniformFlowCase& c : testing::UniformFlowCases()) {
     SCOPED_TRACE(::testing::Message() << "b " << c.width_ft << " n " << c.n << " Q " << c.Q_cfs);
-    // Wide rectangular channel, R = A / B = y: Q = 1.486/n b y^(5/3) S^(1/2).
-    const double yn = std::pow(c.Q_cfs * c.n / (1.486 * c.width_ft * std::sqrt(c.S)), 0.6);
+    const double yn = testing::WideChannelNormalDepth(c);
     const Channel ch = RectangularChannel(21, 1500, c.width_ft, c.n, 500, c.S, 4 * yn);
     SchemeSettings s;
     Outlet outlet;
