@@ -1,13 +1,16 @@
 // Map figures drawn by the raster layer: the ramp where the map is wet, the
-// outline at its edge, the cut lines, the legend; written beside the build
-// for review by eye.
+// outline at its edge, the cut lines, the legend; written to a scratch folder,
+// or to FLUMEX_REVIEW_DIR when set, for review by eye.
 #include "report/map_figure_image.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
+#include "core/scratch_test_support.h"
 #include "plots/display.h"
 #include "report/html_report.h"
 
@@ -63,7 +66,16 @@ TEST(DrawMapFigure, ColoursTheWetCellsOutlinesThemAndDrawsTheLines) {
   std::string png;
   ASSERT_TRUE(DrawMapFigurePng(Valley(), png, &error)) << error;
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  ASSERT_TRUE(WritePng("map_figure_valley.png", frame, error)) << error;
+  ScratchFolder scratch;
+  const char* review = std::getenv("FLUMEX_REVIEW_DIR");
+  const std::string file = review != nullptr && *review != '\0'
+                               ? std::string(review) + "/map_figure_valley.png"
+                               : scratch / "map_figure_valley.png";
+  ASSERT_TRUE(WritePng(file, frame, error)) << error;
+  std::ifstream written(file, std::ios::binary);
+  std::string head(4, '\0');
+  written.read(head.data(), 4);
+  EXPECT_EQ(head.substr(1, 3), "PNG");
 }
 
 TEST(MapReportParts, DrawsEachFigureAndSaysWhatEachMapHolds) {
