@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "dynamic/fv_routing.h"
 #include "dynamic/physical_checks.h"
@@ -74,243 +77,396 @@ std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_
   return text;
 }
 
-// The routing with a least base flow of this fraction of the expected peak.
-DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& options,
-                                double base_fraction) {
-  DynamicResult r;
-  r.inflow = options.inflow;
-  r.scheme = DynamicScheme::kImplicit;
-  const SchemeSettings& s = options.scheme;
+// The breach the level pool drains through: the data set's. A failure faster
+// than the least opening time opens over that time: the scheme cannot start
+// from the discontinuity of an instantaneous opening.
+BreachParameters RoutedBreach(const DamDataSet& ds) {
   BreachParameters bp;
   bp.HDE = ds.HDE;
   bp.BME = ds.BME;
   bp.VOL = ds.VOL;
   bp.SA = ds.SA;
   bp.BW = ds.BW;
-  // A failure faster than the least opening time opens over that time: the
-  // scheme cannot start from the discontinuity of an instantaneous opening.
   bp.TFM = std::max(static_cast<double>(ds.TFM), kLeastOpening / kSecondsPerMinute);
+  return bp;
+}
+
+// ft, the longest sub-reach of a flood rising over rise_s seconds.
+double LongestSubreach(const DynamicOptions& options, double rise_s) {
+  return options.subreach_scale * std::clamp(kRiseCelerity * rise_s / kSubreachesPerRise,
+                                             kShortestSubreach, kLongestSubreach);
+}
+
+// s, the routing step of a flood rising over rise_s seconds.
+double RoutingStep(const DynamicOptions& options, double rise_s) {
+  return options.step_scale * std::clamp(rise_s / kStepsPerRise, kLeastStep, kLargestStep);
+}
+
+// s, the time the routing stops at the latest.
+double RoutedLimit(const DynamicOptions& options) {
+  return options.max_routed_h > 0 ? std::min(options.max_routed_h * kSecondsPerHour, kMaxRouted)
+                                  : kMaxRouted;
+}
+
+// cfs, the peak flow expected at the dam: the classic peak of its triangle,
+// or the full breach's weir flow at the starting pool.
+double ExpectedPeak(const DynamicOptions& options, const BreachParameters& bp) {
   const double HD = bp.HDE - bp.BME;
-  const double rise = bp.TFM * kSecondsPerMinute;
-  const double subreach =
-      options.subreach_scale *
-      std::clamp(kRiseCelerity * rise / kSubreachesPerRise, kShortestSubreach, kLongestSubreach);
-  const Channel ch = BuildChannel(ds, subreach);
-  const std::size_t N = ch.nodes.size();
-  r.node_count = static_cast<int>(N);
-  if (ch.section_node.size() < 2) {
-    r.failure = "dynamic routing needs at least two cross sections";
-    return r;
-  }
-  const TriangularInflow triangle =
-      ClassicTriangle(ds.TFM, ds.VOL, options.classic_peak_cfs, ds.QO);
-  const double expected_peak = options.inflow == InflowKind::kTriangular
-                                   ? options.classic_peak_cfs
-                                   : kWeirCoefficient * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
-  const double QO = std::max(0.0, static_cast<double>(ds.QO));
-  double base = std::max({QO, base_fraction * expected_peak, kLeastBase});
-  r.start_pool_ft = bp.HDE;
+  return options.inflow == InflowKind::kTriangular
+             ? options.classic_peak_cfs
+             : kWeirCoefficient * bp.BW * std::pow(std::max(HD, 0.0), 1.5);
+}
 
-  Outlet outlet;
-  outlet.slope = OutletSlope(ch);
-  FlowState state = SteadyProfile(ch, s, base, outlet);
-  // The added base flow never stands above the reservoir it comes from: it
-  // is halved until its start lies below the pool (or it is gone).
-  auto above_pool = [&] {
-    return std::any_of(state.h.begin(), state.h.end(), [&](double h) { return h > bp.HDE; });
-  };
-  for (int k = 0; k < kBaseHalvings && base > QO && above_pool(); ++k) {
-    base = QO + 0.5 * (base - QO);
-    state = SteadyProfile(ch, s, base, outlet);
-  }
-  const double extra = base - QO;
-  r.base_flow_cfs = base;
-  r.added_base_flow_cfs = extra;
+// The steady flow down the valley before the failure.
+struct StartProfile {
+  double base_cfs = 0;   // cfs, flow of the profile: QO with the added base flow
+  double extra_cfs = 0;  // cfs, the base flow added over QO
+  FlowState state;
+  std::vector<double> offsets_ft;  // ft, at every section: see SectionTracks
+};
+
+// ft, at every section the depth the added base flow adds to that of QO
+// (all of the start's depth in a valley dry without it).
+std::vector<double> AddedDepths(const Channel& ch, const SchemeSettings& s, const Outlet& outlet,
+                                double QO, const StartProfile& start) {
   FlowState at_QO;
-  if (QO > 0 && extra > 0) at_QO = SteadyProfile(ch, s, QO, outlet);
-
-  std::unique_ptr<InflowBoundary> inflow;
-  ReservoirBreachInflow* reservoir = nullptr;
-  if (options.inflow == InflowKind::kTriangular) {
-    inflow = std::make_unique<HydrographInflow>(
-        [triangle, base](double t) { return base + triangle.At(t); });
-  } else {
-    auto rb = std::make_unique<ReservoirBreachInflow>(bp, base, s.theta);
-    reservoir = rb.get();
-    inflow = std::move(rb);
-  }
-
-  const double dt = options.step_scale * std::clamp(rise / kStepsPerRise, kLeastStep, kLargestStep);
-  r.time_step_s = dt;
-
+  if (QO > 0 && start.extra_cfs > 0) at_QO = SteadyProfile(ch, s, QO, outlet);
   std::vector<double> offsets;
   for (const int node : ch.section_node) {
     const auto n = static_cast<std::size_t>(node);
-    const double y0 = state.h[n] - ch.nodes[n].invert_ft;
+    const double y0 = start.state.h[n] - ch.nodes[n].invert_ft;
     if (QO <= 0) {
       offsets.push_back(y0);
-    } else if (extra > 0) {
+    } else if (start.extra_cfs > 0) {
       offsets.push_back(y0 - (at_QO.h[n] - ch.nodes[n].invert_ft));
     } else {
       offsets.push_back(0.0);
     }
   }
-  SectionTracks tracks(ds, ch, state.h, state.Q, offsets, 0.0);
+  return offsets;
+}
 
-  const double V_start = ValleyVolume(ch, state);
-  double in_total = 0, out_total = 0, peak_in = state.Q[0];
-  // Water that flowed back up past each node, the largest Courant number,
-  // the highest stage anywhere and the furthest node the flood has reached.
-  std::vector<double> back_flow(N, 0.0);
-  const std::vector<double> start_h = state.h;
-  std::size_t front = 0;
-  std::vector<double> front_ft = {0.0};
-  auto note_surface = [&](double t_s) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (state.h[i] > r.highest_surface_ft) {
-        r.highest_surface_ft = state.h[i];
-        r.highest_surface_mile = ch.nodes[i].x_ft / kFeetPerMile;
-        r.highest_surface_time_h = t_s / kSecondsPerHour;
-      }
-    }
-    // A node is reached when its stage has risen, or (a flood too small to
-    // raise the stage much) its flow carries a share of the flood's peak.
-    const double flood_peak = peak_in - base;
-    auto reached = [&](std::size_t i) {
-      return state.h[i] - start_h[i] > kFrontRise ||
-             (flood_peak > 0 && state.Q[i] - base > kFrontFlowShare * flood_peak);
-    };
-    while (front + 1 < N && reached(front + 1)) ++front;
-    front_ft.push_back(ch.nodes[front].x_ft);
+// The start on a base flow of base_cfs (QO at least). The added base flow
+// never stands above the reservoir it comes from: it is halved until its
+// start lies below the pool (or it is gone).
+StartProfile SteadyStart(const Channel& ch, const SchemeSettings& s, const Outlet& outlet,
+                         double QO, double base_cfs, double pool_ft) {
+  StartProfile start;
+  FlowState& state = start.state;
+  state = SteadyProfile(ch, s, base_cfs, outlet);
+  auto above_pool = [&] {
+    return std::any_of(state.h.begin(), state.h.end(), [&](double h) { return h > pool_ft; });
   };
-  r.highest_surface_ft = -1e300;
-  for (std::size_t i = 0; i < N; ++i)
-    r.highest_surface_ft = std::max(r.highest_surface_ft, state.h[i]);
-  StepWork work;
-  FlowState old = state;
-  std::string fault;
-  int fault_node = 0;
-  double fault_t = 0, fault_dt = 0;
+  for (int k = 0; k < kBaseHalvings && base_cfs > QO && above_pool(); ++k) {
+    base_cfs = QO + 0.5 * (base_cfs - QO);
+    state = SteadyProfile(ch, s, base_cfs, outlet);
+  }
+  start.base_cfs = base_cfs;
+  start.extra_cfs = base_cfs - QO;
+  start.offsets_ft = AddedDepths(ch, s, outlet, QO, start);
+  return start;
+}
 
-  // One interval, retried in halves when its iterations fail.
-  auto advance = [&](auto& self, double t0, double h, int depth) -> bool {
-    old = state;
-    if (reservoir != nullptr) old.Q[0] = base + reservoir->StartFlow(h);
-    const StepOutcome o = AdvanceStep(ch, s, old, state, t0 + h, h, *inflow, outlet, work);
-    const double th = s.theta;
-    if (o.converged) {
-      in_total += h * (th * state.Q[0] + (1 - th) * old.Q[0]);
-      out_total += h * (th * state.Q[N - 1] + (1 - th) * old.Q[N - 1]);
-      for (std::size_t i = 0; i < N; ++i) {
-        const double Q = th * state.Q[i] + (1 - th) * old.Q[i];
-        if (Q < 0) back_flow[i] -= h * Q;
-      }
-      for (std::size_t i = 0; i + 1 < N; ++i) {
-        const NodeProps p = PropsAt(ch.nodes[i], state.h[i] - ch.nodes[i].invert_ft);
-        if (!(p.A > 0) || !(p.B > 0)) continue;
-        const double speed = std::fabs(state.Q[i]) / p.A + std::sqrt(kGravityFeet * p.A / p.B);
-        r.max_courant =
-            std::max(r.max_courant, speed * h / (ch.nodes[i + 1].x_ft - ch.nodes[i].x_ft));
-      }
-      return true;
-    }
-    state = old;
-    if (depth >= kHalvings) {
-      fault = o.fault;
-      fault_node = o.worst_node;
-      fault_t = t0 + h;
-      fault_dt = h;
-      return false;
-    }
-    return self(self, t0, 0.5 * h, depth + 1) && self(self, t0 + 0.5 * h, 0.5 * h, depth + 1);
-  };
+// The flow into the valley's first node: the classic triangle over the base
+// flow, or the level pool draining through the opening breach.
+struct DamInflow {
+  std::unique_ptr<InflowBoundary> boundary;
+  ReservoirBreachInflow* reservoir = nullptr;  // the level pool behind the boundary, if it is one
+};
 
-  double t = 0;
+DamInflow MakeDamInflow(const DynamicOptions& options, const TriangularInflow& triangle,
+                        const BreachParameters& bp, double base_cfs) {
+  DamInflow inflow;
+  if (options.inflow == InflowKind::kTriangular) {
+    inflow.boundary = std::make_unique<HydrographInflow>(
+        [triangle, base_cfs](double t) { return base_cfs + triangle.At(t); });
+  } else {
+    auto rb = std::make_unique<ReservoirBreachInflow>(bp, base_cfs, options.scheme.theta);
+    inflow.reservoir = rb.get();
+    inflow.boundary = std::move(rb);
+  }
+  return inflow;
+}
 
-  const double routed_limit = options.max_routed_h > 0
-                                  ? std::min(options.max_routed_h * kSecondsPerHour, kMaxRouted)
-                                  : kMaxRouted;
-  while (r.step_count < kMaxSteps && t < routed_limit - 1e-9) {
-    // A step of the triangular inflow ends at its corners, so that the
-    // valley takes in just the triangle's volume.
+// The march of one routing through time: the flow state, the water that came
+// in and went out, and what the physical checks judge, step by step.
+class ValleyMarch {
+ public:
+  ValleyMarch(const Channel& ch, const SchemeSettings& s, const Outlet& outlet, DamInflow& inflow,
+              const StartProfile& start)
+      : ch_(ch),
+        s_(s),
+        outlet_(outlet),
+        inflow_(inflow),
+        base_(start.base_cfs),
+        state_(start.state),
+        old_(start.state),
+        start_h_(start.state.h),
+        back_flow_(ch.nodes.size(), 0.0),
+        valley_start_ft3_(ValleyVolume(ch, start.state)),
+        peak_in_(start.state.Q[0]) {
+    for (const double h : state_.h) highest_ft_ = std::max(highest_ft_, h);
+  }
+
+  const FlowState& state() const { return state_; }
+  double base_cfs() const { return base_; }
+  double left_ft3() const { return out_total_; }
+  double valley_start_ft3() const { return valley_start_ft3_; }
+  double valley_now_ft3() const { return ValleyVolume(ch_, state_); }
+
+  // One routing step of dt_s from t_s. A step of the triangular inflow ends
+  // at its corners, so that the valley takes in just the triangle's volume.
+  // False when an interval failed in its last halves (FaultMessage says why).
+  bool Step(double t_s, double dt_s, const TriangularInflow& triangle) {
     bool stepped = true;
-    double from = t;
-    if (reservoir == nullptr) {
+    double from = t_s;
+    if (inflow_.reservoir == nullptr) {
       for (const double corner : triangle.Corners()) {
-        if (stepped && corner > from + kLeastSplit * dt && corner < t + dt - kLeastSplit * dt) {
-          stepped = advance(advance, from, corner - from, 0);
+        if (stepped && corner > from + kLeastSplit * dt_s &&
+            corner < t_s + dt_s - kLeastSplit * dt_s) {
+          stepped = Advance(from, corner - from, 0);
           from = corner;
         }
       }
     }
-    if (!stepped || !advance(advance, from, t + dt - from, 0)) {
-      r.failure = Failure(ds, ch, fault_node, fault_t, fault, fault_dt);
-      return r;
+    return stepped && Advance(from, t_s + dt_s - from, 0);
+  }
+
+  // After a step ending at t_s: the highest water surface, the flood front
+  // and the peak inflow.
+  void NoteStep(double t_s) {
+    const std::size_t N = ch_.nodes.size();
+    for (std::size_t i = 0; i < N; ++i) {
+      if (state_.h[i] > highest_ft_) {
+        highest_ft_ = state_.h[i];
+        highest_mile_ = ch_.nodes[i].x_ft / kFeetPerMile;
+        highest_time_h_ = t_s / kSecondsPerHour;
+      }
+    }
+    // A node is reached when its stage has risen, or (a flood too small to
+    // raise the stage much) its flow carries a share of the flood's peak.
+    const double flood_peak = peak_in_ - base_;
+    auto reached = [&](std::size_t i) {
+      return state_.h[i] - start_h_[i] > kFrontRise ||
+             (flood_peak > 0 && state_.Q[i] - base_ > kFrontFlowShare * flood_peak);
+    };
+    while (front_ + 1 < N && reached(front_ + 1)) ++front_;
+    front_ft_.push_back(ch_.nodes[front_].x_ft);
+    peak_in_ = std::max(peak_in_, state_.Q[0]);
+  }
+
+  // The flood has passed by t_s when the inflow has fallen back near the base
+  // flow, the valley holds little of the flood and no section is flooded.
+  bool Passed(double t_s, double rise_s, bool any_flooded) const {
+    const double inflow_rise = peak_in_ - base_;
+    const bool inflow_fallen =
+        state_.Q[0] < peak_in_ && state_.Q[0] - base_ <= kPassedFraction * inflow_rise;
+    const double flood_in = in_total_ - base_ * t_s;
+    const double held = valley_now_ft3() - valley_start_ft3_;
+    return t_s >= rise_s && inflow_fallen && held <= kPassedFraction * flood_in && !any_flooded;
+  }
+
+  std::string FaultMessage(const DamDataSet& ds) const {
+    return Failure(ds, ch_, fault_node_, fault_t_, fault_, fault_dt_);
+  }
+
+  // The highest water surface and the largest Courant number so far.
+  void NoteFigures(DynamicResult& r) const {
+    r.highest_surface_ft = highest_ft_;
+    r.highest_surface_mile = highest_mile_;
+    r.highest_surface_time_h = highest_time_h_;
+    r.max_courant = max_courant_;
+  }
+
+  // The peak inflow (the added base flow extra_cfs taken off), the node with
+  // the most back flow, and the front at every stride-th step.
+  void NoteFlows(DynamicResult& r, double extra_cfs, std::size_t stride) const {
+    r.peak_inflow_cfs = peak_in_ - extra_cfs;
+    const auto most_back = static_cast<std::size_t>(
+        std::max_element(back_flow_.begin(), back_flow_.end()) - back_flow_.begin());
+    r.negative_flow_acre_ft = back_flow_[most_back] / kSquareFeetPerAcre;
+    r.negative_flow_mile = ch_.nodes[most_back].x_ft / kFeetPerMile;
+    for (std::size_t j = 0; j < front_ft_.size(); j += stride) {
+      r.front_mile.push_back(front_ft_[j] / kFeetPerMile);
+    }
+  }
+
+ private:
+  // One interval of h seconds from t0, retried in halves when its iterations
+  // fail, depth halvings deep already.
+  bool Advance(double t0, double h, int depth) {
+    old_ = state_;
+    if (inflow_.reservoir != nullptr) old_.Q[0] = base_ + inflow_.reservoir->StartFlow(h);
+    const StepOutcome o =
+        AdvanceStep(ch_, s_, old_, state_, t0 + h, h, *inflow_.boundary, outlet_, work_);
+    if (o.converged) {
+      Accumulate(h);
+      return true;
+    }
+    state_ = old_;
+    if (depth >= kHalvings) {
+      fault_ = o.fault;
+      fault_node_ = o.worst_node;
+      fault_t_ = t0 + h;
+      fault_dt_ = h;
+      return false;
+    }
+    return Advance(t0, 0.5 * h, depth + 1) && Advance(t0 + 0.5 * h, 0.5 * h, depth + 1);
+  }
+
+  // What an interval of h seconds just taken adds: the water in and out, the
+  // water that flowed back up past each node, the largest Courant number.
+  void Accumulate(double h) {
+    const std::size_t N = ch_.nodes.size();
+    const double th = s_.theta;
+    in_total_ += h * (th * state_.Q[0] + (1 - th) * old_.Q[0]);
+    out_total_ += h * (th * state_.Q[N - 1] + (1 - th) * old_.Q[N - 1]);
+    for (std::size_t i = 0; i < N; ++i) {
+      const double Q = th * state_.Q[i] + (1 - th) * old_.Q[i];
+      if (Q < 0) back_flow_[i] -= h * Q;
+    }
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+      const NodeProps p = PropsAt(ch_.nodes[i], state_.h[i] - ch_.nodes[i].invert_ft);
+      if (!(p.A > 0) || !(p.B > 0)) continue;
+      const double speed = std::fabs(state_.Q[i]) / p.A + std::sqrt(kGravityFeet * p.A / p.B);
+      max_courant_ =
+          std::max(max_courant_, speed * h / (ch_.nodes[i + 1].x_ft - ch_.nodes[i].x_ft));
+    }
+  }
+
+  const Channel& ch_;
+  const SchemeSettings& s_;
+  const Outlet& outlet_;
+  DamInflow& inflow_;
+  double base_;  // cfs
+  FlowState state_, old_;
+  StepWork work_;
+  const std::vector<double> start_h_;
+  double in_total_ = 0, out_total_ = 0;  // ft3, came in at the dam and left at the last node
+  std::vector<double> back_flow_;        // ft3, flowed back up past each node
+  double valley_start_ft3_;
+  double peak_in_;  // cfs, with the base flow
+  double highest_ft_ = -1e300, highest_mile_ = 0, highest_time_h_ = 0;
+  double max_courant_ = 0;
+  std::size_t front_ = 0;                 // the furthest node the flood has reached
+  std::vector<double> front_ft_ = {0.0};  // at the start and after every step
+  std::string fault_;
+  int fault_node_ = 0;
+  double fault_t_ = 0, fault_dt_ = 0;
+};
+
+// Steps of r.time_step_s until the flood has passed the last section or a
+// limit is reached: the time routed, or none with r.failure set when a step
+// failed or left a section dry or not finite.
+std::optional<double> RouteThroughTime(const DamDataSet& ds, const DynamicOptions& options,
+                                       const Channel& ch, double rise_s,
+                                       const TriangularInflow& triangle, ValleyMarch& march,
+                                       SectionTracks& tracks, DynamicResult& r) {
+  const double dt = r.time_step_s;
+  const double routed_limit = RoutedLimit(options);
+  double t = 0;
+  while (r.step_count < kMaxSteps && t < routed_limit - 1e-9) {
+    if (!march.Step(t, dt, triangle)) {
+      r.failure = march.FaultMessage(ds);
+      return std::nullopt;
     }
     t += dt;
     ++r.step_count;
-    note_surface(t);
-    peak_in = std::max(peak_in, state.Q[0]);
+    march.NoteStep(t);
+    const FlowState& state = march.state();
     const SectionTracks::Fault bad = tracks.Record(
         ch, t, dt, state.h, state.Q, static_cast<double>(r.step_count) * dt / kSecondsPerHour);
     if (bad.node >= 0) {
       r.failure = Failure(ds, ch, bad.node, t,
                           bad.finite ? "a negative depth" : "a value that is not finite", dt);
-      return r;
+      return std::nullopt;
     }
-    const bool any_flooded = tracks.AnyFlooded();
-    // The flood has passed when the inflow has fallen back near the base
-    // flow, the valley holds little of the flood and no section is flooded.
-    const double inflow_rise = peak_in - base;
-    const bool inflow_fallen =
-        state.Q[0] < peak_in && state.Q[0] - base <= kPassedFraction * inflow_rise;
-    const double flood_in = in_total - base * t;
-    const double held = ValleyVolume(ch, state) - V_start;
-    if (t >= rise && inflow_fallen && held <= kPassedFraction * flood_in && !any_flooded) {
+    if (march.Passed(t, rise_s, tracks.AnyFlooded())) {
       r.flood_passed = true;
       break;
     }
   }
   r.routed_h = t / kSecondsPerHour;
   r.step_limit_reached = !r.flood_passed && !(options.max_routed_h > 0 && t >= routed_limit - 1e-9);
+  return t;
+}
 
-  // The water of reservoir and valley at the start and the end against what
-  // came in and went out: the pool's storage (or the triangle's own volume)
-  // and the valley's storage from their stages.
-  VolumeAccount& v = r.volumes;
-  if (reservoir != nullptr) {
+// The water of reservoir and valley at the start and the end t_s against
+// what came in and went out: the pool's storage (or the triangle's own
+// volume) and the valley's storage from their stages.
+VolumeAccount AccountVolumes(const DamDataSet& ds, const BreachParameters& bp,
+                             const DamInflow& inflow, const TriangularInflow& triangle,
+                             const ValleyMarch& march, double t_s) {
+  VolumeAccount v;
+  if (const ReservoirBreachInflow* reservoir = inflow.reservoir; reservoir != nullptr) {
     v.reservoir_start_acre_ft = reservoir->storage().Volume(bp.HDE) / kSquareFeetPerAcre;
     v.reservoir_end_acre_ft =
         reservoir->storage().Volume(reservoir->pool_ft()) / kSquareFeetPerAcre;
   } else {
     v.reservoir_start_acre_ft = ds.VOL;
-    v.reservoir_end_acre_ft = ds.VOL - triangle.CarriedBy(t) / kSquareFeetPerAcre;
+    v.reservoir_end_acre_ft = ds.VOL - triangle.CarriedBy(t_s) / kSquareFeetPerAcre;
   }
-  v.valley_start_acre_ft = V_start / kSquareFeetPerAcre;
-  v.valley_end_acre_ft = ValleyVolume(ch, state) / kSquareFeetPerAcre;
-  v.entered_acre_ft = base * t / kSquareFeetPerAcre;
-  v.left_acre_ft = out_total / kSquareFeetPerAcre;
+  v.valley_start_acre_ft = march.valley_start_ft3() / kSquareFeetPerAcre;
+  v.valley_end_acre_ft = march.valley_now_ft3() / kSquareFeetPerAcre;
+  v.entered_acre_ft = march.base_cfs() * t_s / kSquareFeetPerAcre;
+  v.left_acre_ft = march.left_ft3() / kSquareFeetPerAcre;
+  return v;
+}
+
+// The flood volume released and what the account misses of it, in percent.
+void NoteBalance(DynamicResult& r) {
+  const VolumeAccount& v = r.volumes;
   r.released_acre_ft = v.reservoir_start_acre_ft - v.reservoir_end_acre_ft;
   if (r.released_acre_ft > 0) {
     const double before = v.reservoir_start_acre_ft + v.valley_start_acre_ft + v.entered_acre_ft;
     const double after = v.reservoir_end_acre_ft + v.valley_end_acre_ft + v.left_acre_ft;
     r.volume_balance_percent = 100.0 * (before - after) / r.released_acre_ft;
   }
-  r.peak_inflow_cfs = peak_in - extra;
-  const auto most_back = static_cast<std::size_t>(
-      std::max_element(back_flow.begin(), back_flow.end()) - back_flow.begin());
-  r.negative_flow_acre_ft = back_flow[most_back] / kSquareFeetPerAcre;
-  r.negative_flow_mile = ch.nodes[most_back].x_ft / kFeetPerMile;
+}
 
-  const std::size_t every = tracks.Fill(ch, extra, r);
-  r.report_step_h = static_cast<double>(every) * dt / kSecondsPerHour;
-  for (std::size_t j = 0; j < front_ft.size(); j += every) {
-    r.front_mile.push_back(front_ft[j] / kFeetPerMile);
+// The routing with a least base flow of this fraction of the expected peak.
+DynamicResult RouteWithBaseFlow(const DamDataSet& ds, const DynamicOptions& options,
+                                double base_fraction) {
+  DynamicResult r;
+  r.inflow = options.inflow;
+  r.scheme = DynamicScheme::kImplicit;
+  const BreachParameters bp = RoutedBreach(ds);
+  const double rise = bp.TFM * kSecondsPerMinute;
+  const Channel ch = BuildChannel(ds, LongestSubreach(options, rise));
+  r.node_count = static_cast<int>(ch.nodes.size());
+  if (ch.section_node.size() < 2) {
+    r.failure = "dynamic routing needs at least two cross sections";
+    return r;
   }
+  const TriangularInflow triangle =
+      ClassicTriangle(ds.TFM, ds.VOL, options.classic_peak_cfs, ds.QO);
+  const double QO = std::max(0.0, static_cast<double>(ds.QO));
+  Outlet outlet;
+  outlet.slope = OutletSlope(ch);
+  const StartProfile start =
+      SteadyStart(ch, options.scheme, outlet, QO,
+                  std::max({QO, base_fraction * ExpectedPeak(options, bp), kLeastBase}), bp.HDE);
+  r.start_pool_ft = bp.HDE;
+  r.base_flow_cfs = start.base_cfs;
+  r.added_base_flow_cfs = start.extra_cfs;
+  DamInflow inflow = MakeDamInflow(options, triangle, bp, start.base_cfs);
+  r.time_step_s = RoutingStep(options, rise);
+
+  SectionTracks tracks(ds, ch, start.state.h, start.state.Q, start.offsets_ft, 0.0);
+  ValleyMarch march(ch, options.scheme, outlet, inflow, start);
+  const std::optional<double> t =
+      RouteThroughTime(ds, options, ch, rise, triangle, march, tracks, r);
+  march.NoteFigures(r);
+  if (!t) return r;
+
+  r.volumes = AccountVolumes(ds, bp, inflow, triangle, march, *t);
+  NoteBalance(r);
+  const std::size_t every = tracks.Fill(ch, start.extra_cfs, r);
+  r.report_step_h = static_cast<double>(every) * r.time_step_s / kSecondsPerHour;
+  march.NoteFlows(r, start.extra_cfs, every);
   r.ok = true;
   return r;
 }
-
 }  // namespace
 
 DynamicResult ComputeDynamicFlood(const DamDataSet& ds, const DynamicOptions& options) {
