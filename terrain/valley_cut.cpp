@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "core/units.h"
@@ -377,13 +378,17 @@ std::vector<double> Decimated(const std::vector<double>& values, std::size_t ste
   return kept;
 }
 
-}  // namespace
+// What every step of a cut reads: the terrain, the options, their units and
+// the terrain's smaller cell side (horizontal units).
+struct CutInputs {
+  const Dem& dem;
+  const CutOptions& options;
+  Units u;
+  double cell;
+};
 
-bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::string* error) {
-  *cut = ValleyCut();
-  const Units u{dem.horizontal_unit_m(), dem.vertical_unit_m()};
-  const double cell = std::min(dem.frame().dx, dem.frame().dy);
-  std::vector<Warning>& notices = cut->notices;
+// The options every cut needs, given and in range.
+bool CheckCutOptions(const CutOptions& options, std::string* error) {
   if (std::isnan(options.pool_m)) {
     *error = "give the pool elevation at which the dam breaches: --pool ELEV";
     return false;
@@ -392,251 +397,398 @@ bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::s
     *error = "--levels " + std::to_string(options.levels) + ": a section has 2 to 8 levels";
     return false;
   }
-  const double pool = options.pool_m / u.v_m;
+  return true;
+}
 
-  // The river line.
-  Polyline river;
-  double smoothing = kSmoothingCells;
-  if (options.from_dam) {
-    double length = options.trace_length_m / u.h_m;
-    if (length <= 0) {
-      length = !options.stations_m.empty() ? options.stations_m.back() / u.h_m * 1.02
-                                           : kDefaultTraceMiles * kMetresPerMile / u.h_m;
-    }
-    std::vector<Point> path;
-    if (!TraceFlowPath(dem, options.dam_point, length, &path, error, &notices)) return false;
-    if (path.size() < 3) {
-      *error = "--from-dam: no path runs downhill from the dam";
-      return false;
-    }
-    river = Polyline(path);
-    smoothing = kTracedSmoothingCells;
-  } else if (!RiverLineFromFile(dem, options, &river, &notices, error)) {
+// The river line traced downhill from the dam point, as far as asked, or a
+// little past the last station, or a default length.
+bool TracedRiverLine(const CutInputs& in, Polyline* river, std::vector<Warning>* notices,
+                     std::string* error) {
+  const CutOptions& options = in.options;
+  double length = options.trace_length_m / in.u.h_m;
+  if (length <= 0) {
+    length = !options.stations_m.empty() ? options.stations_m.back() / in.u.h_m * 1.02
+                                         : kDefaultTraceMiles * kMetresPerMile / in.u.h_m;
+  }
+  std::vector<Point> path;
+  if (!TraceFlowPath(in.dem, options.dam_point, length, &path, error, notices)) return false;
+  if (path.size() < 3) {
+    *error = "--from-dam: no path runs downhill from the dam";
     return false;
   }
-  river = river.Smoothed(cell, smoothing * cell);
-  {
-    Profile along;
-    if (!SampleAlong(dem, river.points(), cell, &along, error)) return false;
-    const std::size_t hole = FirstWithoutGround(along);
-    if (hole < along.z.size()) {
-      *error = "the river line leaves the terrain or crosses cells without ground at river mile " +
-               Figure(u.miles(along.station[hole]), 3);
-      return false;
-    }
-  }
+  *river = Polyline(path);
+  return true;
+}
 
-  // The cut lines.
-  std::vector<Plan> plans;
-  if (!options.cut_lines_path.empty()) {
-    if (!DrawnPlans(dem, options, river, &plans, error)) return false;
+// The river line, traced or read from its file, smoothed, with ground under
+// it all along.
+bool RiverLine(const CutInputs& in, Polyline* river, std::vector<Warning>* notices,
+               std::string* error) {
+  double smoothing = kSmoothingCells;
+  if (in.options.from_dam) {
+    if (!TracedRiverLine(in, river, notices, error)) return false;
+    smoothing = kTracedSmoothingCells;
+  } else if (!RiverLineFromFile(in.dem, in.options, river, notices, error)) {
+    return false;
+  }
+  *river = river->Smoothed(in.cell, smoothing * in.cell);
+  Profile along;
+  if (!SampleAlong(in.dem, river->points(), in.cell, &along, error)) return false;
+  const std::size_t hole = FirstWithoutGround(along);
+  if (hole < along.z.size()) {
+    *error = "the river line leaves the terrain or crosses cells without ground at river mile " +
+             Figure(in.u.miles(along.station[hole]), 3);
+    return false;
+  }
+  return true;
+}
+
+// The plans of the cut lines: those drawn by the user, or one square to the
+// river line at each station (its reaches still to find).
+bool CutLinePlans(const CutInputs& in, const Polyline& river, std::vector<Plan>* plans,
+                  std::vector<Warning>* notices, std::string* error) {
+  if (!in.options.cut_lines_path.empty()) {
+    if (!DrawnPlans(in.dem, in.options, river, plans, error)) return false;
   } else {
     std::vector<double> stations;
-    if (!Stations(options, river.length(), u, &stations, &notices, error)) return false;
+    if (!Stations(in.options, river.length(), in.u, &stations, notices, error)) return false;
     for (double s : stations) {
       Plan plan;
       plan.station = s;
       plan.centre = river.PointAt(s);
       const Point t = river.DirectionAt(s);
       plan.left = {-t.y, t.x};
-      plans.push_back(plan);
+      plans->push_back(plan);
     }
   }
-  if (plans.empty()) {
+  if (plans->empty()) {
     *error = "no cross section to cut";
     return false;
   }
+  return true;
+}
+
+// The pool's height above the ground at the dam, which it must be above.
+bool DamHeight(const CutInputs& in, const Plan& dam, double pool, double* height,
+               std::string* error) {
   bool failed = false;
-  const double dam_ground = GroundAt(dem, plans[0].centre, error, &failed);
+  const double dam_ground = GroundAt(in.dem, dam.centre, error, &failed);
   if (failed) return false;
   if (pool <= dam_ground) {
-    *error = "--pool " + Figure(u.feet_v(pool)) + " ft is not above the ground at the dam (" +
-             Figure(u.feet_v(dam_ground)) + " ft)";
+    *error = "--pool " + Figure(in.u.feet_v(pool)) + " ft is not above the ground at the dam (" +
+             Figure(in.u.feet_v(dam_ground)) + " ft)";
     return false;
   }
-  if (options.cut_lines_path.empty()) {
-    const double height = pool - dam_ground;
-    const double cap = kMostSideMetres / u.h_m;
-    const double top_height = options.top_m > 0 ? options.top_m / u.v_m : 1.5 * height;
-    for (Plan& plan : plans) {
-      if (options.width_m > 0) {
-        plan.left_reach = plan.right_reach = 0.5 * options.width_m / u.h_m;
-        continue;
-      }
-      const double ground = GroundAt(dem, plan.centre, error, &failed);
-      if (failed) return false;
-      for (int side : {1, -1}) {
-        const Point d{side * plan.left.x, side * plan.left.y};
-        double reach = 0, top_reach = 0;
-        bool rose = false, rose_top = false;
-        if (!ReachToLevel(dem, plan.centre, d, ground + height, cap, &reach, &rose, error) ||
-            !ReachToLevel(dem, plan.centre, d, ground + top_height, cap, &top_reach, &rose_top,
-                          error)) {
-          return false;
-        }
-        double chosen = std::max(rose ? 2 * reach : reach, top_reach + 2 * cell);
-        // Never past the last ground met going out, nor the cap.
-        double last = 0;
-        bool any = false;
-        if (!ReachToLevel(dem, plan.centre, d, std::numeric_limits<double>::infinity(),
-                          std::min(cap, chosen), &last, &any, error)) {
-          return false;
-        }
-        chosen = std::min(chosen, last);
-        (side > 0 ? plan.left_reach : plan.right_reach) = chosen;
-      }
+  *height = pool - dam_ground;
+  return true;
+}
+
+// How far one half of a default cut line reaches towards side (1: the left
+// bank): twice as far as the ground takes to rise to rim (as far as it goes
+// when it never does), and two cells past where it rises to top; never past
+// the last ground met going out, nor the cap.
+bool HalfReach(const CutInputs& in, const Plan& plan, int side, double rim, double top, double cap,
+               double* chosen, std::string* error) {
+  const Point d{side * plan.left.x, side * plan.left.y};
+  double reach = 0, top_reach = 0;
+  bool rose = false, rose_top = false;
+  if (!ReachToLevel(in.dem, plan.centre, d, rim, cap, &reach, &rose, error) ||
+      !ReachToLevel(in.dem, plan.centre, d, top, cap, &top_reach, &rose_top, error)) {
+    return false;
+  }
+  *chosen = std::max(rose ? 2 * reach : reach, top_reach + 2 * in.cell);
+  double last = 0;
+  bool any = false;
+  if (!ReachToLevel(in.dem, plan.centre, d, std::numeric_limits<double>::infinity(),
+                    std::min(cap, *chosen), &last, &any, error)) {
+    return false;
+  }
+  *chosen = std::min(*chosen, last);
+  return true;
+}
+
+// The reaches of the default cut lines, for a dam height above the ground:
+// half the width given each side, or read from the terrain.
+bool ReachOut(const CutInputs& in, double height, std::vector<Plan>* plans, std::string* error) {
+  const CutOptions& options = in.options;
+  const double cap = kMostSideMetres / in.u.h_m;
+  const double top_height = options.top_m > 0 ? options.top_m / in.u.v_m : 1.5 * height;
+  for (Plan& plan : *plans) {
+    if (options.width_m > 0) {
+      plan.left_reach = plan.right_reach = 0.5 * options.width_m / in.u.h_m;
+      continue;
     }
-    std::vector<int> meanders;
-    if (!ShortenAtRiver(dem, river, &plans, &meanders, error)) return false;
-    const std::vector<int> shortened = ShortenCrossings(&plans);
-    if (!shortened.empty()) {
-      notices.push_back({"cut_lines_shortened",
-                         WarningLevel::kNotice,
-                         {},
-                         "The cut lines of sections " + SectionList(shortened) +
-                             " were shortened where they would have crossed a neighbour.",
-                         ""});
-    }
-    if (!meanders.empty()) {
-      notices.push_back({"cut_lines_shortened",
-                         WarningLevel::kNotice,
-                         {},
-                         "The cut lines of sections " + SectionList(meanders) +
-                             " were shortened at the divide before they would have crossed the "
-                             "river line again.",
-                         ""});
+    bool failed = false;
+    const double ground = GroundAt(in.dem, plan.centre, error, &failed);
+    if (failed) return false;
+    for (int side : {1, -1}) {
+      double& reach = side > 0 ? plan.left_reach : plan.right_reach;
+      if (!HalfReach(in, plan, side, ground + height, ground + top_height, cap, &reach, error)) {
+        return false;
+      }
     }
   }
+  return true;
+}
 
-  // The sections.
+Warning ShortenedNotice(const std::vector<int>& sections, const std::string& where) {
+  return {"cut_lines_shortened",
+          WarningLevel::kNotice,
+          {},
+          "The cut lines of sections " + SectionList(sections) + " were shortened " + where + ".",
+          ""};
+}
+
+// The default cut lines shortened where they would reach the river line
+// again or cross a neighbour, with a notice of each.
+bool ShortenCutLines(const CutInputs& in, const Polyline& river, std::vector<Plan>* plans,
+                     std::vector<Warning>* notices, std::string* error) {
+  std::vector<int> meanders;
+  if (!ShortenAtRiver(in.dem, river, plans, &meanders, error)) return false;
+  const std::vector<int> shortened = ShortenCrossings(plans);
+  if (!shortened.empty()) {
+    notices->push_back(ShortenedNotice(shortened, "where they would have crossed a neighbour"));
+  }
+  if (!meanders.empty()) {
+    notices->push_back(ShortenedNotice(
+        meanders, "at the divide before they would have crossed the river line again"));
+  }
+  return true;
+}
+
+// The ground along every cut line with its channel point; the top level's
+// height above each invert; the sections whose lines end below it.
+struct SectionGrounds {
+  std::vector<Profile> profiles;
+  double top_height = 0;  // vertical units
+  std::vector<int> short_sections;
+};
+
+// The ground along the cut line of a section, with ground all along.
+bool CutProfile(const CutInputs& in, const Plan& plan, const std::string& name, Profile* profile,
+                std::string* error) {
+  if (!SampleAlong(in.dem, plan.line(), 0.5 * in.cell, profile, error)) return false;
+  const std::size_t hole = FirstWithoutGround(*profile);
+  if (hole < profile->z.size()) {
+    *error = name + ": the cut line leaves the terrain or crosses cells without ground " +
+             Figure(in.u.feet_h(profile->station[hole]), 0) + " ft from its left end";
+    return false;
+  }
+  profile->channel = ChannelIndex(*profile, plan.crossing());
+  return true;
+}
+
+// The grounds of all sections, the pool above the dam's invert (in feet in
+// *dam_invert_ft) and the top level the dam's height and a half unless given.
+bool SectionProfiles(const CutInputs& in, const std::vector<Plan>& plans, double pool,
+                     SectionGrounds* grounds, double* dam_invert_ft, std::string* error) {
+  grounds->top_height = in.options.top_m / in.u.v_m;
+  grounds->profiles.resize(plans.size());
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    Profile& profile = grounds->profiles[i];
+    if (!CutProfile(in, plans[i], "section " + std::to_string(number), &profile, error)) {
+      return false;
+    }
+    const double invert = profile.z[profile.channel];
+    if (i == 0) {
+      *dam_invert_ft = in.u.feet_v(invert);
+      if (pool <= invert) {
+        *error = "--pool " + Figure(in.u.feet_v(pool)) + " ft is not above the dam's invert (" +
+                 Figure(in.u.feet_v(invert)) + " ft)";
+        return false;
+      }
+      if (grounds->top_height <= 0) grounds->top_height = 1.5 * (pool - invert);
+    }
+    const double top = invert + grounds->top_height;
+    if (profile.z.front() < top || profile.z.back() < top) {
+      grounds->short_sections.push_back(number);
+    }
+  }
+  return true;
+}
+
+// Manning n of the level measured at elevation measured: the mean of the
+// land-cover classes' n (classes: one per profile point) over the wetted
+// length, the channel's class when nothing is wet.
+bool LevelManningN(const CutInputs& in, const Profile& profile, const std::vector<int>& classes,
+                   double measured, const std::string& name, double* manning_n,
+                   std::string* error) {
+  const CutOptions& options = in.options;
+  auto wetted = WettedLengths(profile, measured);
+  if (wetted.empty()) wetted.emplace_back(profile.channel, 1.0);
+  double sum = 0, length = 0;
+  for (const auto& [k, wet] : wetted) {
+    const auto n = options.n_table.find(classes[k]);
+    if (n == options.n_table.end()) {
+      *error = name + ": land-cover class " +
+               (classes[k] < 0 ? std::string("(none: outside the land cover or NoData)")
+                               : std::to_string(classes[k])) +
+               " at " + Figure(in.u.feet_h(profile.station[k]), 0) +
+               " ft from the left end is not in " + options.n_table_name;
+      return false;
+    }
+    sum += n->second * wet;
+    length += wet;
+  }
+  *manning_n = sum / length;
+  return true;
+}
+
+// The levels every section is cut at, in the terrain's vertical units.
+struct LevelPlan {
+  std::vector<double> depths;  // above each invert; 0: the invert itself
+  double top_height = 0;       // of the top level above each invert
+  double allowance = 0;        // above the invert, where the bottom's widths are read
+};
+
+// A section at its levels: the widths of each (the bottom's read as
+// BottomWidths reads them), Manning n from the land cover when there is one,
+// and the ground for the check sheet.
+bool CutSectionAt(const CutInputs& in, const Plan& plan, int number, const Profile& profile,
+                  const LevelPlan& levels, const LandCover* cover, CutSection* section,
+                  std::string* error) {
+  const Units& u = in.u;
+  const std::string name = "section " + std::to_string(number);
+  const double invert = profile.z[profile.channel];
+  const double top = invert + levels.top_height;
+  const double allowance = levels.allowance;
+  section->section = number;
+  section->river_mile = u.miles(plan.station);
+  section->invert_ft = u.feet_v(invert);
+  std::vector<int> classes;
+  if (cover != nullptr && !cover->ClassesAt(profile.where, &classes, error)) return false;
+  for (double d : levels.depths) {
+    const double h = d == 0 ? invert : invert + d;
+    const double measured = h == invert ? h + allowance : h;
+    const LevelWidth w =
+        h == invert ? BottomWidths(profile, invert, allowance, top) : WidthsAt(profile, measured);
+    CutLevel level{u.feet_v(h), u.feet_h(w.active), u.feet_h(w.inactive), in.options.manning_n};
+    if (cover != nullptr &&
+        !LevelManningN(in, profile, classes, measured, name, &level.manning_n, error)) {
+      return false;
+    }
+    section->levels.push_back(level);
+  }
+  const std::size_t step = std::max<std::size_t>(1, profile.z.size() / kSheetPoints);
+  for (double s : Decimated(profile.station, step)) section->station_ft.push_back(u.feet_h(s));
+  for (double z : Decimated(profile.z, step)) section->ground_ft.push_back(u.feet_v(z));
+  section->river_station_ft = u.feet_h(plan.crossing());
+  return true;
+}
+
+// The cut line of a section for the geometry file.
+CutLine CutLineOf(const CutSection& section, const Plan& plan) {
+  CutLine line;
+  line.section = section.section;
+  line.river_mile = section.river_mile;
+  line.line = plan.line();
+  line.invert_ft = section.invert_ft;
+  for (const CutLevel& level : section.levels) {
+    line.level_elevations_ft.push_back(level.elevation_ft);
+  }
+  return line;
+}
+
+// Every section at the levels placed across all of them, and its cut line.
+bool CutSections(const CutInputs& in, const std::vector<Plan>& plans, const SectionGrounds& grounds,
+                 const LandCover* cover, ValleyCut* cut, std::string* error) {
+  LevelPlan levels;
+  levels.top_height = grounds.top_height;
+  levels.allowance = kBottomAllowanceFt * kMetresPerFoot / in.u.v_m;
+  std::vector<LevelGround> ground;
+  for (const Profile& profile : grounds.profiles) {
+    ground.push_back({&profile, profile.z[profile.channel]});
+  }
+  levels.depths = PlaceLevelDepths(ground, levels.top_height, in.options.levels, levels.allowance);
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    CutSection section;
+    if (!CutSectionAt(in, plans[i], static_cast<int>(i) + 1, grounds.profiles[i], levels, cover,
+                      &section, error)) {
+      return false;
+    }
+    cut->sections.push_back(section);
+    cut->geometry.cut_lines.push_back(CutLineOf(section, plans[i]));
+  }
+  if (!grounds.short_sections.empty()) {
+    cut->notices.push_back(
+        {"cut_lines_short",
+         WarningLevel::kWarning,
+         {},
+         "The cut lines of sections " + SectionList(grounds.short_sections) +
+             " end on ground below their top level: the widths stop at the lines' "
+             "ends; give --width or a lower --top.",
+         ""});
+  }
+  return true;
+}
+
+// The reservoir behind the dam's cut line at the pool; the water may not
+// reach the river line below the dam, down to the next section.
+bool CutReservoir(const CutInputs& in, const Polyline& river, const std::vector<Plan>& plans,
+                  double pool, ValleyCut* cut, std::string* error) {
+  std::vector<Point> downstream;
+  const double below = plans.size() > 1 ? plans[1].station : river.length();
+  for (double s = 3 * in.cell; s <= below; s += in.cell) downstream.push_back(river.PointAt(s));
+  if (!MeasureReservoir(in.dem, plans[0].line(), plans[0].centre, river.DirectionAt(0), pool,
+                        downstream, &cut->reservoir, error)) {
+    return false;
+  }
+  for (const Warning& w : cut->reservoir.warnings) cut->notices.push_back(w);
+  return true;
+}
+
+// What the geometry file holds besides the cut lines.
+void FillGeometry(const CutInputs& in, const Polyline& river, double pool, ValleyCut* cut) {
+  ValleyGeometry& g = cut->geometry;
+  g.terrain_path = in.dem.path();
+  g.crs_wkt = in.dem.crs_wkt();
+  g.horizontal_unit_m = in.u.h_m;
+  g.vertical_unit_m = in.u.v_m;
+  g.river_line = river.points();
+  for (double s : river.along()) g.river_line_miles.push_back(in.u.miles(s));
+  g.pool_elevation_ft = in.u.feet_v(pool);
+  if (cut->reservoir.held) {
+    g.reservoir_outline = cut->reservoir.outline;
+    g.stage_storage = cut->reservoir.stage_storage;
+  }
+}
+
+}  // namespace
+
+bool CutValley(const Dem& dem, const CutOptions& options, ValleyCut* cut, std::string* error) {
+  *cut = ValleyCut();
+  const CutInputs in{dem,
+                     options,
+                     {dem.horizontal_unit_m(), dem.vertical_unit_m()},
+                     std::min(dem.frame().dx, dem.frame().dy)};
+  if (!CheckCutOptions(options, error)) return false;
+  const double pool = options.pool_m / in.u.v_m;
+  Polyline river;
+  std::vector<Plan> plans;
+  double height = 0;
+  if (!RiverLine(in, &river, &cut->notices, error) ||
+      !CutLinePlans(in, river, &plans, &cut->notices, error) ||
+      !DamHeight(in, plans[0], pool, &height, error)) {
+    return false;
+  }
+  if (options.cut_lines_path.empty() &&
+      (!ReachOut(in, height, &plans, error) ||
+       !ShortenCutLines(in, river, &plans, &cut->notices, error))) {
+    return false;
+  }
   std::unique_ptr<LandCover> cover;
   if (!options.landcover_path.empty()) {
     cover = LandCover::Open(options.landcover_path, dem.crs_wkt(), error);
     if (cover == nullptr) return false;
   }
-  std::vector<int> short_sections;
-  double top_height = options.top_m / u.v_m;
-  std::vector<Profile> profiles(plans.size());
-  for (std::size_t i = 0; i < plans.size(); ++i) {
-    const Plan& plan = plans[i];
-    const int number = static_cast<int>(i) + 1;
-    const std::string name = "section " + std::to_string(number);
-    Profile& profile = profiles[i];
-    if (!SampleAlong(dem, plan.line(), 0.5 * cell, &profile, error)) return false;
-    const std::size_t hole = FirstWithoutGround(profile);
-    if (hole < profile.z.size()) {
-      *error = name + ": the cut line leaves the terrain or crosses cells without ground " +
-               Figure(u.feet_h(profile.station[hole]), 0) + " ft from its left end";
-      return false;
-    }
-    profile.channel = ChannelIndex(profile, plan.crossing());
-    const double invert = profile.z[profile.channel];
-    if (i == 0) {
-      cut->dam_invert_ft = u.feet_v(invert);
-      if (pool <= invert) {
-        *error = "--pool " + Figure(u.feet_v(pool)) + " ft is not above the dam's invert (" +
-                 Figure(u.feet_v(invert)) + " ft)";
-        return false;
-      }
-      if (top_height <= 0) top_height = 1.5 * (pool - invert);
-    }
-    const double top = invert + top_height;
-    if (profile.z.front() < top || profile.z.back() < top) short_sections.push_back(number);
-  }
-  const double allowance = kBottomAllowanceFt * kMetresPerFoot / u.v_m;
-  std::vector<LevelGround> ground;
-  for (const Profile& profile : profiles) ground.push_back({&profile, profile.z[profile.channel]});
-  const std::vector<double> depths =
-      PlaceLevelDepths(ground, top_height, options.levels, allowance);
-  for (std::size_t i = 0; i < plans.size(); ++i) {
-    const Plan& plan = plans[i];
-    const int number = static_cast<int>(i) + 1;
-    const std::string name = "section " + std::to_string(number);
-    const Profile& profile = profiles[i];
-    const double invert = profile.z[profile.channel];
-    const double top = invert + top_height;
-    std::vector<double> levels;
-    for (double d : depths) levels.push_back(d == 0 ? invert : invert + d);
-
-    CutSection section;
-    section.section = number;
-    section.river_mile = u.miles(plan.station);
-    section.invert_ft = u.feet_v(invert);
-    std::vector<int> classes;
-    if (cover != nullptr && !cover->ClassesAt(profile.where, &classes, error)) return false;
-    for (double h : levels) {
-      const double measured = h == invert ? h + allowance : h;
-      const LevelWidth w =
-          h == invert ? BottomWidths(profile, invert, allowance, top) : WidthsAt(profile, measured);
-      CutLevel level{u.feet_v(h), u.feet_h(w.active), u.feet_h(w.inactive), options.manning_n};
-      if (cover != nullptr) {
-        auto wetted = WettedLengths(profile, measured);
-        if (wetted.empty()) wetted.emplace_back(profile.channel, 1.0);
-        double sum = 0, length = 0;
-        for (const auto& [k, wet] : wetted) {
-          const auto n = options.n_table.find(classes[k]);
-          if (n == options.n_table.end()) {
-            *error = name + ": land-cover class " +
-                     (classes[k] < 0 ? std::string("(none: outside the land cover or NoData)")
-                                     : std::to_string(classes[k])) +
-                     " at " + Figure(u.feet_h(profile.station[k]), 0) +
-                     " ft from the left end is not in " + options.n_table_name;
-            return false;
-          }
-          sum += n->second * wet;
-          length += wet;
-        }
-        level.manning_n = sum / length;
-      }
-      section.levels.push_back(level);
-    }
-    const std::size_t step = std::max<std::size_t>(1, profile.z.size() / kSheetPoints);
-    for (double s : Decimated(profile.station, step)) section.station_ft.push_back(u.feet_h(s));
-    for (double z : Decimated(profile.z, step)) section.ground_ft.push_back(u.feet_v(z));
-    section.river_station_ft = u.feet_h(plan.crossing());
-    cut->sections.push_back(section);
-
-    CutLine line;
-    line.section = number;
-    line.river_mile = section.river_mile;
-    line.line = plan.line();
-    line.invert_ft = section.invert_ft;
-    for (const CutLevel& level : section.levels)
-      line.level_elevations_ft.push_back(level.elevation_ft);
-    cut->geometry.cut_lines.push_back(line);
-  }
-  if (!short_sections.empty()) {
-    notices.push_back({"cut_lines_short",
-                       WarningLevel::kWarning,
-                       {},
-                       "The cut lines of sections " + SectionList(short_sections) +
-                           " end on ground below their top level: the widths stop at the lines' "
-                           "ends; give --width or a lower --top.",
-                       ""});
-  }
-
-  // The reservoir.
-  std::vector<Point> downstream;
-  const double below = plans.size() > 1 ? plans[1].station : river.length();
-  for (double s = 3 * cell; s <= below; s += cell) downstream.push_back(river.PointAt(s));
-  if (!MeasureReservoir(dem, plans[0].line(), plans[0].centre, river.DirectionAt(0), pool,
-                        downstream, &cut->reservoir, error)) {
+  SectionGrounds grounds;
+  if (!SectionProfiles(in, plans, pool, &grounds, &cut->dam_invert_ft, error) ||
+      !CutSections(in, plans, grounds, cover.get(), cut, error) ||
+      !CutReservoir(in, river, plans, pool, cut, error)) {
     return false;
   }
-  for (const Warning& w : cut->reservoir.warnings) notices.push_back(w);
-
-  ValleyGeometry& g = cut->geometry;
-  g.terrain_path = dem.path();
-  g.crs_wkt = dem.crs_wkt();
-  g.horizontal_unit_m = u.h_m;
-  g.vertical_unit_m = u.v_m;
-  g.river_line = river.points();
-  for (double s : river.along()) g.river_line_miles.push_back(u.miles(s));
-  g.pool_elevation_ft = u.feet_v(pool);
-  if (cut->reservoir.held) {
-    g.reservoir_outline = cut->reservoir.outline;
-    g.stage_storage = cut->reservoir.stage_storage;
-  }
+  FillGeometry(in, river, pool, cut);
   return true;
 }
 
