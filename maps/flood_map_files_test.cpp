@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/scratch_test_support.h"
+#include "maps/map_grid_values.h"
 #include "maps/maps_test_support.h"
 #include "terrain/gdal_support.h"
 
@@ -160,6 +161,41 @@ TEST_F(FloodMapFilesTest, GridsAreCloudOptimisedOnTheTerrainsGrid) {
     EXPECT_EQ(nodata, std::string(name) == "hazard.tif" ? 0.0 : kGridNoData);
     EXPECT_EQ(grid->GetRasterXSize(), 600);
     EXPECT_EQ(grid->GetRasterYSize(), 200);
+  }
+}
+
+// A script's read-back of the grids: the frame as written, a depth in every
+// wet cell and none elsewhere, the hazard's dry cells (its NoData 0) as NaN
+// like the depth's; a file that is not a grid is named.
+TEST_F(FloodMapFilesTest, GridsReadBackWithTheirFrameAndNoDataAsNaN) {
+  std::string error;
+  const auto depth = ReadMapGridValues(File("depth.tif"), error);
+  const auto hazard = ReadMapGridValues(File("hazard.tif"), error);
+  ASSERT_TRUE(depth && hazard) << error;
+  const terrain::GridFrame& f = valley.ground.frame;
+  EXPECT_EQ(depth->frame.x0, f.x0);
+  EXPECT_EQ(depth->frame.y0, f.y0);
+  EXPECT_EQ(depth->frame.dx, f.dx);
+  EXPECT_EQ(depth->frame.dy, f.dy);
+  EXPECT_EQ(depth->frame.cols, f.cols);
+  EXPECT_EQ(depth->frame.rows, f.rows);
+  ASSERT_EQ(depth->cells.size(),
+            static_cast<std::size_t>(f.cols) * static_cast<std::size_t>(f.rows));
+  std::int64_t wet = 0;
+  for (std::size_t k = 0; k < depth->cells.size(); ++k) {
+    const bool has_depth = !std::isnan(depth->cells[k]);
+    wet += has_depth ? 1 : 0;
+    if (has_depth) {
+      EXPECT_GE(depth->cells[k], 0.0f) << k;
+    }
+    EXPECT_EQ(has_depth, !std::isnan(hazard->cells[k])) << k;
+  }
+  EXPECT_GT(wet, 0);
+  EXPECT_EQ(wet, result->summary.wet_cells);
+
+  for (const std::string& path : {File("extent.geojson"), File("missing.tif")}) {
+    EXPECT_FALSE(ReadMapGridValues(path, error)) << path;
+    EXPECT_EQ(error.rfind(path + ": cannot be opened as a grid", 0), 0u) << error;
   }
 }
 

@@ -232,35 +232,9 @@ bool Writer::WriteBatchEnsemble() {
   return plan_.ensemble_plots_dir.empty() || WriteEnsembleChartsTo(plan_.ensemble_plots_dir);
 }
 
-// The flood maps of every answer computed, each figure of the report also
-// as a PNG beside its grids; the sections too short are told.
 bool Writer::WriteMaps() {
-  maps::MapRequest request = MapRequestOf(plan_);
-  if (request.geometry_path.empty()) {
-    request.geometry_path = terrain::GeometryPathFor(study_.data_set_path);
-  }
-  const EnsembleResult* ensemble = study_.ensemble ? &*study_.ensemble : nullptr;
-  std::string error;
-  auto map = maps::MapStudyAnswers(request, study_.classic, Routed(), ensemble, error);
-  if (!map) {
-    err_ << prefix_ << "cannot write the flood maps: " << error << "\n";
-    return false;
-  }
-  for (const Warning& w : map->warnings) err_ << prefix_ << w.sentence << "\n";
-  for (maps::MapAnswer& answer : map->answers) {
-    for (const maps::MapFigure& figure : answer.figures) {
-      std::string png;
-      const std::string path =
-          (std::filesystem::path(answer.folder) / (figure.grid + ".png")).string();
-      if (!DrawMapFigurePng(figure, png, &error) || !WriteWholeFile(path, png, &error)) {
-        err_ << prefix_ << "cannot write the map figure " << path << ": " << error << "\n";
-        return false;
-      }
-      answer.files.push_back(path);
-    }
-  }
-  map_ = std::move(map);
-  return true;
+  map_ = WriteStudyMaps(study_, plan_, err_);
+  return map_.has_value();
 }
 
 // A data set that was not run: why, and for the run command the report of
@@ -335,6 +309,37 @@ int Writer::Write() {
 }
 
 }  // namespace
+
+std::optional<maps::MapResult> WriteStudyMaps(const Study& study, const OutputPlan& plan,
+                                              std::ostream& err) {
+  const std::string prefix = MessagePrefix(plan.command);
+  maps::MapRequest request = MapRequestOf(plan);
+  if (request.geometry_path.empty()) {
+    request.geometry_path = terrain::GeometryPathFor(study.data_set_path);
+  }
+  const dynamic::DynamicResult* routed = study.dynamic ? &*study.dynamic : nullptr;
+  const EnsembleResult* ensemble = study.ensemble ? &*study.ensemble : nullptr;
+  std::string error;
+  auto map = maps::MapStudyAnswers(request, study.classic, routed, ensemble, error);
+  if (!map) {
+    err << prefix << "cannot write the flood maps: " << error << "\n";
+    return std::nullopt;
+  }
+  for (const Warning& w : map->warnings) err << prefix << w.sentence << "\n";
+  for (maps::MapAnswer& answer : map->answers) {
+    for (const maps::MapFigure& figure : answer.figures) {
+      std::string png;
+      const std::string path =
+          (std::filesystem::path(answer.folder) / (figure.grid + ".png")).string();
+      if (!DrawMapFigurePng(figure, png, &error) || !WriteWholeFile(path, png, &error)) {
+        err << prefix << "cannot write the map figure " << path << ": " << error << "\n";
+        return std::nullopt;
+      }
+      answer.files.push_back(path);
+    }
+  }
+  return map;
+}
 
 int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err) {
   return Writer(study, plan, out, err).Write();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "study/output_plan.h"
@@ -23,6 +24,14 @@ namespace flumex {
 // set was read and run (the warnings, the reason of a refusal), as the
 // console program would.
 int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err);
+
+// The flood maps of every answer the study computed, written into the
+// plan's map folder from its map request as WriteStudy writes them, each
+// figure of the report also as a PNG beside its grids; the sections too
+// short for the flood are told on err. nullopt, with the message on err,
+// when a map cannot be made or written.
+std::optional<maps::MapResult> WriteStudyMaps(const Study& study, const OutputPlan& plan,
+                                              std::ostream& err);
 
 // The texts WriteStudy writes for the plan's report (the command's text),
 // JSON and CSV, whether or not the plan names them: for a computed study,
