@@ -27,11 +27,6 @@ using namespace pybind11::literals;
 
 constexpr const char* kFunction = "ensemble";
 
-struct PyEnsemble {
-  std::shared_ptr<const EnsembleValues> values;
-  const EnsembleResult& r() const { return *values->study.ensemble; }
-};
-
 // One row of percentiles per section (NaN where no member gives a value).
 py::array_t<float> BandRows(const EnsembleResult& r, PercentileValues SectionBand::*band) {
   const auto rows = static_cast<py::ssize_t>(r.sections.size());
@@ -200,20 +195,11 @@ tfm_min, n_factor (on every Manning n) and vol_acre_ft.)");
         plan.command = StudyCommand::kEnsemble;
         plan.data_set = e.values->study.data_set_path;
         plan.members_file = e.r().members_file;
-        const std::pair<py::handle, std::string OutputPlan::*> outputs[] = {
-            {report, &OutputPlan::report},
-            {json, &OutputPlan::json},
-            {csv, &OutputPlan::csv},
-            {plots, &OutputPlan::plots_dir}};
-        const char* names[] = {"report", "json", "csv", "plots"};
-        for (std::size_t k = 0; k < std::size(outputs); ++k) {
-          const auto& [value, field] = outputs[k];
-          if (value.is_none()) continue;
-          plan.*field = PathArgument(value, Argument(kWrite, names[k]));
-          if (plan.*field == "-" || (plan.*field).empty()) {
-            Raise(PyExc_ValueError, Argument(kWrite, names[k]) + " must name a file");
-          }
-        }
+        const OutputArgument outputs[] = {{"report", report, &OutputPlan::report},
+                                          {"json", json, &OutputPlan::json},
+                                          {"csv", csv, &OutputPlan::csv},
+                                          {"plots", plots, &OutputPlan::plots_dir}};
+        PlanOutputs(plan, outputs, kWrite);
         WriteOutputs(e.values->study, plan, kWrite);
       },
       "report"_a = py::none(), "json"_a = py::none(), "csv"_a = py::none(), "plots"_a = py::none(),
@@ -228,7 +214,8 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
       "ensemble",
       [](py::handle data_set, py::handle members, py::handle seed, py::handle threads,
          py::handle bw_sigma, py::handle tfm_sigma, py::handle n_sigma, py::handle vol_sigma,
-         py::handle percentiles, py::handle members_file, py::handle dynamic) {
+         py::handle percentiles, py::handle members_file, py::handle dynamic,
+         py::handle map_surfaces) {
         const DataSetValue& ds = DataSetArgument(data_set, kFunction);
         EnsembleCall call;
         if (members_file.is_none() == members.is_none()) {
@@ -259,6 +246,7 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
                        SigmaArgument(n_sigma, "n_sigma"), SigmaArgument(vol_sigma, "vol_sigma")};
         call.percentiles = PercentilesArgument(percentiles);
         call.dynamic = BoolArgument(dynamic, Argument(kFunction, "dynamic"));
+        call.map_surfaces = BoolArgument(map_surfaces, Argument(kFunction, "map_surfaces"));
         const std::string cards = StudyCards(ds);
         const std::string name = ds.source;
         auto values = std::make_shared<EnsembleValues>();
@@ -277,7 +265,7 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
       "data_set"_a, "members"_a = py::none(), "seed"_a = 1, "threads"_a = 0, "bw_sigma"_a = 0.17,
       "tfm_sigma"_a = 0.5, "n_sigma"_a = 0.1, "vol_sigma"_a = 0.0,
       "percentiles"_a = py::make_tuple(5, 50, 95), "members_file"_a = py::none(),
-      "dynamic"_a = false,
+      "dynamic"_a = false, "map_surfaces"_a = false,
       R"(Runs the uncertainty ensemble of the data set as `flumex ensemble` does:
 members drawn with the seed (the same seed gives the same result whatever
 threads is) around the data set's breach width, failure time, Manning n and
@@ -285,7 +273,10 @@ volume with the log10 standard deviations bw_sigma, tfm_sigma, n_sigma and
 vol_sigma (0 to 2; 0 fixes the value), or the members of a CSV file
 (members_file, docs/ensemble.md); threads 0 uses every core; with
 dynamic=True every member is routed with the dynamic-wave equations, as
-with --dynamic. Releases the interpreter lock while it runs.)");
+with --dynamic; with map_surfaces=True every member's maximum water surface
+at each section is kept (4 bytes a member and section) for flumex.map to map
+the probability of inundation. Releases the interpreter lock while it
+runs.)");
 }
 
 }  // namespace flumex::python

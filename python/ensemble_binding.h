@@ -4,7 +4,17 @@
 
 #include <pybind11/pybind11.h>
 
+#include <memory>
+
+#include "python/study_calls.h"
+
 namespace flumex::python {
+
+// An ensemble as Python sees it, never changed once made.
+struct PyEnsemble {
+  std::shared_ptr<const EnsembleValues> values;
+  const EnsembleResult& r() const { return *values->study.ensemble; }
+};
 
 void BindEnsemble(pybind11::module_& module);
 

@@ -5,6 +5,7 @@
 #include "python/chart_binding.h"
 #include "python/data_set_binding.h"
 #include "python/ensemble_binding.h"
+#include "python/map_binding.h"
 #include "python/result_objects.h"
 #include "python/sections_binding.h"
 #include "python/study_binding.h"
@@ -15,7 +16,8 @@ PYBIND11_MODULE(flumex, module) {
 read_data_set(path) reads a data set file into a DataSet; run(data_set)
 computes its study (the breach, every cross section, warnings, and on
 request the dynamic-wave answer); Study.write() writes the same report,
-JSON, CSV, HTML and plots as the flumex command. The computation releases
+JSON, CSV, HTML and plots as the flumex command, and map(study, out=...)
+the same flood maps on the terrain. The computation releases
 the interpreter lock, so studies run in parallel on threads. See
 docs/python.md.)";
   module.attr("__version__") = flumex::kFlumexVersion;
@@ -25,4 +27,5 @@ docs/python.md.)";
   flumex::python::BindEnsemble(module);
   flumex::python::BindChart(module);
   flumex::python::BindSections(module);
+  flumex::python::BindMap(module);
 }

@@ -27,31 +27,6 @@ namespace {
 namespace py = pybind11;
 using namespace pybind11::literals;
 
-// A study as Python sees it: its values, never changed once made, and the
-// units its data are given in.
-struct PyStudy {
-  std::shared_ptr<const StudyValues> values;
-  ExportUnits units = ExportUnits::kUs;
-  std::time_t made = 0;  // when the study was made, as its summary shows it
-
-  const flumex::Study& study() const { return values->study; }
-  // The outputs of a command for this study: a report written to a file,
-  // the data in the study's units.
-  OutputPlan Plan(StudyCommand command = StudyCommand::kRun) const {
-    OutputPlan plan;
-    plan.command = command;
-    plan.report = "report";
-    plan.units = units;
-    plan.data_set = study().data_set_path;
-    return plan;
-  }
-  const dynamic::DynamicResult* Routed() const {
-    return study().dynamic ? &*study().dynamic : nullptr;
-  }
-  // The JSON document as the command writes it, read back.
-  Json Document() const { return Json::parse(StudyJsonText(study(), Plan())); }
-};
-
 // The message of a fault: its records without their carriage control, one
 // line each, empty lines left out.
 std::string FaultMessage(const DataSetFault& fault) {
@@ -64,14 +39,6 @@ std::string FaultMessage(const DataSetFault& fault) {
     message += line.substr(first);
   }
   return message;
-}
-
-ExportUnits UnitsArgument(py::handle value, const char* function) {
-  const std::string what = Argument(function, "units");
-  const std::string units = TextArgument(value, what);
-  if (units == "us") return ExportUnits::kUs;
-  if (units == "si") return ExportUnits::kSi;
-  Raise(PyExc_ValueError, what + " must be 'us' or 'si', not '" + units + "'");
 }
 
 dynamic::InflowKind InflowArgument(py::handle value, const char* function) {
@@ -117,6 +84,24 @@ PyStudy MakeStudy(const DataSetValue& data_set, const StudyRequest& request, Exp
 
 }  // namespace
 
+ExportUnits UnitsArgument(py::handle value, const char* function) {
+  const std::string what = Argument(function, "units");
+  const std::string units = TextArgument(value, what);
+  if (units == "us") return ExportUnits::kUs;
+  if (units == "si") return ExportUnits::kSi;
+  Raise(PyExc_ValueError, what + " must be 'us' or 'si', not '" + units + "'");
+}
+
+void PlanOutputs(OutputPlan& plan, std::span<const OutputArgument> outputs, const char* function) {
+  for (const OutputArgument& o : outputs) {
+    if (o.value.is_none()) continue;
+    const std::string what = Argument(function, o.name);
+    std::string& path = plan.*o.path;
+    path = PathArgument(o.value, what);
+    if (path == "-" || path.empty()) Raise(PyExc_ValueError, what + " must name a file");
+  }
+}
+
 // Writes the outputs of the plan; OSError with the program's messages when
 // one cannot be written (a dynamic answer that stopped or cannot be trusted
 // is written, and told in the study's warnings, not here).
@@ -159,7 +144,10 @@ const DataSetValue& DataSetArgument(py::handle value, const char* function) {
   return value.cast<const DataSetValue&>();
 }
 
-void BindStudy(py::module_& module) {
+namespace {
+
+// flumex.DataSetError, a ValueError carrying every fault.
+void BindDataSetError(py::module_& module) {
   PyObject* error_type = PyErr_NewExceptionWithDoc(
       "flumex.DataSetError",
       "A data set that cannot be read or studied. str() is the program's message; faults "
@@ -168,12 +156,11 @@ void BindStudy(py::module_& module) {
       PyExc_ValueError, nullptr);
   if (error_type == nullptr) throw py::error_already_set();
   module.attr("DataSetError") = py::reinterpret_steal<py::object>(error_type);
+}
 
-  py::class_<PyStudy> study(
-      module, "Study", R"(The study of one data set: the classic flood run, its breach cross-check
-and, when asked for, the dynamic-wave answer. Its data are in the units
-chosen by run(units=...), with the names of the JSON the flumex command
-writes (docs/results-data.md). A study never changes once made.)");
+// The study's values: what was studied, the breach and its cross-check, the
+// sections, the warnings and the dynamic answer.
+void BindStudyValues(py::class_<PyStudy>& study) {
   study.def_property_readonly(
       "data_set", [](const PyStudy& s) { return Text(s.study().data_set_path); },
       "The data set's name: the path it was read from.");
@@ -237,6 +224,11 @@ the dynamic routing's physical checks, each with its code and figures.)");
       R"(None, or the dynamic-wave answer as the JSON's "dynamic" object: its
 sections as a dict of arrays like Study.sections, and hydrographs as a list
 (one per section) of dicts of arrays time_h, flow_cfs, elevation_ft.)");
+}
+
+// The study's texts and files as the command writes them, and how a notebook
+// shows it.
+void BindStudyOutputs(py::class_<PyStudy>& study) {
   study.def_property_readonly(
       "report_text", [](const PyStudy& s) { return Text(StudyReportText(s.study(), s.Plan())); },
       "The classic report, byte for byte as `flumex run --report FILE` writes it (lines ended by "
@@ -254,21 +246,12 @@ sections as a dict of arrays like Study.sections, and hydrographs as a list
         constexpr const char* kFunction = "Study.write";
         OutputPlan plan = s.Plan();
         plan.report.clear();
-        const std::pair<py::handle, std::string OutputPlan::*> outputs[] = {
-            {report, &OutputPlan::report},
-            {json, &OutputPlan::json},
-            {csv, &OutputPlan::csv},
-            {html, &OutputPlan::html},
-            {plots, &OutputPlan::plots_dir}};
-        const char* names[] = {"report", "json", "csv", "html", "plots"};
-        for (std::size_t k = 0; k < std::size(outputs); ++k) {
-          const auto& [value, field] = outputs[k];
-          if (value.is_none()) continue;
-          plan.*field = PathArgument(value, Argument(kFunction, names[k]));
-          if (plan.*field == "-" || (plan.*field).empty()) {
-            Raise(PyExc_ValueError, Argument(kFunction, names[k]) + " must name a file");
-          }
-        }
+        const OutputArgument outputs[] = {{"report", report, &OutputPlan::report},
+                                          {"json", json, &OutputPlan::json},
+                                          {"csv", csv, &OutputPlan::csv},
+                                          {"html", html, &OutputPlan::html},
+                                          {"plots", plots, &OutputPlan::plots_dir}};
+        PlanOutputs(plan, outputs, kFunction);
         WriteOutputs(s.study(), plan, kFunction);
       },
       "report"_a = py::none(), "json"_a = py::none(), "csv"_a = py::none(), "html"_a = py::none(),
@@ -300,7 +283,10 @@ program's message.)");
                 "': " + std::to_string(s.study().classic.sections.size()) + " sections, peak " +
                 std::to_string(static_cast<long long>(s.study().classic.QDM)) + " cfs>");
   });
+}
 
+// flumex.run: the study of `flumex run`.
+void BindRun(py::module_& module) {
   module.def(
       "run",
       [](py::handle data_set, py::handle dynamic, py::handle inflow, py::handle units) {
@@ -319,7 +305,10 @@ opening breach; 'triangular': the classic hydrograph at the dam). units
 ('us' or 'si') is that of the study's data; the report is never converted.
 Raises flumex.DataSetError when the data set is refused. The computation
 releases the interpreter lock.)");
+}
 
+// flumex.breach_check: the study of `flumex breach` with its options.
+void BindBreachCheck(py::module_& module) {
   module.def(
       "breach_check",
       [](py::handle data_set, py::handle failure_mode, py::handle dam_material,
@@ -363,7 +352,10 @@ failure mode ('overtopping' or 'piping'), the dam material ('core-wall',
 width in ft ((crest + base) / 2; default none), the mean annual flood Q2.33
 in cfs (default: the non-breach flow) and the detection delay in minutes.
 The result's breach_check and breach_check_text hold the cross-check.)");
+}
 
+// flumex.read_data_set: a data set file read as the command reads it.
+void BindReadDataSet(py::module_& module) {
   module.def(
       "read_data_set",
       [](py::handle path) {
@@ -380,6 +372,22 @@ The result's breach_check and breach_check_text hold the cross-check.)");
       R"(Reads a data set file (fixed-column cards, docs/cards.md) into a DataSet,
 as the flumex command reads it. Raises flumex.DataSetError when the file
 cannot be opened or its cards cannot be read.)");
+}
+
+}  // namespace
+
+void BindStudy(py::module_& module) {
+  BindDataSetError(module);
+  py::class_<PyStudy> study(
+      module, "Study", R"(The study of one data set: the classic flood run, its breach cross-check
+and, when asked for, the dynamic-wave answer. Its data are in the units
+chosen by run(units=...), with the names of the JSON the flumex command
+writes (docs/results-data.md). A study never changes once made.)");
+  BindStudyValues(study);
+  BindStudyOutputs(study);
+  BindRun(module);
+  BindBreachCheck(module);
+  BindReadDataSet(module);
 }
 
 }  // namespace flumex::python

@@ -91,6 +91,7 @@ EnsembleValues EnsembleOf(const std::string& cards, const std::string& name,
   e.spread = call.spread;
   e.percentiles = call.percentiles;
   e.dynamic = call.dynamic;
+  e.keep_member_surfaces = call.map_surfaces;
   if (!call.members_file.empty()) {
     InputFile in;
     if (!in.Open(call.members_file)) {

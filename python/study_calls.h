@@ -48,8 +48,9 @@ struct EnsembleCall {
   std::uint32_t threads = 0;  // 0: every core
   SamplingSpread spread;
   std::vector<double> percentiles = {5, 50, 95};
-  std::string members_file;  // empty: the members are drawn
-  bool dynamic = false;      // every member routed with the dynamic-wave equations
+  std::string members_file;   // empty: the members are drawn
+  bool dynamic = false;       // every member routed with the dynamic-wave equations
+  bool map_surfaces = false;  // each member's water surfaces kept for the flood maps
 };
 
 struct EnsembleValues {

@@ -1,43 +1,12 @@
 """flumex.sections_from_terrain: the data set `flumex sections` cuts from the
 same terrain model and river line, returned ready to run."""
 
-import json
 import os
-import subprocess
 
 import pytest
 
 import flumex
 from conftest import run_command
-
-
-@pytest.fixture
-def valley(scratch):
-    """A straight valley running east, its bed falling 4 m a kilometre and
-    its sides rising 8 m in 100 m, as a GeoTIFF in UTM zone 15 (metres) with
-    its river line."""
-    nx, ny, cell = 200, 80, 10.0
-    x0, y0 = 500000.0, 4000000.0
-    yc = y0 + ny * cell / 2
-    asc = os.path.join(scratch, "valley.asc")
-    with open(asc, "w", encoding="ascii") as f:
-        f.write(f"ncols {nx}\nnrows {ny}\nxllcorner {x0}\nyllcorner {y0}\n"
-                f"cellsize {cell}\nNODATA_value -9999\n")
-        for j in range(ny):
-            y = y0 + (ny - 0.5 - j) * cell
-            f.write(" ".join("%.2f" % (300 - 0.004 * (i + 0.5) * cell + 0.08 * abs(y - yc))
-                             for i in range(nx)) + "\n")
-    dem = os.path.join(scratch, "valley.tif")
-    subprocess.run(["gdal_translate", "-q", "-a_srs", "EPSG:32615", asc, dem], check=True)
-    river = os.path.join(scratch, "river.geojson")
-    with open(river, "w", encoding="ascii") as f:
-        json.dump({"type": "FeatureCollection",
-                   "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32615"}},
-                   "features": [{"type": "Feature", "properties": {},
-                                 "geometry": {"type": "LineString",
-                                              "coordinates": [[x0 + 50, yc], [x0 + 1950, yc]]}}]},
-                  f)
-    return dem, river
 
 
 OPTIONS = dict(z_units="m", levels=4, top="10m", pool=310, breach_bottom=300, volume=500,

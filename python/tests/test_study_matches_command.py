@@ -5,44 +5,10 @@ the module's values, the CSV and the classic report."""
 import json
 import os
 
-import numpy as np
 import pytest
 
 import flumex
-from conftest import DATA_SETS, run_command, source_path
-
-
-def same_number(module_value, json_value):
-    """The module gives the computed value; the JSON its shortest decimal,
-    which reads back to the same 32-bit float."""
-    if json_value is None:
-        return module_value is None or bool(np.isnan(module_value))
-    return np.float32(module_value) == np.float32(json_value)
-
-
-def assert_same(module_value, json_value, where):
-    if isinstance(json_value, dict):
-        assert isinstance(module_value, dict), where
-        assert list(module_value) == list(json_value), where
-        for key, value in json_value.items():
-            assert_same(module_value[key], value, f"{where}.{key}")
-    elif isinstance(json_value, list) and json_value and all(
-            isinstance(v, (int, float)) and not isinstance(v, bool) or v is None
-            for v in json_value):
-        assert isinstance(module_value, np.ndarray), where
-        assert len(module_value) == len(json_value), where
-        for k, value in enumerate(json_value):
-            assert same_number(module_value[k], value), f"{where}[{k}]"
-    elif isinstance(json_value, list):
-        assert len(module_value) == len(json_value), where
-        for k, value in enumerate(json_value):
-            assert_same(module_value[k], value, f"{where}[{k}]")
-    elif isinstance(json_value, float) or (isinstance(json_value, int)
-                                           and not isinstance(json_value, bool)
-                                           and isinstance(module_value, float)):
-        assert same_number(module_value, json_value), where
-    else:
-        assert module_value == json_value, where
+from conftest import DATA_SETS, assert_same, run_command, same_number, source_path
 
 
 def assert_sections_same(arrays, json_sections, where):
