@@ -5,6 +5,7 @@ JSON's map object as the summary, and the grids read back as arrays."""
 import json
 import os
 import sqlite3
+from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 import pytest
@@ -164,6 +165,32 @@ def test_the_ensemble_maps_are_the_commands(cut_valley, scratch):
     assert sorted(answers) == ["classic", "ensemble"]
     probability = answers["ensemble"]["grids"]["probability"]
     assert np.nanmin(probability) >= 0 and np.nanmax(probability) <= 100
+
+
+def test_maps_on_many_threads_at_once_are_each_the_maps_made_alone(cut_valley, scratch):
+    data_set, _ = cut_valley
+    studies = []
+    for k in range(4):
+        ds = flumex.read_data_set(data_set)
+        ds.BW = ds.BW * (0.6 + 0.25 * k)
+        studies.append(flumex.run(ds, dynamic=k % 2 == 1))
+
+    def mapped(k, kind):
+        folder = os.path.join(scratch, f"{kind}{k}")
+        summary = flumex.map(studies[k], out=folder, grids=True)
+        return folder, summary
+
+    alone = [mapped(k, "alone") for k in range(len(studies))]
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        together = list(pool.map(lambda k: mapped(k, "together"), range(len(studies))))
+    for (alone_dir, a), (together_dir, t) in zip(alone, together):
+        assert_same_files(alone_dir, together_dir)
+        for answer_a, answer_t in zip(a["answers"], t["answers"]):
+            assert answer_a["wet_cells"] == answer_t["wet_cells"]
+            for name, cells in answer_a["grids"].items():
+                np.testing.assert_array_equal(cells, answer_t["grids"][name], err_msg=name)
+    # The breaches differ, and so do their floods.
+    assert len({a["answers"][0]["wet_cells"] for _, a in alone}) > 1
 
 
 def test_a_bad_argument_is_refused_naming_it(cut_valley, scratch):
