@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/ensemble_command.h"
 #include "app/generated_valleys.h"
 #include "app/run_command.h"
 #include "batch/batch_summary.h"
@@ -439,6 +440,38 @@ TEST_F(BatchCommandTest, EachDamsFilesAreThoseOfASingleRun) {
             << path << " " << kind << (c.dynamic ? " dynamic" : "");
       }
     }
+    fs::remove_all(root_ / "out");
+  }
+}
+
+// A dam's ensemble files are those of "flumex ensemble" with the same units,
+// metric ones too.
+TEST_F(BatchCommandTest, EachDamsEnsembleFilesAreThoseOfTheEnsembleCommand) {
+  const std::string path = Put("a/dam.dat", GeneratedDataSet(7, 8));
+  for (const ExportUnits units : {ExportUnits::kUs, ExportUnits::kSi}) {
+    BatchCommandOptions o;
+    o.datasets = {path};
+    o.out_dir = (root_ / "out").string();
+    o.json = o.csv = true;
+    o.units = units;
+    o.ensemble = 20;
+    ASSERT_EQ(Run(o), 0) << last_err_;
+    EnsembleOptions single;
+    single.dataset = path;
+    single.members = 20;
+    single.units = units;
+    single.report = (root_ / "single.txt").string();
+    single.json = (root_ / "single.json").string();
+    single.csv = (root_ / "single.csv").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(EnsembleCommand(single, out, err, false), 0) << err.str();
+    for (const char* kind : {"txt", "json", "csv"}) {
+      EXPECT_EQ(ReadFileBytes(root_ / "out" / (std::string("dam.ensemble.") + kind)),
+                ReadFileBytes(root_ / (std::string("single.") + kind)))
+          << kind << " " << UnitsName(units);
+    }
+    const auto doc = nlohmann::json::parse(ReadFileBytes(root_ / "single.json"));
+    EXPECT_EQ(doc["units"], UnitsName(units));
     fs::remove_all(root_ / "out");
   }
 }

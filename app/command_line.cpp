@@ -51,14 +51,7 @@ CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& o) {
   b->add_flag("--html", o.html, "Write each dam's flood report document as HTML");
   b->add_flag("--dynamic", o.dynamic,
               "Also route each dam's flood with the dynamic-wave equations");
-  // Read as a word: a mapping to the units would also take their numbers.
-  b->add_option_function<std::string>(
-       "--units",
-       [&o](const std::string& units) {
-         o.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
-       },
-       "Units of the JSON and CSV values: us (default) or si")
-      ->check(CLI::IsMember({"us", "si"}));
+  AddUnitsOption(b, o.units);
   b->add_flag("--plots", o.plots, "Write each dam's four plot screens as PNG");
   b->add_option("--ensemble", o.ensemble,
                 "Also run an uncertainty ensemble of MEMBERS members for each dam")
@@ -129,9 +122,7 @@ int CommandLineMain(int argc, char** argv) {
       ->required();
   AddOutputOptions(run, options);
   AddMapOptions(run, options);
-  std::string units = "us";
-  run->add_option("--units", units, "Units of the JSON and CSV values: us (default) or si")
-      ->check(CLI::IsMember({"us", "si"}));
+  AddUnitsOption(run, options.units);
   CLI::Option* dynamic_flag = run->add_flag(
       "--dynamic", options.dynamic,
       "Route the flood with the Saint-Venant equations as well and compare both answers");
@@ -212,7 +203,6 @@ int CommandLineMain(int argc, char** argv) {
   if (ensemble->parsed()) {
     return EnsembleCommand(ensemble_options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
   }
-  options.units = units == "si" ? ExportUnits::kSi : ExportUnits::kUs;
   if (options.dataset == "-") {
     // The data set on standard input ("flumex run - < dam.dat", or a pipe).
     std::ostringstream text;

@@ -88,6 +88,7 @@ CLI::App* AddEnsembleSubcommand(CLI::App& app, EnsembleOptions& options) {
               "Route every member with the dynamic-wave equations (inflow from the reservoir "
               "and breach)");
   AddOutputOptions(e, options);
+  AddUnitsOption(e, options.units);
   AddMapOptions(e, options);
   return e;
 }

@@ -9,6 +9,18 @@ void AddOutputOptions(CLI::App* command, OutputPlan& plan) {
   }
 }
 
+void AddUnitsOption(CLI::App* command, ExportUnits& units) {
+  // Read as a word: a mapping to the units would also take their numbers.
+  command
+      ->add_option_function<std::string>(
+          "--units",
+          [&units](const std::string& word) {
+            units = word == "si" ? ExportUnits::kSi : ExportUnits::kUs;
+          },
+          "Units of every output but the classic report: us (default) or si")
+      ->check(CLI::IsMember({"us", "si"}));
+}
+
 void AddMapOptions(CLI::App* command, OutputPlan& plan) {
   CLI::Option* map = command->get_option("--map");
   command

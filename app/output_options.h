@@ -13,6 +13,9 @@ namespace flumex {
 // plan on parsing.
 void AddOutputOptions(CLI::App* command, OutputPlan& plan);
 
+// Adds --units us|si: the units of every output but the classic report.
+void AddUnitsOption(CLI::App* command, ExportUnits& units);
+
 // Adds what the flood maps of --map are made from: --geometry, --dem,
 // --structures, --population-field, --warning-delay and --arrival-depth,
 // each needing --map.

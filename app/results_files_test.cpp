@@ -286,25 +286,31 @@ TEST(ResultsFiles, NothingIsWrittenForARefusedDataSetOrAnUnwritablePath) {
   EXPECT_FALSE(std::filesystem::exists(scratch.Path("missing")));
 }
 
-TEST(CommandLine, UnitsChooseTheNamesOfTheCsvColumns) {
+TEST(CommandLine, UnitsChooseTheNamesOfTheColumnsOfEveryCommand) {
+  const std::string dam = SourcePath("examples/gravity.dat");
   struct Case {
-    std::vector<std::string> args;
+    std::vector<std::string> words;
     bool ok;
-    const char* header;  // start of standard output when ok
+    const char* says;  // in standard output when ok
   } cases[] = {
-      {{"--csv", "-"}, true, "section,river_mile,invert_ft,max_flow_cfs,"},
-      {{"--csv", "-", "--units", "si"}, true, "section,river_km,invert_m,max_flow_m3s,"},
-      {{"--csv", "-", "--units", "metric"}, false, ""},
+      {{"run", dam, "--csv", "-"}, true, "section,river_mile,invert_ft,max_flow_cfs,"},
+      {{"run", dam, "--csv", "-", "--units", "si"},
+       true,
+       "section,river_km,invert_m,max_flow_m3s,"},
+      {{"run", dam, "--csv", "-", "--units", "metric"}, false, ""},
+      {{"ensemble", dam, "--members", "20", "--csv", "-", "--units", "si"},
+       true,
+       "section,river_km,invert_m,flood_depth_m,max_flow_m3s_p5,"},
+      {{"ensemble", dam, "--members", "20", "--units", "si"}, true, "(QDM, M3/S)"},
+      {{"ensemble", dam, "--members", "20", "--units", "us"}, true, "(QDM, CFS)"},
+      {{"ensemble", dam, "--members", "20", "--units", "m"}, false, ""},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> words = {"run", SourcePath("examples/gravity.dat")};
-    words.insert(words.end(), c.args.begin(), c.args.end());
-    const CommandOutcome run = testing::RunFlumex(words);
-    const int status = run.status;
-    const std::string& out = run.out;
-    EXPECT_EQ(status == 0, c.ok);
+    SCOPED_TRACE(c.words[0] + " " + c.words.back());
+    const CommandOutcome run = testing::RunFlumex(c.words);
+    EXPECT_EQ(run.status == 0, c.ok) << run.err;
     if (c.ok) {
-      EXPECT_EQ(out.rfind(c.header, 0), 0u) << out.substr(0, 80);
+      EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out.substr(0, 300);
     }
   }
 }

@@ -16,6 +16,10 @@
 
 namespace flumex {
 
+// The definition of the percentiles, as the outputs state it.
+inline constexpr const char* kPercentileDefinition =
+    "linear interpolation between order statistics, rank h = (n - 1) p / 100";
+
 // The percentiles `ps` (ascending, each 0 to 100) of `values`, found by
 // selection (nth_element), so the values come back reordered. Empty values
 // give no percentiles (nullopt).

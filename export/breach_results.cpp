@@ -113,13 +113,13 @@ Json OptionsJson(const BreachCheck& c, ExportUnits u) {
 std::vector<SectionColumn> ConsequenceColumns(const BreachCheck& check, ExportUnits units) {
   const std::vector<SectionConsequence>& sections = check.sections;
   std::vector<SectionColumn> columns;
-  const bool metric = units == ExportUnits::kSi;
-  columns.push_back(
-      {"", metric ? "dv_m2_s" : "dv_ft2_s", [&sections, metric](std::size_t k) -> CellValue {
-         const std::optional<double>& dv = sections[k].dv_ft2_s;
-         if (!dv) return std::monostate();
-         return static_cast<float>(metric ? *dv * kSquareMetresPerSquareFoot : *dv);
-       }});
+  const double factor = UnitFactor(Quantity::kUnitFlow, units);
+  columns.push_back({"", FieldName("dv", Quantity::kUnitFlow, units),
+                     [&sections, factor](std::size_t k) -> CellValue {
+                       const std::optional<double>& dv = sections[k].dv_ft2_s;
+                       if (!dv) return std::monostate();
+                       return static_cast<float>(*dv * factor);
+                     }});
   columns.push_back({"", "severity", [&sections](std::size_t k) -> CellValue {
                        return std::string(SeverityId(sections[k].severity));
                      }});

@@ -1,12 +1,17 @@
-// The JSON and CSV of an ensemble: their fields from a result made by hand.
+// The JSON and CSV of an ensemble: their fields from a result made by hand,
+// in US and metric units.
 #include "export/ensemble_export.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
 
-#include "ensemble/ensemble_outputs.h"
 #include "ensemble/ensemble_result_fixture.h"
+#include "ensemble/percentiles.h"
 
 namespace flumex {
 namespace {
@@ -78,6 +83,95 @@ TEST(EnsembleJson, MembersFileHasNoSeedNorSampling) {
   EXPECT_TRUE(doc["seed"].is_null());
   EXPECT_TRUE(doc["sampling"].is_null());
   EXPECT_EQ(doc["members_file"], "design.csv");
+}
+
+// Factors written out from their definitions (international foot, statute
+// mile, acre of 43,560 ft2), not taken from the program's table.
+constexpr double kFoot = 0.3048;
+constexpr double kCubicFoot = kFoot * kFoot * kFoot;
+constexpr double kMileKm = 5280 * kFoot / 1000;
+constexpr double kAcreFootM3 = 43560 * kCubicFoot;
+
+// A field of the US document, its name in the metric one, and one US unit
+// in the metric unit (1: the same in both).
+struct MetricField {
+  const char* us;
+  const char* si;
+  double factor;
+};
+
+TEST(EnsembleJson, MetricFieldsAreTheUsValuesTimesTheirFactors) {
+  const Json us = Json::parse(EnsembleJson(HandMadeEnsemble(), ExportUnits::kUs));
+  const Json si = Json::parse(EnsembleJson(HandMadeEnsemble(), ExportUnits::kSi));
+  EXPECT_EQ(us["units"], "us");
+  EXPECT_EQ(si["units"], "si");
+  const MetricField fields[] = {
+      {"/centre/breach_width_ft", "/centre/breach_width_m", kFoot},
+      {"/centre/volume_acre_ft", "/centre/volume_m3", kAcreFootM3},
+      {"/centre/failure_time_min", "/centre/failure_time_min", 1},
+      {"/qdm_cfs/p5", "/qdm_m3s/p5", kCubicFoot},
+      {"/qdm_cfs/p95", "/qdm_m3s/p95", kCubicFoot},
+      {"/sections/1/river_mile", "/sections/1/river_km", kMileKm},
+      {"/sections/1/invert_ft", "/sections/1/invert_m", kFoot},
+      {"/sections/1/flood_depth_ft", "/sections/1/flood_depth_m", kFoot},
+      {"/sections/1/max_flow_cfs/p50", "/sections/1/max_flow_m3s/p50", kCubicFoot},
+      {"/sections/1/max_elevation_ft/p5", "/sections/1/max_elevation_m/p5", kFoot},
+      {"/sections/1/max_depth_ft/p95", "/sections/1/max_depth_m/p95", kFoot},
+      {"/sections/1/time_max_depth_h/p50", "/sections/1/time_max_depth_h/p50", 1},
+      {"/sections/1/time_flooding_h/p95", "/sections/1/time_flooding_h/p95", 1},
+      {"/sections/1/members_flooded", "/sections/1/members_flooded", 1},
+      {"/sections/1/probability_flooded", "/sections/1/probability_flooded", 1},
+  };
+  for (const MetricField& f : fields) {
+    SCOPED_TRACE(f.si);
+    const double value = us.at(Json::json_pointer(f.us)).get<double>();
+    EXPECT_FLOAT_EQ(si.at(Json::json_pointer(f.si)).get<float>(),
+                    static_cast<float>(value * f.factor));
+  }
+  // No US name is left in the metric document.
+  EXPECT_EQ(EnsembleJson(HandMadeEnsemble(), ExportUnits::kSi).find("_ft\""), std::string::npos);
+  EXPECT_EQ(EnsembleJson(HandMadeEnsemble(), ExportUnits::kSi).find("_cfs\""), std::string::npos);
+}
+
+// The fields of the CSV's second section row, by column name.
+std::map<std::string, std::string> SecondRow(const std::string& csv) {
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    lines.push_back(cells);
+  }
+  std::map<std::string, std::string> row;
+  for (std::size_t k = 0; k < lines.at(0).size() && k < lines.at(2).size(); ++k) {
+    row[lines[0][k]] = lines[2][k];
+  }
+  return row;
+}
+
+TEST(EnsembleCsv, MetricColumnsAreTheUsValuesTimesTheirFactors) {
+  const std::map<std::string, std::string> us =
+      SecondRow(EnsembleCsv(HandMadeEnsemble(), ExportUnits::kUs));
+  const std::map<std::string, std::string> si =
+      SecondRow(EnsembleCsv(HandMadeEnsemble(), ExportUnits::kSi));
+  const MetricField columns[] = {
+      {"river_mile", "river_km", kMileKm},
+      {"invert_ft", "invert_m", kFoot},
+      {"flood_depth_ft", "flood_depth_m", kFoot},
+      {"max_flow_cfs_p95", "max_flow_m3s_p95", kCubicFoot},
+      {"max_elevation_ft_p50", "max_elevation_m_p50", kFoot},
+      {"max_depth_ft_p5", "max_depth_m_p5", kFoot},
+      {"time_max_depth_h_p50", "time_max_depth_h_p50", 1},
+      {"time_flooding_h_p5", "time_flooding_h_p5", 1},
+      {"probability_flooded", "probability_flooded", 1},
+  };
+  EXPECT_EQ(si.size(), us.size());
+  for (const MetricField& c : columns) {
+    SCOPED_TRACE(c.si);
+    ASSERT_TRUE(us.count(c.us) == 1 && si.count(c.si) == 1);
+    EXPECT_FLOAT_EQ(std::stof(si.at(c.si)), static_cast<float>(std::stod(us.at(c.us)) * c.factor));
+  }
 }
 
 TEST(EnsembleCsv, HeaderAndOneRowPerSection) {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "ensemble/ensemble_outputs.h"
 #include "ensemble/percentiles.h"
 #include "export/ensemble_export.h"
 #include "flumex_version.h"
@@ -20,13 +19,26 @@ Json Number(float value) {
   return Json(std::strtod(ShortestText(value).c_str(), nullptr));
 }
 
-Json Bands(const PercentileValues& values, const std::vector<double>& percentiles) {
+// A computed value in the document's units.
+Json Measure(float value, Quantity quantity, ExportUnits units) {
+  return Number(InUnits(value, quantity, units));
+}
+
+// The percentiles of one quantity, each written by `number` (a time as it is,
+// a measure in the document's units); null when no member has a value.
+template <typename Write>
+Json Bands(const PercentileValues& values, const std::vector<double>& percentiles,
+           const Write& number) {
   if (values.empty()) return Json(nullptr);
   Json out = Json::object();
   for (std::size_t i = 0; i < percentiles.size(); ++i) {
-    out[PercentileName(percentiles[i])] = Number(values[i]);
+    out[PercentileName(percentiles[i])] = number(values[i]);
   }
   return out;
+}
+
+auto InUnitsOf(Quantity quantity, ExportUnits units) {
+  return [quantity, units](float value) { return Measure(value, quantity, units); };
 }
 
 }  // namespace
@@ -37,14 +49,14 @@ std::string ShortestText(float value) {
   return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-std::string EnsembleJson(const EnsembleResult& r) {
+std::string EnsembleJson(const EnsembleResult& r, ExportUnits u) {
   Json doc;
   doc["program"] = "FLUMEX";
   doc["version"] = kFlumexVersion;
   doc["data_set"] = r.data_set;
   doc["dam"] = r.dam_name;
   doc["river"] = r.river_name;
-  doc["units"] = "us";
+  doc["units"] = std::string(UnitsName(u));
   doc["members"] = r.members;
   const bool drawn = r.members_file.empty();
   doc["seed"] = drawn ? Json(r.seed) : Json(nullptr);
@@ -58,9 +70,11 @@ std::string EnsembleJson(const EnsembleResult& r) {
   } else {
     doc["sampling"] = nullptr;
   }
-  doc["centre"] = {{"breach_width_ft", Number(r.centre.bw_ft)},
+  doc["centre"] = {{FieldName("breach_width", Quantity::kLength, u),
+                    Measure(r.centre.bw_ft, Quantity::kLength, u)},
                    {"failure_time_min", Number(r.centre.tfm_min)},
-                   {"volume_acre_ft", Number(r.centre.vol_acre_ft)}};
+                   {FieldName("volume", Quantity::kVolume, u),
+                    Measure(r.centre.vol_acre_ft, Quantity::kVolume, u)}};
   doc["answer"] = r.dynamic ? "dynamic" : "classic";
   doc["inflow"] = !r.dynamic                                     ? Json(nullptr)
                   : r.inflow == dynamic::InflowKind::kTriangular ? Json("triangular")
@@ -77,19 +91,24 @@ std::string EnsembleJson(const EnsembleResult& r) {
   doc["members_refused"] = refused_total;
   doc["refused"] = refused;
   doc["breach_width_limited"] = r.width_reduced;
-  doc["qdm_cfs"] = Bands(r.qdm_cfs, r.percentiles);
+  doc[FieldName("qdm", Quantity::kFlow, u)] =
+      Bands(r.qdm_cfs, r.percentiles, InUnitsOf(Quantity::kFlow, u));
   Json sections = Json::array();
   for (const SectionBand& s : r.sections) {
     Json x;
     x["section"] = s.section;
-    x["river_mile"] = Number(s.river_mile);
-    x["invert_ft"] = Number(s.invert_ft);
-    x["flood_depth_ft"] = Number(s.flood_depth_ft);
-    x["max_flow_cfs"] = Bands(s.max_flow_cfs, r.percentiles);
-    x["max_elevation_ft"] = Bands(s.max_elevation_ft, r.percentiles);
-    x["max_depth_ft"] = Bands(s.max_depth_ft, r.percentiles);
-    x["time_max_depth_h"] = Bands(s.time_max_depth_h, r.percentiles);
-    x["time_flooding_h"] = Bands(s.time_flooding_h, r.percentiles);
+    x[FieldName("river", Quantity::kRiverMile, u)] = Measure(s.river_mile, Quantity::kRiverMile, u);
+    x[FieldName("invert", Quantity::kElevation, u)] = Measure(s.invert_ft, Quantity::kElevation, u);
+    x[FieldName("flood_depth", Quantity::kLength, u)] =
+        Measure(s.flood_depth_ft, Quantity::kLength, u);
+    x[FieldName("max_flow", Quantity::kFlow, u)] =
+        Bands(s.max_flow_cfs, r.percentiles, InUnitsOf(Quantity::kFlow, u));
+    x[FieldName("max_elevation", Quantity::kElevation, u)] =
+        Bands(s.max_elevation_ft, r.percentiles, InUnitsOf(Quantity::kElevation, u));
+    x[FieldName("max_depth", Quantity::kLength, u)] =
+        Bands(s.max_depth_ft, r.percentiles, InUnitsOf(Quantity::kLength, u));
+    x["time_max_depth_h"] = Bands(s.time_max_depth_h, r.percentiles, Number);
+    x["time_flooding_h"] = Bands(s.time_flooding_h, r.percentiles, Number);
     x["members_flooded"] = FloodDepthGiven(s) ? Json(s.members_flooded) : Json(nullptr);
     x["probability_flooded"] = FloodDepthGiven(s) ? Json(s.probability_flooded) : Json(nullptr);
     sections.push_back(std::move(x));

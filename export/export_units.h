@@ -1,5 +1,6 @@
-// The units of exported values: the program's own (US customary) or metric.
-// The report is never converted; only the JSON and CSV values are.
+// The units of the outputs: the program's own (US customary) or metric. The
+// classic report is never converted; every other output (JSON, CSV, the
+// ensemble's table, the flood report document, the maps) is.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ enum class Quantity : std::int8_t {
   kVelocity,      // ft/s -> m/s
   kPerMile,       // ft per mile -> m per km
   kHoursPerMile,  // hours per mile -> hours per km
+  kUnitFlow,      // ft2/s -> m2/s, the flow per unit width (depth times velocity)
 };
 
 // The name of a field: base plus the suffix of its quantity in the units
@@ -31,6 +33,13 @@ std::string FieldName(std::string_view base, Quantity quantity, ExportUnits unit
 
 // A computed value in the units, rounded to the nearest float.
 float InUnits(float value, Quantity quantity, ExportUnits units);
+
+// The factor from the quantity's US unit to its unit in the units (1 for US).
+double UnitFactor(Quantity quantity, ExportUnits units);
+
+// The unit as a person reads it in a document ("cfs" or "m³/s", "ft-msl" or
+// "m-msl", "mi" or "km").
+std::string_view UnitLabel(Quantity quantity, ExportUnits units);
 
 // "us" or "si".
 std::string_view UnitsName(ExportUnits units);

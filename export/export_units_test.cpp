@@ -26,6 +26,8 @@ TEST(ExportUnits, MetricValuesOfOneUsUnit) {
       {Quantity::kPerMile, 0.3048 / 1.609344, "m/km"},
       // 1 hour per mile: a mile is 1.609344 km, so 0.621 hours per km.
       {Quantity::kHoursPerMile, 1 / 1.609344, "h/km"},
+      // Depth times velocity: 1 ft2/s is 0.0929 m2/s.
+      {Quantity::kUnitFlow, 0.3048 * 0.3048, "m2/s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);

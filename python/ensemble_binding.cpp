@@ -9,7 +9,6 @@
 #include <string>
 
 #include "ensemble/ensemble_memory.h"
-#include "ensemble/ensemble_outputs.h"
 #include "ensemble/member_values.h"
 #include "ensemble/percentiles.h"
 #include "export/ensemble_export.h"

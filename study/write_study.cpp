@@ -17,7 +17,6 @@
 #include "core/warning.h"
 #include "dynamic/physical_checks.h"
 #include "ensemble/ensemble_charts.h"
-#include "ensemble/ensemble_outputs.h"
 #include "export/breach_results.h"
 #include "export/ensemble_export.h"
 #include "export/hydrographs_csv.h"
@@ -113,7 +112,7 @@ std::string Writer::ReportText(Subject subject) const {
       return text.str();
     }
     case Subject::kEnsemble:
-      return EnsembleTable(*study_.ensemble);
+      return EnsembleTable(*study_.ensemble, plan_.units);
     case Subject::kFloodRun:
       break;
   }
@@ -133,12 +132,12 @@ std::string Writer::ReportText(Subject subject) const {
 }
 
 std::string Writer::JsonText(Subject subject) const {
-  if (subject == Subject::kEnsemble) return EnsembleJson(*study_.ensemble);
+  if (subject == Subject::kEnsemble) return EnsembleJson(*study_.ensemble, plan_.units);
   return RunJsonText(study_.classic, study_.breach, Info(), Routed(), map_ ? &*map_ : nullptr);
 }
 
 std::string Writer::CsvText(Subject subject) const {
-  if (subject == Subject::kEnsemble) return EnsembleCsv(*study_.ensemble);
+  if (subject == Subject::kEnsemble) return EnsembleCsv(*study_.ensemble, plan_.units);
   if (subject == Subject::kBreachCheck) return BreachRelationsCsv(study_.breach, plan_.units);
   return RunCsvText(study_.classic, study_.breach, plan_.units, Routed());
 }

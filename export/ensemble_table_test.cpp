@@ -1,13 +1,12 @@
 // The table of an ensemble: a small ensemble of the earth dam example and a
-// result made by hand.
-#include "ensemble/ensemble_outputs.h"
-
+// result made by hand, in US and metric units.
 #include <gtest/gtest.h>
 
 #include "core/golden.h"
 #include "ensemble/ensemble_result_fixture.h"
 #include "ensemble/ensemble_run.h"
 #include "ensemble/ensemble_test_support.h"
+#include "export/ensemble_export.h"
 
 namespace flumex {
 namespace {
@@ -42,6 +41,14 @@ TEST(EnsembleTable, RefusedMembersMissingTimesAndWideNumbers) {
   EXPECT_NE(table.find("    2     1.50 2500000000 3500000000 4000000000      1180.1"),
             std::string::npos)
       << table;
+}
+
+// The hand-made result in metric units, reviewed by eye: 250 ft is 76.2 m,
+// 45,000 acre-ft 55,506,684 m3, 1000.5 cfs 28.3 m3/s, mile 1.5 km 2.41;
+// hours and the probability stay as they are.
+TEST(EnsembleTable, MetricUnits) {
+  testing::ExpectMatchesGolden(EnsembleTable(testing::HandMadeEnsemble(), ExportUnits::kSi),
+                               "export/testdata/ensemble_si.txt");
 }
 
 }  // namespace

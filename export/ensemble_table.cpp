@@ -1,11 +1,12 @@
 // The plain-text table of an ensemble: what was run, the members refused,
-// QDM and three tables of two quantities per section.
+// QDM and three tables of two quantities per section, in US or metric units.
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "ensemble/ensemble_outputs.h"
 #include "ensemble/percentiles.h"
+#include "export/ensemble_export.h"
 
 namespace flumex {
 namespace {
@@ -39,8 +40,28 @@ std::string ColumnNames(const std::vector<double>& percentiles) {
   return out;
 }
 
-std::string SectionAndMile(const SectionBand& s) {
-  return Right(std::to_string(s.section), 5) + Format(" %8.2f", s.river_mile);
+std::string SectionAndMile(const SectionBand& s, ExportUnits units) {
+  return Right(std::to_string(s.section), 5) +
+         Format(" %8.2f", InUnits(s.river_mile, Quantity::kRiverMile, units));
+}
+
+// The column head of the river distance: miles or kilometres.
+std::string_view DistanceHead(ExportUnits units) {
+  return units == ExportUnits::kUs ? "  SEC     MILE" : "  SEC       KM";
+}
+
+// A unit as the plain-text table writes it: "m3/s" for "m³/s".
+std::string AsciiUnit(Quantity quantity, ExportUnits units) {
+  std::string text(UnitLabel(quantity, units));
+  for (std::size_t at; (at = text.find("\u00b3")) != std::string::npos;) text.replace(at, 2, "3");
+  return text;
+}
+
+// A unit as the table's capital titles show it ("CFS", "M3/S", "FT-MSL").
+std::string Upper(Quantity quantity, ExportUnits units) {
+  std::string text = AsciiUnit(quantity, units);
+  for (char& c : text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return text;
 }
 
 std::string Centred(std::string_view title, std::size_t width) {
@@ -50,27 +71,46 @@ std::string Centred(std::string_view title, std::size_t width) {
          std::string(width - left - title.size(), ' ');
 }
 
-struct Quantity {
+// A quantity of the section tables: its title before the unit, its unit
+// (none for a time in hours) and its column format.
+struct Column {
   const char* title;
+  std::optional<Quantity> quantity;
   const char* format;
   const PercentileValues SectionBand::*values;
 };
 
-void PairTable(std::string& out, const EnsembleResult& r, const Quantity& a, const Quantity& b) {
+std::string Title(const Column& c, ExportUnits units) {
+  return std::string(c.title) + (c.quantity ? " (" + Upper(*c.quantity, units) + ")" : " (H)");
+}
+
+// The percentiles of one quantity in the units.
+PercentileValues InUnitsOf(const PercentileValues& values, const Column& c, ExportUnits units) {
+  if (!c.quantity) return values;
+  PercentileValues out = values;
+  for (float& v : out) v = InUnits(v, *c.quantity, units);
+  return out;
+}
+
+void PairTable(std::string& out, const EnsembleResult& r, const Column& a, const Column& b,
+               ExportUnits units) {
   const std::size_t n = r.percentiles.size();
   const std::size_t group = n * kColumn;
-  out += "\n" + std::string(13, ' ') + Centred(a.title, group) + "  " + Centred(b.title, group);
+  out += "\n" + std::string(13, ' ') + Centred(Title(a, units), group) + "  " +
+         Centred(Title(b, units), group);
   while (!out.empty() && out.back() == ' ') out.pop_back();
-  out += "\n  SEC     MILE" + ColumnNames(r.percentiles) + "  " + ColumnNames(r.percentiles) + "\n";
+  out += "\n" + std::string(DistanceHead(units)) + ColumnNames(r.percentiles) + "  " +
+         ColumnNames(r.percentiles) + "\n";
   for (const SectionBand& s : r.sections) {
-    out += SectionAndMile(s);
-    out += Columns(s.*a.values, n, a.format) + "  " + Columns(s.*b.values, n, b.format) + "\n";
+    out += SectionAndMile(s, units);
+    out += Columns(InUnitsOf(s.*a.values, a, units), n, a.format) + "  " +
+           Columns(InUnitsOf(s.*b.values, b, units), n, b.format) + "\n";
   }
 }
 
 }  // namespace
 
-std::string EnsembleTable(const EnsembleResult& r) {
+std::string EnsembleTable(const EnsembleResult& r, ExportUnits u) {
   std::string out = "FLUMEX ENSEMBLE  " + r.dam_name;
   if (!r.river_name.empty()) out += ", " + r.river_name;
   out += "\nData set: " + r.data_set + "\n";
@@ -84,9 +124,11 @@ std::string EnsembleTable(const EnsembleResult& r) {
   } else {
     out += "Members: " + std::to_string(r.members) + " from " + r.members_file + "\n";
   }
-  out += "Centre: breach width " + Format("%.1f", r.centre.bw_ft) + " ft, failure time " +
-         Format("%.1f", r.centre.tfm_min) + " min, volume " + Format("%.0f", r.centre.vol_acre_ft) +
-         " acre-ft (the data set after its defaults)\n";
+  out += "Centre: breach width " + Format("%.1f", InUnits(r.centre.bw_ft, Quantity::kLength, u)) +
+         " " + AsciiUnit(Quantity::kLength, u) + ", failure time " +
+         Format("%.1f", r.centre.tfm_min) + " min, volume " +
+         Format("%.0f", InUnits(r.centre.vol_acre_ft, Quantity::kVolume, u)) + " " +
+         AsciiUnit(Quantity::kVolume, u) + " (the data set after its defaults)\n";
   if (r.dynamic) {
     out += std::string("Answer: the dynamic-wave routing of every member, inflow ") +
            (r.inflow == dynamic::InflowKind::kTriangular
@@ -111,26 +153,33 @@ std::string EnsembleTable(const EnsembleResult& r) {
   out += std::string("Percentiles: ") + kPercentileDefinition + "\n";
   out += "Times: over the members that flood the section (- where none does)\n";
 
-  out += r.dynamic ? "\nPEAK INFLOW OF THE VALLEY (DYNAMIC-WAVE ROUTING, CFS)"
-                   : "\nPEAK OUTFLOW OF THE BREACH (QDM, CFS)";
+  // A flow in m3/s keeps a decimal that a flow in cfs, 35 times smaller, needs not.
+  const bool us = u == ExportUnits::kUs;
+  const std::string flow_unit = Upper(Quantity::kFlow, u);
+  out += r.dynamic ? "\nPEAK INFLOW OF THE VALLEY (DYNAMIC-WAVE ROUTING, " + flow_unit + ")"
+                   : "\nPEAK OUTFLOW OF THE BREACH (QDM, " + flow_unit + ")";
   for (std::size_t i = 0; i < r.percentiles.size(); ++i) {
     out += "  " + PercentileLabel(r.percentiles[i]) + " " +
-           (r.qdm_cfs.empty() ? std::string("-") : Format("%.0f", r.qdm_cfs[i]));
+           (r.qdm_cfs.empty()
+                ? std::string("-")
+                : Format(us ? "%.0f" : "%.1f", InUnits(r.qdm_cfs[i], Quantity::kFlow, u)));
   }
   out += "\n";
 
-  PairTable(out, r, {"PEAK FLOW (CFS)", " %9.0f", &SectionBand::max_flow_cfs},
-            {"MAXIMUM ELEVATION (FT-MSL)", " %9.1f", &SectionBand::max_elevation_ft});
-  PairTable(out, r, {"MAXIMUM DEPTH (FT)", " %9.1f", &SectionBand::max_depth_ft},
-            {"TIME OF MAXIMUM DEPTH (H)", " %9.2f", &SectionBand::time_max_depth_h});
+  PairTable(
+      out, r, {"PEAK FLOW", Quantity::kFlow, us ? " %9.0f" : " %9.1f", &SectionBand::max_flow_cfs},
+      {"MAXIMUM ELEVATION", Quantity::kElevation, " %9.1f", &SectionBand::max_elevation_ft}, u);
+  PairTable(out, r, {"MAXIMUM DEPTH", Quantity::kLength, " %9.1f", &SectionBand::max_depth_ft},
+            {"TIME OF MAXIMUM DEPTH", std::nullopt, " %9.2f", &SectionBand::time_max_depth_h}, u);
 
   const std::size_t group = r.percentiles.size() * kColumn;
   out += "\n" + std::string(13, ' ') + Centred("TIME OF FLOODING (H)", group) +
-         "     FLOOD    MEMBERS  PROBABILITY\n  SEC     MILE" + ColumnNames(r.percentiles) +
-         "  DEPTH FT    FLOODED      FLOODED\n";
+         "     FLOOD    MEMBERS  PROBABILITY\n" + std::string(DistanceHead(u)) +
+         ColumnNames(r.percentiles) + (us ? "  DEPTH FT" : "   DEPTH M") +
+         "    FLOODED      FLOODED\n";
   for (const SectionBand& s : r.sections) {
-    out += SectionAndMile(s) + Columns(s.time_flooding_h, r.percentiles.size(), " %9.2f") +
-           Format(" %9.1f", s.flood_depth_ft) +
+    out += SectionAndMile(s, u) + Columns(s.time_flooding_h, r.percentiles.size(), " %9.2f") +
+           Format(" %9.1f", InUnits(s.flood_depth_ft, Quantity::kLength, u)) +
            (FloodDepthGiven(s) ? Right(std::to_string(s.members_flooded), 11) +
                                      Format("%13.3f", s.probability_flooded)
                                : Right("-", 11) + Right("-", 13)) +
