@@ -37,10 +37,12 @@ struct HtmlRun {
 };
 
 HtmlRun RunWithHtml(const std::string& dataset, const ScratchFolder& scratch,
-                    const std::string& html_name = "report.html") {
+                    const std::string& html_name = "report.html",
+                    ExportUnits units = ExportUnits::kUs) {
   FixedReportTime fixed;
   RunCommandOptions options;
   options.dataset = dataset;
+  options.units = units;
   options.report = scratch.Path("report.out");
   options.html = scratch.Path(html_name);
   std::ostringstream out, err;
@@ -65,6 +67,26 @@ TEST(HtmlReport, TheArchDamDocumentIsTheReviewedOne) {
   EXPECT_EQ(scratch.Read("report.out"),
             ReadFileBytes(SourcePath("run/testdata/arch_dam_narrow_canyon.report")));
   testing::ExpectMatchesGolden(run.html, "app/testdata/archdam.html");
+}
+
+// The same document in metric units, reviewed by eye up to its plot screens
+// (the classic screens, as in US units): HDE 2400 ft is 731.52 m, VOL 60,000
+// acre-ft 74,008,910 m3, QDM 1,198,709 cfs 33,943.7 m3/s, mile 5 km 8.05.
+TEST(HtmlReport, TheArchDamDocumentInMetricUnitsIsTheReviewedOne) {
+  ScratchFolder scratch;
+  const HtmlRun run =
+      RunWithHtml(SourcePath("examples/archdam.dat"), scratch, "report.html", ExportUnits::kSi);
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The classic report stays in US units.
+  EXPECT_EQ(scratch.Read("report.out"),
+            ReadFileBytes(SourcePath("run/testdata/arch_dam_narrow_canyon.report")));
+  // The body up to the screens: the head and its style sheet are those of
+  // the US document.
+  const std::size_t body = run.html.find("<body>");
+  const std::size_t screens = run.html.find("<section id=\"screens\">");
+  ASSERT_TRUE(body != std::string::npos && screens != std::string::npos);
+  testing::ExpectMatchesGolden(run.html.substr(body, screens - body),
+                               "app/testdata/archdam_si.html");
 }
 
 TEST(HtmlReport, TheWarningsOfTheRunAreListed) {

@@ -273,6 +273,7 @@ program's message.)");
         in.warnings = s.study().warnings;
         in.extras.breach = &s.study().breach;
         in.extras.dynamic = s.Routed();
+        in.units = s.units;
         // A document of its own in a frame, so its style sheet stays inside.
         return Text("<iframe style=\"width: 100%; height: 36em; border: 0\" srcdoc=\"" +
                     EscapeText(HtmlSummary(in)) + "\"></iframe>");

@@ -12,13 +12,14 @@ namespace flumex {
 
 bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
                      const std::vector<std::string>& warnings, const std::string& path,
-                     std::ostream& err, const ReportExtras& extras) {
+                     std::ostream& err, const ReportExtras& extras, ExportUnits units) {
   HtmlReportInputs inputs;
   inputs.flood = &result;
   inputs.data_set = std::filesystem::path(dataset).filename().string();
   inputs.run_time = RunTimeText(ReportTime());
   inputs.warnings = warnings;
   inputs.extras = extras;
+  inputs.units = units;
   std::string screens_error;
   if (!DrawScreenImages(result.plots, inputs.screens, &screens_error)) {
     inputs.screens.clear();
@@ -27,7 +28,7 @@ bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
   }
   std::string error;
   if (extras.map != nullptr &&
-      !MapReportParts(*extras.map, inputs.map_figures, inputs.map_notes, &error)) {
+      !MapReportParts(*extras.map, inputs.map_figures, inputs.map_notes, &error, units)) {
     inputs.map_figures.clear();
     err << "flumex: " << path << ": the map figures are left out: " << error << "\n";
   }

@@ -12,11 +12,12 @@
 namespace flumex {
 
 // Writes the document for the run of the data set file `dataset` to path,
-// with the parts of the extras given.
+// with the parts of the extras given, its figures in the units.
 // False, with a message on err, when the file cannot be written; screens
 // that cannot be drawn leave a note in the document and a message on err.
 bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
                      const std::vector<std::string>& warnings, const std::string& path,
-                     std::ostream& err, const ReportExtras& extras = {});
+                     std::ostream& err, const ReportExtras& extras = {},
+                     ExportUnits units = ExportUnits::kUs);
 
 }  // namespace flumex

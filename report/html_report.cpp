@@ -31,6 +31,36 @@ std::string TextCell(std::string_view text) {
   return "<td>" + EscapeText(text) + "</td>";
 }
 
+double InDocumentUnits(double us_value, Quantity quantity, ExportUnits units) {
+  return us_value * UnitFactor(quantity, units);
+}
+
+std::string MeasureText(double us_value, Quantity quantity, int decimals, ExportUnits units,
+                        bool group) {
+  const int more = units == ExportUnits::kSi && quantity == Quantity::kFlow ? 1 : 0;
+  return FixedText(InDocumentUnits(us_value, quantity, units), decimals + more, group);
+}
+
+std::string MeasureCell(double us_value, Quantity quantity, int decimals, ExportUnits units,
+                        bool group) {
+  return "<td class=\"num\">" + MeasureText(us_value, quantity, decimals, units, group) + "</td>";
+}
+
+std::string UnitSpan(Quantity quantity, ExportUnits units) {
+  // The document writes its superscripts as character references.
+  std::string unit = EscapeText(UnitLabel(quantity, units));
+  for (const auto& [glyph, reference] : {std::pair{"\u00b2", "&#178;"}, {"\u00b3", "&#179;"}}) {
+    for (std::size_t at; (at = unit.find(glyph)) != std::string::npos;) {
+      unit.replace(at, std::string_view(glyph).size(), reference);
+    }
+  }
+  return " <span class=\"unit\">" + unit + "</span>";
+}
+
+std::string_view RiverDistanceName(ExportUnits units) {
+  return units == ExportUnits::kUs ? "River mile" : "River km";
+}
+
 void WriteHeaderSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
   const DamDataSet& ds = r.ds;
@@ -45,16 +75,22 @@ void WriteHeaderSection(const HtmlReportInputs& in, std::string& html) {
   };
   fact("River", EscapeText(TrimmedName(ds.river_name, "(not named)")));
   fact("Point of interest", EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) +
-                                " <span class=\"aside\">(mile " + FixedText(ds.DISTTN, 2) +
+                                " <span class=\"aside\">(" +
+                                (in.units == ExportUnits::kUs ? "mile " : "km ") +
+                                MeasureText(ds.DISTTN, Quantity::kRiverMile, 2, in.units) +
                                 ", section " + std::to_string(ds.NPOI) + ")</span>");
   fact("Dam type", EscapeText(DamTypeName(ds.IDAM)));
   fact("Data set", "<code>" + EscapeText(in.data_set) + "</code>");
   fact("Run", EscapeText(in.run_time));
   fact("Program", "FLUMEX " + EscapeText(version));
   fact("Units",
-       "US customary: feet (elevations in ft above mean sea level, ft-msl), river miles from the "
-       "dam (mi), cubic feet per second (cfs), acre-feet, acres; times in hours from the start of "
-       "the breach (h)",
+       in.units == ExportUnits::kUs
+           ? "US customary: feet (elevations in ft above mean sea level, ft-msl), river miles "
+             "from the dam (mi), cubic feet per second (cfs), acre-feet, acres; times in hours "
+             "from the start of the breach (h)"
+           : "Metric: metres (elevations in m above mean sea level, m-msl), kilometres along "
+             "the river from the dam (km), cubic metres per second (m&#179;/s), cubic metres "
+             "(m&#179;), hectares (ha); times in hours from the start of the breach (h)",
        true);
   html += "</dl>\n</header>\n";
 }

@@ -11,6 +11,7 @@
 #include "breach/breach_check.h"
 #include "dynamic/dynamic_result.h"
 #include "ensemble/ensemble_result.h"
+#include "export/export_units.h"
 #include "maps/map_answers.h"
 #include "report/screen_images.h"
 #include "run/flood_result.h"
@@ -48,6 +49,8 @@ struct HtmlReportInputs {
   // risk).
   std::vector<MapFigureImage> map_figures;
   std::vector<std::string> map_notes;
+  // The units of every figure, label and axis of the document.
+  ExportUnits units = ExportUnits::kUs;
 };
 
 // The whole document.

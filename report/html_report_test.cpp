@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "breach/breach_check.h"
 #include "report/html_text.h"
@@ -36,6 +39,7 @@ class HtmlReportTest : public ::testing::Test {
     in.extras = extras;
     in.map_figures = map_figures;
     in.map_notes = map_notes;
+    in.units = units;
     return HtmlReport(in);
   }
 
@@ -45,6 +49,7 @@ class HtmlReportTest : public ::testing::Test {
   ReportExtras extras;
   std::vector<MapFigureImage> map_figures;
   std::vector<std::string> map_notes;
+  ExportUnits units = ExportUnits::kUs;
 };
 
 TEST_F(HtmlReportTest, PartsComeInTheirOrder) {
@@ -326,6 +331,103 @@ TEST_F(HtmlReportTest, TheDynamicAnswerBesideTheClassicOne) {
   html = Document();
   EXPECT_NE(html.find("stopped:</strong> depth &lt;0 at section 3 &amp; 1.5 h"), std::string::npos);
   EXPECT_EQ(Count(html, "<figure class=\"chart\""), 3u);
+}
+
+// The figures of a table row: the text of each right-aligned cell, and of
+// each breach width or limit given as text.
+std::vector<std::string> NumberCells(const std::string& html, const std::string& row_start) {
+  const std::size_t begin = html.find(row_start);
+  if (begin == std::string::npos) return {};
+  const std::string row = html.substr(begin, html.find("</tr>", begin) - begin);
+  std::vector<std::string> cells;
+  const std::string open = "<td class=\"num\">";
+  for (std::size_t at = row.find(open); at != std::string::npos; at = row.find(open, at + 1)) {
+    const std::size_t from = at + open.size();
+    cells.push_back(row.substr(from, row.find("</td>", from) - from));
+  }
+  return cells;
+}
+
+// A figure as the document writes it ("1,234.5") and its decimals.
+double FigureOf(std::string text, int* decimals) {
+  text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+  const std::size_t point = text.find('.');
+  *decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  return std::stod(text);
+}
+
+// Factors written out from their definitions (international foot, statute
+// mile), not taken from the program's table.
+constexpr double kFoot = 0.3048;
+constexpr double kCubicFoot = kFoot * kFoot * kFoot;
+constexpr double kMileKm = 5280 * kFoot / 1000;
+
+// Every figure of the document in metric units is its US figure times the
+// quantity's factor, within the rounding of both; times and ratios stay.
+TEST_F(HtmlReportTest, MetricFiguresAreTheUsFiguresTimesTheirFactors) {
+  const EnsembleResult ensemble = testing::SmallValleyEnsemble();
+  const dynamic::DynamicResult d = testing::SmallValleyDynamic();
+  const BreachCheck check = CheckBreach(result, BreachCheckOptions{});
+  extras.ensemble = &ensemble;
+  extras.dynamic = &d;
+  extras.breach = &check;
+  const std::string us = Document();
+  units = ExportUnits::kSi;
+  const std::string si = Document();
+  struct Row {
+    const char* start;            // where the row begins
+    std::vector<double> factors;  // of its figures, in order
+  };
+  const double f = kFoot;
+  const Row rows[] = {
+      // mile, peak flow, water surface, depth, three times, flood depth,
+      // top width, velocity, DV (ft2/s)
+      {"<tr class=\"section\" id=\"section-2\">",
+       {kMileKm, kCubicFoot, f, f, 1, 1, 1, f, f, f, f * f}},
+      // mile, flow classic and dynamic, ratio, surfaces, their difference, times
+      {"<tr class=\"dynamic-section\"><th scope=\"row\">2<",
+       {kMileKm, kCubicFoot, kCubicFoot, 1, f, f, f, 1, 1, 1}},
+      // mile, three flows, three surfaces, three times, members flooded %
+      {"<tr class=\"ensemble-section\"><th scope=\"row\">2<",
+       {kMileKm, kCubicFoot, kCubicFoot, kCubicFoot, f, f, f, 1, 1, 1, 1}},
+      {"<tr class=\"qdm\"><td>FLUMEX (QDM)</td>", {kCubicFoot}},
+      {"<tr><td>Dam breach elevation</td>", {f}},
+      {"<tr><td>Breach height</td>", {f}},
+      {"<tr><td>Non-breach flow</td>", {kCubicFoot}},
+      {"<tr><td>Distance to the point of interest</td>", {kMileKm}},
+      // The reservoir's volume (acre-ft to m3) and area (acres to ha).
+      {"<td>Reservoir volume</td>", {43560 * kCubicFoot}},
+      {"<td>Reservoir surface area</td>", {43560 * f * f / 10000}},
+      // The cross sections' table: mile and flood depth.
+      {"<tr><th scope=\"row\">2</th>", {kMileKm, f}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.start);
+    const std::vector<std::string> us_cells = NumberCells(us, row.start);
+    const std::vector<std::string> si_cells = NumberCells(si, row.start);
+    ASSERT_EQ(us_cells.size(), row.factors.size());
+    ASSERT_EQ(si_cells.size(), row.factors.size());
+    for (std::size_t k = 0; k < row.factors.size(); ++k) {
+      int us_decimals = 0, si_decimals = 0;
+      const double us_figure = FigureOf(us_cells[k], &us_decimals);
+      const double metric_figure = FigureOf(si_cells[k], &si_decimals);
+      const double rounding =
+          0.5 * std::pow(10.0, -si_decimals) + 0.5 * std::pow(10.0, -us_decimals) * row.factors[k];
+      EXPECT_NEAR(metric_figure, us_figure * row.factors[k], rounding * 1.0001)
+          << "figure " << k << ": " << us_cells[k] << " and " << si_cells[k];
+    }
+  }
+  // No US unit is left in a column head, an axis, a legend or a fact.
+  for (const char* label : {">cfs<", ">ft-msl<", ">ft<", ">mi<", ">ft/s<", "(cfs", "(ft-msl)",
+                            "(mi)", " cfs<", " ft,", " acre-ft<", "River mile"}) {
+    EXPECT_EQ(Count(si, label), 0u) << label;
+  }
+  for (const char* label : {"<span class=\"unit\">m&#179;/s</span>", "Peak flow (m³/s)</text>",
+                            "Elevation (m-msl)</text>", "Flow (m³/s)</text>",
+                            "Distance along the river from the dam (km)</text>",
+                            "Peak outflow (m³/s, logarithmic scale)</text>"}) {
+    EXPECT_NE(si.find(label), std::string::npos) << label;
+  }
 }
 
 TEST_F(HtmlReportTest, HostileNamesStayText) {

@@ -233,10 +233,11 @@ bool DrawMapFigurePng(const maps::MapFigure& figure, std::string& png, std::stri
 
 namespace {
 
-std::string MapNote(const maps::MapAnswer& a) {
+std::string MapNote(const maps::MapAnswer& a, ExportUnits units) {
   const double acres = a.flooded_area_m2 / (kSquareMetresPerSquareFoot * kSquareFeetPerAcre);
   char area[64];
-  std::snprintf(area, sizeof area, "%.1f acres", acres);
+  std::snprintf(area, sizeof area, "%.1f %s", acres * UnitFactor(Quantity::kArea, units),
+                std::string(UnitLabel(Quantity::kArea, units)).c_str());
   std::string note = a.answer + " answer: " + area + " flooded (" + std::to_string(a.wet_cells) +
                      " cells of the terrain)";
   note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
@@ -264,9 +265,9 @@ std::string MapNote(const maps::MapAnswer& a) {
 }  // namespace
 
 bool MapReportParts(const maps::MapResult& map, std::vector<MapFigureImage>& figures,
-                    std::vector<std::string>& notes, std::string* error) {
+                    std::vector<std::string>& notes, std::string* error, ExportUnits units) {
   for (const maps::MapAnswer& a : map.answers) {
-    notes.push_back(MapNote(a));
+    notes.push_back(MapNote(a, units));
     for (const maps::MapFigure& f : a.figures) {
       MapFigureImage image;
       image.caption = f.title;

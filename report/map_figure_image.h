@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/export_units.h"
 #include "maps/map_answers.h"
 #include "maps/map_figure.h"
 #include "plots/graphics.h"
@@ -24,8 +25,10 @@ struct MapFigureImage;
 
 // The report's parts of a study's maps: each answer's figures drawn, and a
 // line for each answer saying its flooded area, the sections too short and
-// the people at risk. False with the reason when a figure cannot be drawn.
+// the people at risk (the area in acres, or hectares in metric units).
+// False with the reason when a figure cannot be drawn.
 bool MapReportParts(const maps::MapResult& map, std::vector<MapFigureImage>& figures,
-                    std::vector<std::string>& notes, std::string* error);
+                    std::vector<std::string>& notes, std::string* error,
+                    ExportUnits units = ExportUnits::kUs);
 
 }  // namespace flumex

@@ -103,6 +103,12 @@ TEST(MapReportParts, DrawsEachFigureAndSaysWhatEachMapHolds) {
   EXPECT_EQ(notes[0],
             "Dynamic answer: 100.0 acres flooded (4000 cells of the terrain); the flood reaches "
             "the end of the cut lines of sections 3, 4; 12 people at risk, H2 5, H6 7.");
+  // In metric units the same area in hectares.
+  notes.clear();
+  figures.clear();
+  ASSERT_TRUE(MapReportParts(map, figures, notes, &error, ExportUnits::kSi)) << error;
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].rfind("Dynamic answer: 40.5 ha flooded (4000 cells", 0), 0u) << notes[0];
 }
 
 }  // namespace

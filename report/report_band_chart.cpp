@@ -34,8 +34,11 @@ bool IsDecade(double v) {
   return std::abs(d - std::round(d)) < 1e-9;
 }
 
+// A tick's figure: whole above 1, with the decimals a tenth or a hundredth
+// needs below (metric flows of a small dam).
 std::string TickText(double v) {
-  return FixedText(v, 0, true);
+  const int decimals = v < 1 ? static_cast<int>(std::ceil(-std::log10(v) - 1e-9)) : 0;
+  return FixedText(v, decimals, true);
 }
 
 // Whether labels centred on the marked ticks stay apart by the gap and
@@ -74,7 +77,10 @@ std::vector<bool> FittingTickLabels(const std::vector<double>& ticks,
 
 }  // namespace
 
-std::string PeakBandChart(const BreachCheck& c) {
+std::string PeakBandChart(const BreachCheck& c, ExportUnits units) {
+  // Every flow in the document's units.
+  const auto q = [units](double cfs) { return InDocumentUnits(cfs, Quantity::kFlow, units); };
+  const std::string unit(UnitLabel(Quantity::kFlow, units));
   double lo = std::numeric_limits<double>::infinity();
   double hi = 0;
   const auto take = [&](double v) {
@@ -82,12 +88,12 @@ std::string PeakBandChart(const BreachCheck& c) {
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   };
-  take(c.QDM);
+  take(q(c.QDM));
   for (const PeakEstimate& p : c.peaks) {
-    take(p.peak_cfs);
+    take(q(p.peak_cfs));
     if (p.band_cfs) {
-      take(p.band_cfs->low);
-      take(p.band_cfs->high);
+      take(q(p.band_cfs->low));
+      take(q(p.band_cfs->high));
     }
   }
   if (c.peaks.empty() || !Usable(lo) || !Usable(hi)) return {};
@@ -127,7 +133,7 @@ std::string PeakBandChart(const BreachCheck& c) {
   }
   svg.Close("g");
   svg.Open("g", {{"style", "font-size:13px;fill:#222"}});
-  svg.Label((kLeft + kRight) / 2, bottom + 38, "Peak outflow (cfs, logarithmic scale)",
+  svg.Label((kLeft + kRight) / 2, bottom + 38, "Peak outflow (" + unit + ", logarithmic scale)",
             "axis-title", "middle");
   svg.Close("g");
 
@@ -141,25 +147,26 @@ std::string PeakBandChart(const BreachCheck& c) {
     svg.Label(kLeft - 10, y + 4, name, "relation", "end");
     svg.Close("g");
     if (p.band_cfs && Usable(p.band_cfs->low) && Usable(p.band_cfs->high)) {
-      svg.Rect(x(p.band_cfs->low), y - 5, x(p.band_cfs->high) - x(p.band_cfs->low), 10, "band",
+      const double low = x(q(p.band_cfs->low));
+      svg.Rect(low, y - 5, x(q(p.band_cfs->high)) - low, 10, "band",
                "fill:#56B4E9;fill-opacity:0.45;stroke:#0072B2;stroke-width:0.8");
     }
     if (Usable(p.peak_cfs)) {
-      svg.Empty("circle", {{"cx", SvgNumber(x(p.peak_cfs))},
+      svg.Empty("circle", {{"cx", SvgNumber(x(q(p.peak_cfs)))},
                            {"cy", SvgNumber(y)},
                            {"r", "4.5"},
                            {"style", "fill:#0072B2"}});
     }
   }
   if (Usable(c.QDM)) {
-    const double qx = x(c.QDM);
+    const double qx = x(q(c.QDM));
     svg.Empty("path",
               {{"d", "M" + SvgNumber(qx) + " " + SvgNumber(kTop - 12) + " V" + SvgNumber(bottom)},
                {"style", "stroke:#D55E00;stroke-width:2;stroke-dasharray:6 3"}});
     svg.Open("g", {{"style", "font-size:12px;font-weight:bold;fill:#A04000"}});
     svg.Label(qx < (kLeft + kRight) / 2 ? qx + 5 : qx - 5, kTop - 16,
-              "QDM " + FixedText(c.QDM, 0, true) + " cfs", "marker-label",
-              qx < (kLeft + kRight) / 2 ? "start" : "end");
+              "QDM " + MeasureText(c.QDM, Quantity::kFlow, 0, units, true) + " " + unit,
+              "marker-label", qx < (kLeft + kRight) / 2 ? "start" : "end");
     svg.Close("g");
   }
   svg.Rect(kLeft, kTop - 6, kRight - kLeft, bottom - kTop + 6, "frame",

@@ -11,9 +11,11 @@
 namespace flumex {
 namespace {
 
-// The limits with each number to the decimals, thousands grouped.
-std::string Limits(std::optional<double> low, std::optional<double> high, int decimals) {
-  return LimitsText(low, high, [decimals](double v) { return FixedText(v, decimals, true); });
+// The limits with each number to the decimals, thousands grouped, in the units.
+std::string Limits(std::optional<double> low, std::optional<double> high, int decimals,
+                   Quantity quantity, ExportUnits u) {
+  return LimitsText(low, high,
+                    [=](double v) { return MeasureText(v, quantity, decimals, u, true); });
 }
 
 std::string InRangeCell(bool inside) {
@@ -21,12 +23,12 @@ std::string InRangeCell(bool inside) {
 }
 
 // A figure with a mark when it lies outside every agency range.
-std::string RangedCell(double value, int decimals, bool in_range) {
-  return "<td class=\"num" + std::string(in_range ? "" : " outside") + "\">" +
-         FixedText(value, decimals, true) + (in_range ? "" : " !") + "</td>";
+std::string RangedCell(const std::string& figure, bool in_range) {
+  return "<td class=\"num" + std::string(in_range ? "" : " outside") + "\">" + figure +
+         (in_range ? "" : " !") + "</td>";
 }
 
-void WritePeaks(const BreachCheck& c, std::string& html) {
+void WritePeaks(const BreachCheck& c, ExportUnits u, std::string& html) {
   html += "<h3>Peak outflow by the published relations</h3>\n";
   if (!c.kind) {
     html += "<p class=\"note\">IDAM " + std::to_string(c.IDAM) +
@@ -44,17 +46,19 @@ void WritePeaks(const BreachCheck& c, std::string& html) {
   html +=
       "<table class=\"breach-peaks\">\n<caption>The breach peak QDM beside the published "
       "relations and their 95 % prediction bands (Wahl 2004)</caption>\n<thead><tr><th "
-      "scope=\"col\">Relation</th><th scope=\"col\" class=\"num\">Peak <span "
-      "class=\"unit\">cfs</span></th><th scope=\"col\" class=\"num\">Band low <span "
-      "class=\"unit\">cfs</span></th><th scope=\"col\" class=\"num\">Band high <span "
-      "class=\"unit\">cfs</span></th><th scope=\"col\">QDM against the band</th></tr></thead>\n"
+      "scope=\"col\">Relation</th><th scope=\"col\" class=\"num\">Peak" +
+      UnitSpan(Quantity::kFlow, u) + "</th><th scope=\"col\" class=\"num\">Band low" +
+      UnitSpan(Quantity::kFlow, u) + "</th><th scope=\"col\" class=\"num\">Band high" +
+      UnitSpan(Quantity::kFlow, u) +
+      "</th><th scope=\"col\">QDM against the band</th></tr></thead>\n"
       "<tbody>\n";
-  html += "<tr class=\"qdm\"><td>FLUMEX (QDM)</td>" + NumberCell(c.QDM, 0, true) +
+  const auto flow = [u](double cfs) { return MeasureCell(cfs, Quantity::kFlow, 0, u, true); };
+  html += "<tr class=\"qdm\"><td>FLUMEX (QDM)</td>" + flow(c.QDM) +
           "<td></td><td></td><td></td></tr>\n";
   for (const PeakEstimate& p : c.peaks) {
-    html += "<tr>" + TextCell(RelationName(p.relation)) + NumberCell(p.peak_cfs, 0, true);
+    html += "<tr>" + TextCell(RelationName(p.relation)) + flow(p.peak_cfs);
     if (p.band_cfs) {
-      html += NumberCell(p.band_cfs->low, 0, true) + NumberCell(p.band_cfs->high, 0, true);
+      html += flow(p.band_cfs->low) + flow(p.band_cfs->high);
     } else {
       html += "<td class=\"num none\">&#8212;</td><td class=\"num none\">&#8212;</td>";
     }
@@ -67,7 +71,7 @@ void WritePeaks(const BreachCheck& c, std::string& html) {
             "(--embankment-width)</td></tr>\n";
   }
   html += "</tbody>\n</table>\n";
-  const std::string chart = PeakBandChart(c);
+  const std::string chart = PeakBandChart(c, u);
   if (!chart.empty()) {
     html += "<figure class=\"chart\" id=\"chart-breach-bands\">\n" + chart +
             "<figcaption>Each relation's peak (dot) and the band in which the true peak lies "
@@ -82,22 +86,26 @@ void WritePeaks(const BreachCheck& c, std::string& html) {
   }
 }
 
-void WriteWidthsTimes(const BreachCheck& c, std::string& html) {
+void WriteWidthsTimes(const BreachCheck& c, ExportUnits u, std::string& html) {
   const bool ranged = c.agency.has_value();
   html +=
       "<table class=\"breach-widths\">\n<caption>Breach width and failure time by the published "
       "relations; ! marks a value outside every agency range for the dam type</caption>\n"
-      "<thead><tr><th scope=\"col\">Relation</th><th scope=\"col\" class=\"num\">Average width "
-      "<span class=\"unit\">ft</span></th><th scope=\"col\" class=\"num\">Failure time <span "
+      "<thead><tr><th scope=\"col\">Relation</th><th scope=\"col\" class=\"num\">Average "
+      "width" +
+      UnitSpan(Quantity::kLength, u) +
+      "</th><th scope=\"col\" class=\"num\">Failure time <span "
       "class=\"unit\">h</span></th></tr></thead>\n<tbody>\n";
+  const auto width = [u](double ft) { return MeasureText(ft, Quantity::kLength, 1, u, true); };
+  const auto hours = [](double h) { return FixedText(h, 2, true); };
   html += "<tr class=\"qdm\"><td>In use (BW, TFM)</td>" +
-          RangedCell(c.BW, 1, !ranged || c.agency->envelope.bw_inside) +
-          RangedCell(c.TFM / kMinutesPerHour, 2, !ranged || c.agency->envelope.tfm_inside) +
+          RangedCell(width(c.BW), !ranged || c.agency->envelope.bw_inside) +
+          RangedCell(hours(c.TFM / kMinutesPerHour), !ranged || c.agency->envelope.tfm_inside) +
           "</tr>\n";
   for (const WidthTimeEstimate& e : c.widths_times) {
     html += "<tr>" + TextCell(RelationName(e.relation)) +
-            RangedCell(e.width_ft, 1, e.width_in_range) + RangedCell(e.time_h, 2, e.time_in_range) +
-            "</tr>\n";
+            RangedCell(width(e.width_ft), e.width_in_range) +
+            RangedCell(hours(e.time_h), e.time_in_range) + "</tr>\n";
   }
   html += "</tbody>\n</table>\n";
   if (!ranged) return;
@@ -106,38 +114,45 @@ void WriteWidthsTimes(const BreachCheck& c, std::string& html) {
           EscapeText(DamKindId(a.kind)) + " dams (HEC TD-39 and FERC); widths are " +
           (a.basis == WidthBasis::kDamHeight ? "multiples of the dam height, "
                                              : "shares of the crest length, ") +
-          FixedText(a.basis_ft, 2, true) +
-          " ft</caption>\n<thead><tr><th scope=\"col\">Agency</th><th scope=\"col\">Width <span "
-          "class=\"unit\">ft</span></th><th scope=\"col\">Time <span "
+          MeasureText(a.basis_ft, Quantity::kLength, 2, u, true) + " " +
+          std::string(UnitLabel(Quantity::kLength, u)) +
+          "</caption>\n<thead><tr><th scope=\"col\">Agency</th><th scope=\"col\">Width" +
+          UnitSpan(Quantity::kLength, u) +
+          "</th><th scope=\"col\">Time <span "
           "class=\"unit\">h</span></th><th scope=\"col\">BW</th><th "
           "scope=\"col\">TFM</th></tr></thead>\n<tbody>\n";
   for (const RangeCheck& r : a.ranges) {
     html += "<tr>" + TextCell(AgencyName(r.agency)) +
-            TextCell(Limits(r.width_low_ft, r.width_high_ft, 1)) +
-            TextCell(Limits(r.time_low_h, r.time_high_h, 2)) + InRangeCell(r.bw_inside) +
-            InRangeCell(r.tfm_inside) + "</tr>\n";
+            TextCell(Limits(r.width_low_ft, r.width_high_ft, 1, Quantity::kLength, u)) +
+            TextCell(LimitsText(r.time_low_h, r.time_high_h,
+                                [](double h) { return FixedText(h, 2, true); })) +
+            InRangeCell(r.bw_inside) + InRangeCell(r.tfm_inside) + "</tr>\n";
   }
   html += "</tbody>\n</table>\n";
 }
 
-void WriteCheckOptions(const BreachCheck& c, std::string& html) {
+void WriteCheckOptions(const BreachCheck& c, ExportUnits u, std::string& html) {
+  const std::string ft = " " + std::string(UnitLabel(Quantity::kLength, u));
+  const auto length = [u](double v, bool group) {
+    return MeasureText(v, Quantity::kLength, 2, u, group);
+  };
   html += "<dl class=\"facts\">\n";
   const auto fact = [&](std::string_view term, const std::string& value) {
     html += "<div><dt>" + EscapeText(term) + "</dt><dd>" + EscapeText(value) + "</dd></div>\n";
   };
-  fact("Dam height", FixedText(c.dam_height_ft, 2) +
-                         (c.options.dam_height_ft ? " ft (given)" : " ft (the breach height)"));
+  fact("Dam height", length(c.dam_height_ft, false) + ft +
+                         (c.options.dam_height_ft ? " (given)" : " (the breach height)"));
   if (c.applicable) {
     fact("Failure mode", std::string(FailureModeId(c.options.failure_mode)));
     fact("Dam material", std::string(DamMaterialId(c.options.dam_material)));
     fact("Erodibility", std::string(ErodibilityId(c.options.erodibility)));
   }
   if (c.options.embankment_width_ft) {
-    fact("Embankment width", FixedText(*c.options.embankment_width_ft, 2) + " ft");
+    fact("Embankment width", length(*c.options.embankment_width_ft, false) + ft);
   }
   if (c.kind && *c.kind != DamKind::kEarth) {
-    fact("Crest length", FixedText(c.crest_length_ft, 2, true) +
-                             " ft (top width of section 1 at its highest level)");
+    fact("Crest length",
+         length(c.crest_length_ft, true) + ft + " (top width of section 1 at its highest level)");
   }
   html += "</dl>\n";
 }
@@ -147,10 +162,13 @@ void WriteCheckOptions(const BreachCheck& c, std::string& html) {
 void WriteBreachSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
   html += "<section id=\"breach\">\n<h2>Breach</h2>\n<dl class=\"facts\">\n";
-  html += "<div><dt>Peak outflow of the breach (QDM)</dt><dd><strong>" + FixedText(r.QDM, 0, true) +
-          " cfs</strong></dd></div>\n";
-  html +=
-      "<div><dt>Depth at the dam with the peak</dt><dd>" + FixedText(r.YDM, 2) + " ft</dd></div>\n";
+  const ExportUnits u = in.units;
+  html += "<div><dt>Peak outflow of the breach (QDM)</dt><dd><strong>" +
+          MeasureText(r.QDM, Quantity::kFlow, 0, u, true) + " " +
+          EscapeText(UnitLabel(Quantity::kFlow, u)) + "</strong></dd></div>\n";
+  html += "<div><dt>Depth at the dam with the peak</dt><dd>" +
+          MeasureText(r.YDM, Quantity::kLength, 2, u) + " " +
+          EscapeText(UnitLabel(Quantity::kLength, u)) + "</dd></div>\n";
   html += "<div><dt>Regime</dt><dd>";
   html += r.breach_regime == BreachRegime::kGradual
               ? "gradual: weir flow through a breach that grows over the failure time, with the "
@@ -159,9 +177,9 @@ void WriteBreachSection(const HtmlReportInputs& in, std::string& html) {
                 "failure's closed form gives the peak";
   html += "</dd></div>\n</dl>\n";
   if (in.extras.breach != nullptr) {
-    WriteCheckOptions(*in.extras.breach, html);
-    WritePeaks(*in.extras.breach, html);
-    WriteWidthsTimes(*in.extras.breach, html);
+    WriteCheckOptions(*in.extras.breach, u, html);
+    WritePeaks(*in.extras.breach, u, html);
+    WriteWidthsTimes(*in.extras.breach, u, html);
   }
   html += "</section>\n";
 }

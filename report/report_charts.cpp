@@ -2,6 +2,7 @@
 // profile, the peak flow and the arrival of the flood along the valley.
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "ensemble/percentiles.h"
 #include "report/html_text.h"
@@ -24,7 +25,16 @@ constexpr std::string_view kVermillion = "#D55E00";  // the dynamic-wave answer
 constexpr std::string_view kSky = "#56B4E9";         // ensemble bands
 constexpr std::string_view kDarkBlue = "#1F4E79";    // ensemble lines
 
-constexpr std::string_view kMileAxis = "River mile from the dam (mi)";
+// The distance axis of the charts along the valley.
+std::string DistanceAxis(ExportUnits u) {
+  return u == ExportUnits::kUs ? "River mile from the dam (mi)"
+                               : "Distance along the river from the dam (km)";
+}
+
+// An axis title with its unit: "Peak flow (cfs)".
+std::string AxisTitle(std::string_view name, Quantity quantity, ExportUnits u) {
+  return std::string(name) + " (" + std::string(UnitLabel(quantity, u)) + ")";
+}
 
 SvgSeries Series(std::string label, SvgSeriesKind kind, std::string_view colour) {
   SvgSeries s;
@@ -37,7 +47,8 @@ SvgSeries Series(std::string label, SvgSeriesKind kind, std::string_view colour)
 // The ensemble's band of one quantity (lowest to highest percentile) and its
 // line (the percentile nearest 50), added to a chart.
 void AddEnsemble(SvgChart& c, const EnsembleResult* e, const PercentileValues SectionBand::*values,
-                 std::string_view band_colour, std::string_view line_colour) {
+                 std::optional<Quantity> quantity, ExportUnits u, std::string_view band_colour,
+                 std::string_view line_colour) {
   if (e == nullptr) return;
   const EnsembleBandIndex b = BandIndexOf(e->percentiles);
   if (!b.valid) return;
@@ -48,47 +59,54 @@ void AddEnsemble(SvgChart& c, const EnsembleResult* e, const PercentileValues Se
                           SvgSeriesKind::kLine, line_colour);
   line.dash = "2 3";
   line.width = 2.2;
+  // A time is in hours in both units.
+  const auto y = [&](float v) { return quantity ? InDocumentUnits(v, *quantity, u) : v; };
   for (const SectionBand& s : e->sections) {
     const PercentileValues& v = s.*values;
     const bool has = v.size() > b.high;
-    band.x.push_back(s.river_mile);
-    band.y.push_back(has ? v[b.low] : kNoValue);
-    band.y_high.push_back(has ? v[b.high] : kNoValue);
-    line.x.push_back(s.river_mile);
-    line.y.push_back(has ? v[b.line] : kNoValue);
+    const double x = InDocumentUnits(s.river_mile, Quantity::kRiverMile, u);
+    band.x.push_back(x);
+    band.y.push_back(has ? y(v[b.low]) : kNoValue);
+    band.y_high.push_back(has ? y(v[b.high]) : kNoValue);
+    line.x.push_back(x);
+    line.y.push_back(has ? y(v[b.line]) : kNoValue);
   }
   if (b.band) c.series.push_back(band);
   c.series.push_back(line);
 }
 
-std::vector<SvgMarker> PoiMarker(const FloodResult& r) {
+std::vector<SvgMarker> PoiMarker(const FloodResult& r, ExportUnits u) {
   const DamDataSet& ds = r.ds;
-  return {{ds.DISTTN, TrimmedName(ds.poi_name, "POINT OF INTEREST") + " (mile " +
-                          FixedText(ds.DISTTN, 2) + ")"}};
+  return {{InDocumentUnits(ds.DISTTN, Quantity::kRiverMile, u),
+           TrimmedName(ds.poi_name, "POINT OF INTEREST") +
+               (u == ExportUnits::kUs ? " (mile " : " (km ") +
+               MeasureText(ds.DISTTN, Quantity::kRiverMile, 2, u) + ")"}};
 }
 
 // The dynamic-wave answer's values of one quantity at every section, as a
 // line beside the classic one.
 void AddDynamic(SvgChart& c, const dynamic::DynamicResult* d, std::string label,
-                double dynamic::DynamicSection::*value, bool flooded_only = false) {
+                double dynamic::DynamicSection::*value, std::optional<Quantity> quantity,
+                ExportUnits u, bool flooded_only = false) {
   if (d == nullptr || d->sections.empty()) return;
   SvgSeries line = Series(std::move(label), SvgSeriesKind::kLine, kVermillion);
   line.markers = true;
   line.dash = "9 3 2 3";
   for (const dynamic::DynamicSection& s : d->sections) {
-    line.x.push_back(s.river_mile);
-    line.y.push_back(flooded_only && !s.flooded ? kNoValue : s.*value);
+    line.x.push_back(InDocumentUnits(s.river_mile, Quantity::kRiverMile, u));
+    const double y = quantity ? InDocumentUnits(s.*value, *quantity, u) : s.*value;
+    line.y.push_back(flooded_only && !s.flooded ? kNoValue : y);
   }
   c.series.push_back(line);
 }
 
 // Flow against time at the dam and at the point of interest.
-SvgChart HydrographChart(const FloodResult& r, const dynamic::DynamicResult& d) {
+SvgChart HydrographChart(const FloodResult& r, const dynamic::DynamicResult& d, ExportUnits u) {
   SvgChart c;
   c.id = "chart-hydrographs";
   c.title = "Dynamic wave: hydrographs at the dam and the point of interest";
   c.x_axis = {"Time after the start of the breach (h)", true, true};
-  c.y_axis = {"Flow (cfs)", true};
+  c.y_axis = {AxisTitle("Flow", Quantity::kFlow, u), true};
   const std::size_t poi = static_cast<std::size_t>(r.ds.NPOI > 0 ? r.ds.NPOI - 1 : 0);
   const std::pair<std::size_t, std::string> places[] = {
       {0, "At the dam (section 1)"},
@@ -102,18 +120,20 @@ SvgChart HydrographChart(const FloodResult& r, const dynamic::DynamicResult& d) 
     s.width = 2.2;
     if (k == 1) s.dash = "9 3 2 3";
     s.x = d.hydrographs[i].time_h;
-    s.y = d.hydrographs[i].flow_cfs;
+    for (const double cfs : d.hydrographs[i].flow_cfs) {
+      s.y.push_back(InDocumentUnits(cfs, Quantity::kFlow, u));
+    }
     c.series.push_back(s);
   }
   return c;
 }
 
-SvgChart ProfileChart(const FloodResult& r, const ReportExtras& extras) {
+SvgChart ProfileChart(const FloodResult& r, const ReportExtras& extras, ExportUnits u) {
   SvgChart c;
   c.id = "chart-profile";
   c.title = "Valley profile: maximum water surface";
-  c.x_axis = {std::string(kMileAxis), true, true};
-  c.y_axis = {"Elevation (ft-msl)", false};
+  c.x_axis = {DistanceAxis(u), true, true};
+  c.y_axis = {AxisTitle("Elevation", Quantity::kElevation, u), false};
   SvgSeries ground = Series("Channel invert", SvgSeriesKind::kGround, kGround);
   ground.width = 1.5;
   SvgSeries flood = Series("Flood depth above the invert", SvgSeriesKind::kLine, kOrange);
@@ -121,52 +141,56 @@ SvgChart ProfileChart(const FloodResult& r, const ReportExtras& extras) {
   SvgSeries water = Series("Maximum water surface", SvgSeriesKind::kLine, kBlue);
   water.width = 2.4;
   water.markers = true;
+  const auto z = [u](double ft) { return InDocumentUnits(ft, Quantity::kElevation, u); };
   for (const SectionResult& s : r.sections) {
-    ground.x.push_back(s.river_mile);
-    ground.y.push_back(s.invert_ft);
-    flood.x.push_back(s.river_mile);
-    flood.y.push_back(s.invert_ft + s.flood_depth_ft);
-    water.x.push_back(s.river_mile);
-    water.y.push_back(s.max_elevation_ft);
+    const double x = InDocumentUnits(s.river_mile, Quantity::kRiverMile, u);
+    ground.x.push_back(x);
+    ground.y.push_back(z(s.invert_ft));
+    flood.x.push_back(x);
+    flood.y.push_back(z(s.invert_ft + s.flood_depth_ft));
+    water.x.push_back(x);
+    water.y.push_back(z(s.max_elevation_ft));
     if (s.has_jump) {
       // The water surface drops through the jump at the section.
-      water.x.push_back(s.river_mile);
-      water.y.push_back(s.jump.max_elevation_ft);
+      water.x.push_back(x);
+      water.y.push_back(z(s.jump.max_elevation_ft));
     }
   }
   c.series = {ground, flood, water};
-  AddEnsemble(c, extras.ensemble, &SectionBand::max_elevation_ft, kSky, kDarkBlue);
+  AddEnsemble(c, extras.ensemble, &SectionBand::max_elevation_ft, Quantity::kElevation, u, kSky,
+              kDarkBlue);
   AddDynamic(c, extras.dynamic, "Dynamic wave: maximum water surface",
-             &dynamic::DynamicSection::max_elevation_ft);
-  c.markers = PoiMarker(r);
+             &dynamic::DynamicSection::max_elevation_ft, Quantity::kElevation, u);
+  c.markers = PoiMarker(r, u);
   return c;
 }
 
-SvgChart FlowChart(const FloodResult& r, const ReportExtras& extras) {
+SvgChart FlowChart(const FloodResult& r, const ReportExtras& extras, ExportUnits u) {
   SvgChart c;
   c.id = "chart-flow";
   c.title = "Peak flow along the valley";
-  c.x_axis = {std::string(kMileAxis), true, true};
-  c.y_axis = {"Peak flow (cfs)", true};
+  c.x_axis = {DistanceAxis(u), true, true};
+  c.y_axis = {AxisTitle("Peak flow", Quantity::kFlow, u), true};
   SvgSeries flow = Series("Peak flow", SvgSeriesKind::kLine, kBlue);
   flow.width = 2.4;
   flow.markers = true;
   for (const SectionResult& s : r.sections) {
-    flow.x.push_back(s.river_mile);
-    flow.y.push_back(s.max_flow_cfs);
+    flow.x.push_back(InDocumentUnits(s.river_mile, Quantity::kRiverMile, u));
+    flow.y.push_back(InDocumentUnits(s.max_flow_cfs, Quantity::kFlow, u));
   }
   c.series = {flow};
-  AddEnsemble(c, extras.ensemble, &SectionBand::max_flow_cfs, kSky, kDarkBlue);
-  AddDynamic(c, extras.dynamic, "Dynamic wave: peak flow", &dynamic::DynamicSection::max_flow_cfs);
-  c.markers = PoiMarker(r);
+  AddEnsemble(c, extras.ensemble, &SectionBand::max_flow_cfs, Quantity::kFlow, u, kSky, kDarkBlue);
+  AddDynamic(c, extras.dynamic, "Dynamic wave: peak flow", &dynamic::DynamicSection::max_flow_cfs,
+             Quantity::kFlow, u);
+  c.markers = PoiMarker(r, u);
   return c;
 }
 
-SvgChart ArrivalChart(const FloodResult& r, const ReportExtras& extras) {
+SvgChart ArrivalChart(const FloodResult& r, const ReportExtras& extras, ExportUnits u) {
   SvgChart c;
   c.id = "chart-arrival";
   c.title = "Arrival of the flood: times after the start of the breach";
-  c.x_axis = {std::string(kMileAxis), true, true};
+  c.x_axis = {DistanceAxis(u), true, true};
   c.y_axis = {"Time (h)", true};
   SvgSeries flooding =
       Series("Flooding (water above the flood depth)", SvgSeriesKind::kLine, kGreen);
@@ -178,15 +202,16 @@ SvgChart ArrivalChart(const FloodResult& r, const ReportExtras& extras) {
   deflooding.markers = true;
   deflooding.dash = "7 4";
   for (const SectionResult& s : r.sections) {
-    flooding.x.push_back(s.river_mile);
+    const double x = InDocumentUnits(s.river_mile, Quantity::kRiverMile, u);
+    flooding.x.push_back(x);
     flooding.y.push_back(s.flooded ? s.time_flooding_h : kNoValue);
-    peak.x.push_back(s.river_mile);
+    peak.x.push_back(x);
     peak.y.push_back(s.time_max_depth_h);
-    deflooding.x.push_back(s.river_mile);
+    deflooding.x.push_back(x);
     deflooding.y.push_back(s.flooded ? s.time_deflooding_h : kNoValue);
   }
   c.series = {flooding, peak, deflooding};
-  AddEnsemble(c, extras.ensemble, &SectionBand::time_flooding_h, kGreen, kGreen);
+  AddEnsemble(c, extras.ensemble, &SectionBand::time_flooding_h, std::nullopt, u, kGreen, kGreen);
   if (extras.ensemble != nullptr && c.series.size() > 3) {
     // The ensemble's times are of flooding.
     for (std::size_t k = 3; k < c.series.size(); ++k) {
@@ -194,8 +219,8 @@ SvgChart ArrivalChart(const FloodResult& r, const ReportExtras& extras) {
     }
   }
   AddDynamic(c, extras.dynamic, "Dynamic wave: maximum depth",
-             &dynamic::DynamicSection::time_max_depth_h);
-  c.markers = PoiMarker(r);
+             &dynamic::DynamicSection::time_max_depth_h, std::nullopt, u);
+  c.markers = PoiMarker(r, u);
   return c;
 }
 
@@ -228,19 +253,20 @@ void WriteChartsSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
   html += "<section id=\"charts\">\n<h2>Charts</h2>\n";
   const ReportExtras& x = in.extras;
-  Figure(html, ProfileChart(r, x),
+  const ExportUnits u = in.units;
+  Figure(html, ProfileChart(r, x, u),
          "The maximum water surface at every cross section (dots) above the channel invert; the "
          "dashed line is the depth at which each section floods. The dashed vertical marks the "
          "point of interest.",
          x);
-  Figure(html, FlowChart(r, x),
+  Figure(html, FlowChart(r, x, u),
          "The peak flow at every cross section as the flood wave attenuates down the valley.", x);
-  Figure(html, ArrivalChart(r, x),
+  Figure(html, ArrivalChart(r, x, u),
          "When the water rises above the flood depth, when it is deepest and when it falls back, "
          "at every cross section; sections never flooded have no flooding or deflooding time.",
          x);
   if (x.dynamic != nullptr && !x.dynamic->hydrographs.empty()) {
-    Figure(html, HydrographChart(r, *x.dynamic),
+    Figure(html, HydrographChart(r, *x.dynamic, u),
            "The flow of the dynamic-wave routing as it passes the dam and the point of interest.",
            {});
   }

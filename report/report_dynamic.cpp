@@ -31,8 +31,12 @@ void WriteDynamicSection(const HtmlReportInputs& in, std::string& html) {
        d->inflow == dynamic::InflowKind::kBreach
            ? "the reservoir draining through the opening breach"
            : "the classic run's triangular hydrograph at the dam");
-  Fact(html, "Peak inflow", FixedText(d->peak_inflow_cfs, 0, true) + " cfs");
-  Fact(html, "Flood volume released", FixedText(d->released_acre_ft, 0, true) + " acre-ft");
+  const ExportUnits u = in.units;
+  const auto with_unit = [u](double value, Quantity q) {
+    return MeasureText(value, q, 0, u, true) + " " + EscapeText(UnitLabel(q, u));
+  };
+  Fact(html, "Peak inflow", with_unit(d->peak_inflow_cfs, Quantity::kFlow));
+  Fact(html, "Flood volume released", with_unit(d->released_acre_ft, Quantity::kVolume));
   Fact(html, "Routing step",
        FixedText(d->time_step_s, 1) + " s, " + FixedText(d->step_count, 0, true) + " steps, " +
            FixedText(d->node_count, 0, true) + " nodes");
@@ -67,13 +71,17 @@ void WriteDynamicSection(const HtmlReportInputs& in, std::string& html) {
   html +=
       "<div class=\"table-scroll\">\n<table id=\"dynamic-table\" class=\"results wide\">\n"
       "<caption>The dynamic-wave answer beside the classic one</caption>\n<thead><tr><th "
-      "scope=\"col\">Section</th><th scope=\"col\" class=\"num\">River mile" +
-      Unit("mi") + "</th><th scope=\"col\" class=\"num\">Peak flow, classic" + Unit("cfs") +
-      "</th><th scope=\"col\" class=\"num\">Peak flow, dynamic" + Unit("cfs") +
+      "scope=\"col\">Section</th><th scope=\"col\" class=\"num\">" +
+      std::string(RiverDistanceName(u)) + UnitSpan(Quantity::kRiverMile, u) +
+      "</th><th scope=\"col\" class=\"num\">Peak flow, classic" + UnitSpan(Quantity::kFlow, u) +
+      "</th><th scope=\"col\" class=\"num\">Peak flow, dynamic" + UnitSpan(Quantity::kFlow, u) +
       "</th><th scope=\"col\" class=\"num\">Dynamic / classic" + Unit("%") +
-      "</th><th scope=\"col\" class=\"num\">Max water surface, classic" + Unit("ft-msl") +
-      "</th><th scope=\"col\" class=\"num\">Max water surface, dynamic" + Unit("ft-msl") +
-      "</th><th scope=\"col\" class=\"num\">Dynamic &#8722; classic" + Unit("ft") +
+      "</th><th scope=\"col\" class=\"num\">Max water surface, classic" +
+      UnitSpan(Quantity::kElevation, u) +
+      "</th><th scope=\"col\" class=\"num\">Max water surface, dynamic" +
+      UnitSpan(Quantity::kElevation, u) +
+      "</th><th scope=\"col\" class=\"num\">Dynamic &#8722; classic" +
+      UnitSpan(Quantity::kLength, u) +
       "</th><th scope=\"col\" class=\"num\">Time of max depth, classic" + Unit("h") +
       "</th><th scope=\"col\" class=\"num\">Time of max depth, dynamic" + Unit("h") +
       "</th><th scope=\"col\" class=\"num\">Time of flooding, dynamic" + Unit("h") +
@@ -86,16 +94,18 @@ void WriteDynamicSection(const HtmlReportInputs& in, std::string& html) {
     html += "<tr class=\"dynamic-section" + std::string(poi ? " poi" : "") +
             "\"><th scope=\"row\">" + std::to_string(I) +
             (poi ? " <span class=\"badge poi-badge\">POI</span>" : "") + "</th>" +
-            NumberCell(s.river_mile, 2);
+            MeasureCell(s.river_mile, Quantity::kRiverMile, 2, u);
     const std::string none = "<td class=\"num none\">&#8212;</td>";
-    html += c != nullptr ? NumberCell(c->max_flow_cfs, 0, true) : none;
-    html += NumberCell(s.max_flow_cfs, 0, true);
+    html += c != nullptr ? MeasureCell(c->max_flow_cfs, Quantity::kFlow, 0, u, true) : none;
+    html += MeasureCell(s.max_flow_cfs, Quantity::kFlow, 0, u, true);
     html += c != nullptr && c->max_flow_cfs > 0
                 ? NumberCell(100.0 * s.max_flow_cfs / c->max_flow_cfs, 1)
                 : none;
-    html += c != nullptr ? NumberCell(c->max_elevation_ft, 2) : none;
-    html += NumberCell(s.max_elevation_ft, 2);
-    html += c != nullptr ? NumberCell(s.max_elevation_ft - c->max_elevation_ft, 2) : none;
+    html += c != nullptr ? MeasureCell(c->max_elevation_ft, Quantity::kElevation, 2, u) : none;
+    html += MeasureCell(s.max_elevation_ft, Quantity::kElevation, 2, u);
+    html += c != nullptr
+                ? MeasureCell(s.max_elevation_ft - c->max_elevation_ft, Quantity::kLength, 2, u)
+                : none;
     html += c != nullptr ? NumberCell(c->time_max_depth_h, 2) : none;
     html += NumberCell(s.time_max_depth_h, 2);
     html += s.flooded ? NumberCell(s.time_flooding_h, 2) : none;

@@ -28,20 +28,27 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
       "class=\"num\">Used</th><th scope=\"col\">Unit</th><th "
       "scope=\"col\"></th></tr></thead>\n<tbody>\n";
   ValueRow(html, "Type of dam", "IDAM", EscapeText(DamTypeName(ds.IDAM)), "", false);
-  ValueRow(html, "Dam breach elevation", "HDE", FixedText(ds.HDE, 2), "ft-msl", false);
-  ValueRow(html, "Final breach bottom elevation", "BME", FixedText(ds.BME, 2), "ft-msl", false);
-  ValueRow(html, "Breach height", "HD", FixedText(ds.HD, 2), "ft", false);
-  ValueRow(html, "Reservoir volume", "VOL", FixedText(ds.VOL, 0, true), "acre-ft",
-           IsDefaulted(ds, kDefMarkVOL));
-  ValueRow(html, "Reservoir surface area", "SA", FixedText(ds.SA, 2, true), "acres",
-           IsDefaulted(ds, kDefMarkSA));
-  ValueRow(html, "Final breach width", "BW", FixedText(ds.BW, 2, true), "ft",
-           IsDefaulted(ds, kDefMarkBW));
+  const ExportUnits u = in.units;
+  // A value of the data set in the document's units, with its unit.
+  const auto measure = [&](std::string_view quantity, std::string_view symbol, double value,
+                           Quantity q, int decimals, bool group, bool defaulted) {
+    ValueRow(html, quantity, symbol, MeasureText(value, q, decimals, u, group), UnitLabel(q, u),
+             defaulted);
+  };
+  measure("Dam breach elevation", "HDE", ds.HDE, Quantity::kElevation, 2, false, false);
+  measure("Final breach bottom elevation", "BME", ds.BME, Quantity::kElevation, 2, false, false);
+  measure("Breach height", "HD", ds.HD, Quantity::kLength, 2, false, false);
+  measure("Reservoir volume", "VOL", ds.VOL, Quantity::kVolume, 0, true,
+          IsDefaulted(ds, kDefMarkVOL));
+  measure("Reservoir surface area", "SA", ds.SA, Quantity::kArea, 2, true,
+          IsDefaulted(ds, kDefMarkSA));
+  measure("Final breach width", "BW", ds.BW, Quantity::kLength, 2, true,
+          IsDefaulted(ds, kDefMarkBW));
   ValueRow(html, "Time of dam failure", "TFM", FixedText(ds.TFM, 2), "minutes",
            IsDefaulted(ds, kDefMarkTFM));
-  ValueRow(html, "Non-breach flow", "QO", FixedText(ds.QO, 2, true), "cfs", false);
-  ValueRow(html, "Distance to the point of interest", "DISTTN", FixedText(ds.DISTTN, 2), "mi",
-           false);
+  measure("Non-breach flow", "QO", ds.QO, Quantity::kFlow, 2, true, false);
+  measure("Distance to the point of interest", "DISTTN", ds.DISTTN, Quantity::kRiverMile, 2, false,
+          false);
   ValueRow(html, "Dead-storage equivalent Manning n", "CMS", FixedText(ds.CMS, 2), "",
            IsDefaulted(ds, kDefMarkCMS));
   ValueRow(html, "Cross sections", "NS", std::to_string(ds.NS), "", false);
@@ -66,22 +73,30 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
   const int NCS = std::clamp(ds.NCS, 0, kMaxLevels);
   html +=
       "<table class=\"sections compact\">\n<caption>Cross sections: for each level its elevation "
-      "(ft-msl), active + inactive top width (ft) and Manning n";
+      "(" +
+      std::string(UnitLabel(Quantity::kElevation, u)) + "), active + inactive top width (" +
+      std::string(UnitLabel(Quantity::kLength, u)) + ") and Manning n";
   if (IsDefaulted(ds, kDefMarkManningN)) html += " (some n values defaulted)";
   html +=
       "</caption>\n<thead><tr><th scope=\"col\">Section</th><th scope=\"col\" "
-      "class=\"num\">Mile</th><th scope=\"col\" class=\"num\">Flood depth (ft)</th>";
+      "class=\"num\">" +
+      std::string(u == ExportUnits::kUs ? "Mile" : "Km") +
+      "</th><th scope=\"col\" class=\"num\">Flood depth (" +
+      std::string(UnitLabel(Quantity::kLength, u)) + ")</th>";
   for (int J = 1; J <= NCS; ++J) {
     html += "<th scope=\"col\" class=\"num\">Level " + std::to_string(J) + "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
   for (int I = 1; I <= NS; ++I) {
     html += "<tr" + std::string(I == ds.NPOI ? " class=\"poi\"" : "") + "><th scope=\"row\">" +
-            std::to_string(I) + "</th>" + NumberCell(ds.D(I), 2) + NumberCell(ds.FLD(I), 2);
+            std::to_string(I) + "</th>" + MeasureCell(ds.D(I), Quantity::kRiverMile, 2, u) +
+            MeasureCell(ds.FLD(I), Quantity::kLength, 2, u);
     for (int J = 1; J <= NCS; ++J) {
-      html += "<td class=\"num level\"><span>" + FixedText(ds.HS(J, I), 1) + "</span><span>" +
-              FixedText(ds.BS(J, I), 0, true) + " + " + FixedText(ds.BSS(J, I), 0, true) +
-              "</span><span>" + FixedText(ds.CM(J, I), 3) + "</span></td>";
+      html += "<td class=\"num level\"><span>" +
+              MeasureText(ds.HS(J, I), Quantity::kElevation, 1, u) + "</span><span>" +
+              MeasureText(ds.BS(J, I), Quantity::kLength, 0, u, true) + " + " +
+              MeasureText(ds.BSS(J, I), Quantity::kLength, 0, u, true) + "</span><span>" +
+              FixedText(ds.CM(J, I), 3) + "</span></td>";
     }
     html += "</tr>\n";
   }

@@ -34,21 +34,28 @@ std::string TimeCell(bool flooded, float hours, float flood_depth_ft) {
   return NumberCell(hours, 2);
 }
 
-constexpr std::string_view kColumns =
-    "<thead><tr><th scope=\"col\">Section</th><th scope=\"col\" class=\"num\">River mile "
-    "<span class=\"unit\">mi</span></th><th scope=\"col\" class=\"num\">Peak flow <span "
-    "class=\"unit\">cfs</span></th><th scope=\"col\" class=\"num\">Max water surface <span "
-    "class=\"unit\">ft-msl</span></th><th scope=\"col\" class=\"num\">Max depth <span "
-    "class=\"unit\">ft</span></th><th scope=\"col\" class=\"num\">Time of max depth <span "
-    "class=\"unit\">h</span></th><th scope=\"col\" class=\"num\">Time of flooding <span "
-    "class=\"unit\">h</span></th><th scope=\"col\" class=\"num\">Time of deflooding <span "
-    "class=\"unit\">h</span></th><th scope=\"col\" class=\"num\">Flood depth <span "
-    "class=\"unit\">ft</span></th><th scope=\"col\" class=\"num\">Top width <span "
-    "class=\"unit\">ft</span></th><th scope=\"col\" class=\"num\">Velocity <span "
-    "class=\"unit\">ft/s</span></th><th scope=\"col\">Depth from</th>";
-constexpr std::string_view kConsequenceColumns =
-    "<th scope=\"col\" class=\"num\">DV <span class=\"unit\">ft&#178;/s</span></th><th "
-    "scope=\"col\">Severity</th><th scope=\"col\">Warning time</th>";
+// A column head with its unit.
+std::string Head(std::string_view name, std::string_view unit_span) {
+  return "<th scope=\"col\" class=\"num\">" + std::string(name) + std::string(unit_span) + "</th>";
+}
+
+std::string Columns(ExportUnits u) {
+  const std::string hours = " <span class=\"unit\">h</span>";
+  return "<thead><tr><th scope=\"col\">Section</th>" +
+         Head(RiverDistanceName(u), UnitSpan(Quantity::kRiverMile, u)) +
+         Head("Peak flow", UnitSpan(Quantity::kFlow, u)) +
+         Head("Max water surface", UnitSpan(Quantity::kElevation, u)) +
+         Head("Max depth", UnitSpan(Quantity::kLength, u)) + Head("Time of max depth", hours) +
+         Head("Time of flooding", hours) + Head("Time of deflooding", hours) +
+         Head("Flood depth", UnitSpan(Quantity::kLength, u)) +
+         Head("Top width", UnitSpan(Quantity::kLength, u)) +
+         Head("Velocity", UnitSpan(Quantity::kVelocity, u)) + "<th scope=\"col\">Depth from</th>";
+}
+
+std::string ConsequenceColumns(ExportUnits u) {
+  return Head("DV", UnitSpan(Quantity::kUnitFlow, u)) +
+         "<th scope=\"col\">Severity</th><th scope=\"col\">Warning time</th>";
+}
 
 std::string_view NoTimeText(NoFloodingTime why) {
   switch (why) {
@@ -64,9 +71,9 @@ std::string_view NoTimeText(NoFloodingTime why) {
   return "";
 }
 
-std::string ConsequenceCells(const SectionConsequence& k) {
-  std::string cells =
-      k.dv_ft2_s ? NumberCell(*k.dv_ft2_s, 1, true) : "<td class=\"num none\">&#8212;</td>";
+std::string ConsequenceCells(const SectionConsequence& k, ExportUnits u) {
+  std::string cells = k.dv_ft2_s ? MeasureCell(*k.dv_ft2_s, Quantity::kUnitFlow, 1, u, true)
+                                 : "<td class=\"num none\">&#8212;</td>";
   cells += TextCell(SeverityId(k.severity));
   if (k.warning && k.warning_min) {
     cells += "<td class=\"warning-time\">" + EscapeText(WarningId(*k.warning)) +
@@ -88,8 +95,9 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
           (check != nullptr ? " wide" : "") +
           "\">\n<caption>Flood at every cross section (point of interest highlighted: " +
           EscapeText(TrimmedName(ds.poi_name, "POINT OF INTEREST")) + ")</caption>\n";
-  html += kColumns;
-  if (check != nullptr) html += kConsequenceColumns;
+  const ExportUnits u = in.units;
+  html += Columns(u);
+  if (check != nullptr) html += ConsequenceColumns(u);
   html += "</tr></thead>\n<tbody>\n";
   bool any_jump = false;
   for (std::size_t k = 0; k < r.sections.size(); ++k) {
@@ -99,23 +107,27 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
     html += "<tr class=\"section" + std::string(poi ? " poi" : "") + "\" id=\"section-" +
             std::to_string(I) + "\"><th scope=\"row\">" + std::to_string(I) +
             (poi ? " <span class=\"badge poi-badge\">POI</span>" : "") + "</th>";
-    html += NumberCell(s.river_mile, 2) + NumberCell(s.max_flow_cfs, 0, true) +
-            NumberCell(s.max_elevation_ft, 2) + NumberCell(s.max_depth_ft, 2) +
+    html += MeasureCell(s.river_mile, Quantity::kRiverMile, 2, u) +
+            MeasureCell(s.max_flow_cfs, Quantity::kFlow, 0, u, true) +
+            MeasureCell(s.max_elevation_ft, Quantity::kElevation, 2, u) +
+            MeasureCell(s.max_depth_ft, Quantity::kLength, 2, u) +
             NumberCell(s.time_max_depth_h, 2) +
             TimeCell(s.flooded, s.time_flooding_h, s.flood_depth_ft) +
             TimeCell(s.flooded, s.time_deflooding_h, s.flood_depth_ft) +
-            NumberCell(s.flood_depth_ft, 2) + NumberCell(s.top_width_ft, 0, true) +
-            NumberCell(s.velocity_fps, 2) + TextCell(RegimeText(s.regime));
+            MeasureCell(s.flood_depth_ft, Quantity::kLength, 2, u) +
+            MeasureCell(s.top_width_ft, Quantity::kLength, 0, u, true) +
+            MeasureCell(s.velocity_fps, Quantity::kVelocity, 2, u) + TextCell(RegimeText(s.regime));
     if (check != nullptr) {
-      html += k < check->sections.size() ? ConsequenceCells(check->sections[k])
+      html += k < check->sections.size() ? ConsequenceCells(check->sections[k], u)
                                          : "<td></td><td></td><td></td>";
     }
     html += "</tr>\n";
     if (s.has_jump) {
       any_jump = true;
-      html += "<tr class=\"jump\"><th scope=\"row\">D</th>" + NumberCell(s.river_mile, 2) +
-              "<td></td>" + NumberCell(s.jump.max_elevation_ft, 2) +
-              NumberCell(s.jump.max_depth_ft, 2) + "<td></td>" +
+      html += "<tr class=\"jump\"><th scope=\"row\">D</th>" +
+              MeasureCell(s.river_mile, Quantity::kRiverMile, 2, u) + "<td></td>" +
+              MeasureCell(s.jump.max_elevation_ft, Quantity::kElevation, 2, u) +
+              MeasureCell(s.jump.max_depth_ft, Quantity::kLength, 2, u) + "<td></td>" +
               TimeCell(true, s.jump.time_flooding_h, s.flood_depth_ft) +
               TimeCell(true, s.jump.time_deflooding_h, s.flood_depth_ft) +
               "<td></td><td></td><td></td><td></td>" +
@@ -137,10 +149,16 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html) {
     html +=
         "<p class=\"note\">Flood severity and warning time (Graham 1999): DV is the peak flow "
         "less the mean annual flood Q2.33 of " +
-        FixedText(check->mean_annual_flood_cfs, 2, true) +
-        (check->options.mean_annual_flood_cfs ? " cfs" : " cfs (the non-breach flow QO)") +
-        ", over the top width. Severity low: depth under 10 ft and DV under 50 ft&#178;/s; "
-        "medium otherwise; high severity (the area swept clean) is the analyst's judgement "
+        MeasureText(check->mean_annual_flood_cfs, Quantity::kFlow, 2, u, true) +
+        (u == ExportUnits::kUs ? " cfs" : " m&#179;/s") +
+        (check->options.mean_annual_flood_cfs ? "" : " (the non-breach flow QO)") +
+        ", over the top width. Severity low: " +
+        (u == ExportUnits::kUs
+             ? std::string("depth under 10 ft and DV under 50 ft&#178;/s")
+             : "depth under " + MeasureText(10, Quantity::kLength, 2, u) +
+                   " m (10 ft) and DV under " + MeasureText(50, Quantity::kUnitFlow, 2, u) +
+                   " m&#178;/s (50 ft&#178;/s)") +
+        "; medium otherwise; high severity (the area swept clean) is the analyst's judgement "
         "and is not given. Warning time from the detection of the failure";
     html += check->options.detection_delay_min > 0
                 ? ", " + FixedText(check->options.detection_delay_min, 1) +

@@ -24,8 +24,9 @@ void WriteMapsSection(const HtmlReportInputs& in, std::string& html);
 void WriteScreensSection(const HtmlReportInputs& in, std::string& html);
 
 // The breach peak against the published relations' peaks and bands as an
-// <svg>; empty when there is no relation or no usable value.
-std::string PeakBandChart(const BreachCheck& check);
+// <svg>, its axis in the units; empty when there is no relation or no usable
+// value.
+std::string PeakBandChart(const BreachCheck& check, ExportUnits units = ExportUnits::kUs);
 
 // Small pieces shared by the sections.
 std::string TrimmedName(std::string_view padded, std::string_view if_blank);
@@ -34,5 +35,20 @@ std::string DamTypeName(int IDAM);
 std::string NumberCell(double value, int decimals, bool group = false);
 // A table cell with text.
 std::string TextCell(std::string_view text);
+
+// A figure of a quantity in the document's units: the US value times the
+// quantity's one factor. A flow in m³/s, 35 times the cfs, keeps a decimal
+// more.
+std::string MeasureText(double us_value, Quantity quantity, int decimals, ExportUnits units,
+                        bool group = false);
+// The same figure as a right-aligned table cell.
+std::string MeasureCell(double us_value, Quantity quantity, int decimals, ExportUnits units,
+                        bool group = false);
+// A column head's unit: " <span class="unit">cfs</span>".
+std::string UnitSpan(Quantity quantity, ExportUnits units);
+// A value in the document's units, for a chart.
+double InDocumentUnits(double us_value, Quantity quantity, ExportUnits units);
+// "River mile" or "River km", the distance down the valley from the dam.
+std::string_view RiverDistanceName(ExportUnits units);
 
 }  // namespace flumex

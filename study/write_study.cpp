@@ -158,7 +158,7 @@ bool Writer::WriteDocument() {
       break;
   }
   return WriteHtmlOutput(study_.classic, study_.data_set_path, study_.warnings, plan_.html, err_,
-                         extras);
+                         extras, plan_.units);
 }
 
 // The plot screens and, when the dynamic routing ended well, its charts.
