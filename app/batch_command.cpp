@@ -388,6 +388,10 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
   // the summaries: their bytes a terminal cannot show are escaped. The
   // progress line goes to the terminal as it is.
   EscapingStream err(terminal);
+  if (const std::string fault = EmptyNameFault(options.given_paths); !fault.empty()) {
+    err << "flumex: " << fault << "\n";
+    return kExitUsage;
+  }
   if (!options.merge.empty()) {
     // A merge runs nothing: an option of a run would be ignored without a word.
     const bool run_option =

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export/export_units.h"
+#include "study/output_plan.h"
 
 namespace flumex {
 
@@ -29,6 +30,7 @@ struct BatchCommandOptions {
   bool progress = false;                 // progress line on standard error
   double sync_every_s = 2;  // seconds between two flushes of the output file system; the rows
                             // of the dams finished in between are written after it
+  std::vector<GivenPath> given_paths;  // the file and folder options as given
 };
 
 // Data sets at once and the threads of each dam's ensemble: as asked, and

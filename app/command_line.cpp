@@ -62,20 +62,16 @@ CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& o) {
   return b;
 }
 
-// The first file or folder option of the parsed subcommand given an empty
-// name (an unset variable of a script, say), which would otherwise be taken
-// as an output not asked for; empty when there is none.
-std::string EmptyPathOption(const CLI::App& app) {
-  for (const CLI::App* sub : app.get_subcommands()) {
-    for (const CLI::Option* option : sub->get_options()) {
-      const std::string type = option->get_type_name();
-      if (type != "FILE" && type != "DIR" && type != "PATH..." && type != "DATASET...") continue;
-      for (const std::string& value : option->results()) {
-        if (value.empty()) return option->get_name();
-      }
-    }
+// The file and folder options of a subcommand as given, each name of a list
+// on its own, for the rule of their names (EmptyNameFault).
+std::vector<GivenPath> GivenPaths(const CLI::App& sub) {
+  std::vector<GivenPath> given;
+  for (const CLI::Option* option : sub.get_options()) {
+    const std::string type = option->get_type_name();
+    if (type != "FILE" && type != "DIR" && type != "PATH..." && type != "DATASET...") continue;
+    for (const std::string& name : option->results()) given.push_back({option->get_name(), name});
   }
-  return {};
+  return given;
 }
 
 // When a required word is missing: the first word after the subcommand that
@@ -187,22 +183,25 @@ int CommandLineMain(int argc, char** argv) {
     const int status = app.exit(e, std::cout, said);
     return status == 0 ? kExitSuccess : kExitUsage;
   }
-  if (const std::string option = EmptyPathOption(app); !option.empty()) {
-    std::cerr << "flumex: " << option << " needs a file or folder name, not an empty word\n";
-    return kExitUsage;
-  }
   if (batch->parsed()) {
+    many.given_paths = GivenPaths(*batch);
     many.progress = isatty(STDERR_FILENO) != 0;
     return BatchCommand(many, std::cout, std::cerr);
   }
-  if (breach->parsed()) return BreachCommand(breach_options, std::cout, std::cerr);
+  if (breach->parsed()) {
+    breach_options.given_paths = GivenPaths(*breach);
+    return BreachCommand(breach_options, std::cout, std::cerr);
+  }
   if (sections->parsed()) {
     sections_request.given = GivenOptions(*sections);
+    sections_request.given_paths = GivenPaths(*sections);
     return RunSections(sections_request, std::cout, std::cerr);
   }
   if (ensemble->parsed()) {
+    ensemble_options.given_paths = GivenPaths(*ensemble);
     return EnsembleCommand(ensemble_options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
   }
+  options.given_paths = GivenPaths(*run);
   if (options.dataset == "-") {
     // The data set on standard input ("flumex run - < dam.dat", or a pipe).
     std::ostringstream text;

@@ -59,6 +59,9 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
       {{"ensemble", "dam.dat", "--members", "5", "--csv", ""}, "--csv needs a file"},
       {{"batch", "a.dat", "", "--out", "o"}, "DATASET needs a file or folder name"},
       {{"batch", "a.dat", "--out", ""}, "--out needs a file or folder name"},
+      {{"batch", "--merge", "", "--summary", "s.csv"}, "--merge needs a file or folder name"},
+      {{"sections", "--dem", "", "--out", "d.dat"}, "flumex: sections: --dem needs a file"},
+      {{"run", "dam.dat", "--map", "m", "--geometry", ""}, "--geometry needs a file"},
       {{"ensemble", "dam.dat", "--members", "5", "--html", "-"},
        "--html writes the document to a file"},
       // Every option out of its range, with the range it has.

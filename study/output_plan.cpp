@@ -105,7 +105,17 @@ std::string MessagePrefix(StudyCommand command) {
   }
 }
 
+std::string EmptyNameFault(std::span<const GivenPath> given) {
+  for (const GivenPath& g : given) {
+    if (g.name.empty()) return g.option + " needs a file or folder name, not an empty word";
+  }
+  return {};
+}
+
 PlanFault CheckOutputPlan(const OutputPlan& plan) {
+  if (std::string fault = EmptyNameFault(plan.given_paths); !fault.empty()) {
+    return {kExitUsage, fault};
+  }
   const std::span<const OutputOption> outputs = CommandOutputs(plan.command);
   std::vector<std::string> to_stdout_options;
   int to_stdout = 0;

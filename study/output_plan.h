@@ -21,6 +21,19 @@ namespace flumex {
 // of "flumex run" (and its ensemble's) under the batch's folder.
 enum class StudyCommand : std::int8_t { kRun, kBreach, kEnsemble, kBatchDam };
 
+// A file or folder option as the command line gave it: "--json" and the
+// name after it (each name of a list).
+struct GivenPath {
+  std::string option;
+  std::string name;
+};
+
+// The rule every file or folder option follows, planned or not: a name given
+// is never empty (an unset variable of a script, say), which would otherwise
+// be taken for an output not asked for or an input left out. The message of
+// the first given empty, or empty when none is.
+std::string EmptyNameFault(std::span<const GivenPath> given);
+
 // Where an output is written: a file, or "-" for standard output; an empty
 // name is an output not asked for.
 struct OutputPlan {
@@ -46,6 +59,8 @@ struct OutputPlan {
   // The files being read, which no output may replace.
   std::string data_set;
   std::string members_file;
+  // The file and folder options given on the command line, with their names.
+  std::vector<GivenPath> given_paths;
 };
 
 // One output a command offers: its option, the kind of name it takes, its
@@ -75,9 +90,9 @@ struct PlanFault {
   bool ok() const { return status == kExitSuccess; }
 };
 
-// The first rule the plan breaks, in this order: more than one output on
-// standard output, the document on standard output, two outputs naming one
-// file (usage errors); an output that would replace a file being read (a
+// The first rule the plan breaks, in this order: a file or folder option
+// given an empty name, more than one output on standard output, the document on standard output,
+// two outputs naming one file (usage errors); an output that would replace a file being read (a
 // failure). ok() when the plan can be followed.
 PlanFault CheckOutputPlan(const OutputPlan& plan);
 

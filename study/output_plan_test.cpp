@@ -104,6 +104,41 @@ TEST(CheckOutputPlan, EachRuleForEachCommand) {
       {"an output over the members file", StudyCommand::kEnsemble,
        [&](OutputPlan& p) { p.json = members; }, kExitFailure,
        members + ": is the members file being read; choose another output"},
+      {"an empty name", StudyCommand::kRun,
+       [](OutputPlan& p) {
+         p.given_paths = {{"--json", ""}};
+       },
+       kExitUsage, "--json needs a file or folder name, not an empty word"},
+      {"an empty name", StudyCommand::kBreach,
+       [](OutputPlan& p) {
+         p.given_paths = {{"--report", ""}};
+       },
+       kExitUsage, "--report needs a file or folder name, not an empty word"},
+      {"an empty name of an input", StudyCommand::kEnsemble,
+       [](OutputPlan& p) {
+         p.given_paths = {{"--members-file", ""}};
+       },
+       kExitUsage, "--members-file needs a file or folder name, not an empty word"},
+      {"an empty name of a map input", StudyCommand::kRun,
+       [&](OutputPlan& p) {
+         p.map_dir = scratch / "maps";
+         p.given_paths = {{"--map", p.map_dir}, {"--dem", ""}};
+       },
+       kExitUsage, "--dem needs a file or folder name, not an empty word"},
+      // Named before any other rule: the empty word is what the user mistyped.
+      {"an empty name", StudyCommand::kEnsemble,
+       [](OutputPlan& p) {
+         p.report = "-";
+         p.json = "-";
+         p.given_paths = {{"--report", "-"}, {"--json", "-"}, {"--plots", ""}};
+       },
+       kExitUsage, "--plots needs a file or folder name, not an empty word"},
+      {"names given", StudyCommand::kRun,
+       [&](OutputPlan& p) {
+         p.json = other;
+         p.given_paths = {{"--json", other}};
+       },
+       kExitSuccess, ""},
       // An option the command does not offer is not the command's output.
       {"not offered", StudyCommand::kBreach, [&](OutputPlan& p) { p.plots_dir = dam; },
        kExitSuccess, ""},

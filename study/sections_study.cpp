@@ -143,6 +143,7 @@ int RunSections(const SectionsRequest& r, std::ostream& out, std::ostream& err) 
     err << "flumex: sections: " << message << "\n";
     return kExitUsage;
   };
+  if (const std::string fault = EmptyNameFault(r.given_paths); !fault.empty()) return usage(fault);
   if (r.dem.empty()) return usage("--dem: give the terrain model");
   if (r.out.empty()) return usage("--out: give the data set to write");
   if (r.centerline.empty() == r.from_dam.empty()) {

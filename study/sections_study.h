@@ -5,6 +5,9 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "study/output_plan.h"
 
 namespace flumex {
 
@@ -28,6 +31,7 @@ struct SectionsRequest {
   std::string out, html;
   // Every option given, by its name, as typed: kept in the geometry file.
   std::map<std::string, std::string> given;
+  std::vector<GivenPath> given_paths;  // the file and folder options as given
 };
 
 // Cuts the sections and writes the files. Notices and refusals go to err;
