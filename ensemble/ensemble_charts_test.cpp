@@ -104,38 +104,53 @@ TEST(EnsembleCharts, BothWrittenAsPngFiles) {
 }
 
 // The two charts of 400 members of the earth dam example, pixel for pixel as
-// the reviewed images (FLUMEX_UPDATE_GOLDEN=1 rewrites them).
+// the reviewed images (FLUMEX_UPDATE_GOLDEN=1 rewrites them), in the
+// program's own units and in metric ones (the metric images' names begin
+// with "metric-": elevations 270 to 370 m, flows to 25,000 m3/s, 64 km).
 TEST(EnsembleCharts, EarthDamChartsMatchTheReviewedImages) {
   EnsembleRequest request;
   request.defaulted = testing::ReadSourceDataSet("examples/earthdam.dat");
   request.members = 400;
   EnsembleResult r = RunEnsemble(request);
   r.river_name = "CEDAR CREEK";
-  ScratchFolder scratch;
-  std::vector<std::string> written;
-  std::string error;
-  ASSERT_TRUE(WriteEnsembleCharts(r, scratch / "charts", written, error)) << error;
-  const char* update = std::getenv("FLUMEX_UPDATE_GOLDEN");
-  for (const std::string& path : written) {
-    const std::filesystem::path golden = std::filesystem::path(FLUMEX_SOURCE_DIR) /
-                                         "ensemble/testdata" /
-                                         std::filesystem::path(path).filename();
-    if (update != nullptr && std::string(update) == "1") {
-      std::filesystem::copy_file(path, golden, std::filesystem::copy_options::overwrite_existing);
-      continue;
+  struct Case {
+    ChartUnits units;
+    const char* prefix;  // of the reviewed images' names
+  };
+  // Factors from their definitions: the international foot and the statute
+  // mile.
+  const Case cases[] = {
+      {{}, ""},
+      {{0.3048, 0.3048 * 0.3048 * 0.3048, 1.609344, "metres", "m3/s", "km"}, "metric-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units.length);
+    ScratchFolder scratch;
+    std::vector<std::string> written;
+    std::string error;
+    ASSERT_TRUE(WriteEnsembleCharts(r, scratch / "charts", written, error, c.units)) << error;
+    const char* update = std::getenv("FLUMEX_UPDATE_GOLDEN");
+    for (const std::string& path : written) {
+      const std::filesystem::path golden =
+          std::filesystem::path(FLUMEX_SOURCE_DIR) / "ensemble/testdata" /
+          (c.prefix + std::filesystem::path(path).filename().string());
+      if (update != nullptr && std::string(update) == "1") {
+        std::filesystem::copy_file(path, golden, std::filesystem::copy_options::overwrite_existing);
+        continue;
+      }
+      Frame drawn, reviewed;
+      ASSERT_TRUE(ReadPng(path, drawn, error)) << error;
+      ASSERT_TRUE(ReadPng(golden.string(), reviewed, error)) << error;
+      ASSERT_EQ(drawn.width, reviewed.width);
+      ASSERT_EQ(drawn.height, reviewed.height);
+      std::size_t differing = 0, first = 0;
+      for (std::size_t k = 0; k < drawn.pixels.size(); ++k) {
+        if (drawn.pixels[k] != reviewed.pixels[k] && differing++ == 0) first = k;
+      }
+      EXPECT_EQ(differing, 0u) << golden << ": first differing pixel at x "
+                               << first % static_cast<std::size_t>(drawn.width) << ", y "
+                               << first / static_cast<std::size_t>(drawn.width);
     }
-    Frame drawn, reviewed;
-    ASSERT_TRUE(ReadPng(path, drawn, error)) << error;
-    ASSERT_TRUE(ReadPng(golden.string(), reviewed, error)) << error;
-    ASSERT_EQ(drawn.width, reviewed.width);
-    ASSERT_EQ(drawn.height, reviewed.height);
-    std::size_t differing = 0, first = 0;
-    for (std::size_t k = 0; k < drawn.pixels.size(); ++k) {
-      if (drawn.pixels[k] != reviewed.pixels[k] && differing++ == 0) first = k;
-    }
-    EXPECT_EQ(differing, 0u) << golden << ": first differing pixel at x "
-                             << first % static_cast<std::size_t>(drawn.width) << ", y "
-                             << first / static_cast<std::size_t>(drawn.width);
   }
 }
 

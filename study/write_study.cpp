@@ -83,6 +83,14 @@ class Writer {
   std::optional<maps::MapResult> map_;  // the flood maps, once written
 };
 
+// The axes of the plot charts in the plan's units (the classic plot screens
+// stay in the program's own).
+ChartUnits ChartUnitsOf(ExportUnits u) {
+  if (u == ExportUnits::kUs) return {};
+  return {UnitFactor(Quantity::kLength, u), UnitFactor(Quantity::kFlow, u),
+          UnitFactor(Quantity::kRiverMile, u), "metres", "m3/s", "km"};
+}
+
 // The cause of a failed write to a stream, when the system gave one.
 std::string StreamCause(int error_number) {
   return error_number != 0 ? ": " + SafeFileWriter::Cause(error_number) : "";
@@ -197,7 +205,9 @@ bool Writer::WriteRunPlots(const std::string& dir) {
 bool Writer::WriteEnsembleChartsTo(const std::string& dir) {
   std::vector<std::string> charts;
   std::string error;
-  if (WriteEnsembleCharts(*study_.ensemble, dir, charts, error)) return true;
+  if (WriteEnsembleCharts(*study_.ensemble, dir, charts, error, ChartUnitsOf(plan_.units))) {
+    return true;
+  }
   err_ << prefix_ << error << "\n";
   return false;
 }

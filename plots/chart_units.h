@@ -1,0 +1,19 @@
+// The units of a chart's axes: each value of the program's own units times
+// its factor, the axis named in its unit. The default is the program's own.
+#pragma once
+
+#include <string>
+
+namespace flumex {
+
+struct ChartUnits {
+  double per_foot = 1;  // lengths and elevations: one foot in the chart's unit
+  double per_cfs = 1;   // flows: one cfs in the chart's unit
+  double per_mile = 1;  // distances along the river: one mile in the chart's unit
+  // The units as the axis titles write them, in the plot screens' ASCII.
+  std::string length = "feet";
+  std::string flow = "cfs";
+  std::string distance = "miles";
+};
+
+}  // namespace flumex
