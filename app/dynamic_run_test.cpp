@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -113,6 +114,33 @@ TEST(DynamicRun, JsonCsvAndChartsCarryTheDynamicAnswer) {
         "flumex-dynamic-dam-hydrograph.png", "flumex-dynamic-poi-hydrograph.png"}) {
     EXPECT_GT(std::filesystem::file_size(scratch.Path(std::string("charts/") + chart)), 1000u)
         << chart;
+  }
+}
+
+// With --units si the dynamic charts are drawn in metric units (reviewed by
+// eye: the earth dam's peak of 515,312 cfs at 14.6 thousand m3/s, its valley
+// from 350 m to 64 km) while the classic screens beside them stay as the
+// console program draws them.
+TEST(DynamicRun, MetricChartsBesideTheClassicScreens) {
+  ScratchFolder scratch;
+  std::map<std::string, std::string> files[2];
+  const ExportUnits units[] = {ExportUnits::kUs, ExportUnits::kSi};
+  for (int k = 0; k < 2; ++k) {
+    RunCommandOptions o = Dynamic("examples/earthdam.dat");
+    o.units = units[k];
+    o.plots_dir = scratch.Path(k == 0 ? "us" : "si");
+    const CommandOutcome r = RunCaptured(o);
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    for (const auto& e : std::filesystem::directory_iterator(o.plots_dir)) {
+      files[k][e.path().filename().string()] = ReadFileBytes(e.path());
+    }
+  }
+  ASSERT_EQ(files[0].size(), 8u);
+  for (const auto& [name, bytes] : files[0]) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(files[1].count(name), 1u);
+    const bool dynamic_chart = name.rfind("flumex-dynamic-", 0) == 0;
+    EXPECT_EQ(files[1][name] == bytes, !dynamic_chart);
   }
 }
 

@@ -18,17 +18,25 @@ constexpr std::int32_t kLightRed = 12;
 constexpr std::int32_t kWhite = 15;
 constexpr std::int32_t kTextEntry = 15;  // palette entry of titles and axes
 
-// ELEVATION, a blank, the code page 437 vertical bar, a blank, feet.
-constexpr const char* kElevationTitle = "ELEVATION \xB3 feet";
-constexpr const char* kPeakFlowTitle = "PEAK FLOW \xB3 cfs";
-constexpr const char* kFlowTitle = "FLOW \xB3 cfs";
-constexpr const char* kDistanceTitle = "DISTANCE - miles";
+// ELEVATION, a blank, the code page 437 vertical bar, a blank, the unit.
+std::string ElevationTitle(const ChartUnits& u) {
+  return "ELEVATION \xB3 " + u.length;
+}
+std::string PeakFlowTitle(const ChartUnits& u) {
+  return "PEAK FLOW \xB3 " + u.flow;
+}
+std::string FlowTitle(const ChartUnits& u) {
+  return "FLOW \xB3 " + u.flow;
+}
+std::string DistanceTitle(const ChartUnits& u) {
+  return "DISTANCE - " + u.distance;
+}
 constexpr const char* kTimeTitle = "TIME - hours";
 constexpr std::size_t kMaxPoints = 500;  // hydrograph points drawn at most
 constexpr double kShownFraction = 0.02;  // of the flood's rise: the hydrograph's tail not shown
 
 void Prepare(ChartLibrary& charts, ChartEnv& env, const std::string& title,
-             const std::string& sub_title, const char* x_title, const char* y_title) {
+             const std::string& sub_title, const std::string& x_title, const std::string& y_title) {
   charts.ChartPrepare(env, kChartTypeXY, kChartStyleLines);
   env.main_title.title = title.substr(0, 70);
   env.main_title.justify = 2;
@@ -59,6 +67,11 @@ float Finite(double v) {
   return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0e30, 1.0e30)) : 0.0f;
 }
 
+// A value in the chart's unit, one factor from the program's own.
+float In(double value, double factor) {
+  return Finite(value * factor);
+}
+
 // The classic run's hydrograph at the dam: from QO to QDM over TFM, back to
 // QO when it holds VOL.
 double ClassicTriangle(const FloodResult& c, double t_h) {
@@ -73,7 +86,7 @@ double ClassicTriangle(const FloodResult& c, double t_h) {
 
 bool DrawHydrograph(ChartLibrary& charts, const FloodResult& classic,
                     const dynamic::DynamicResult& d, std::size_t section, bool with_triangle,
-                    const std::string& title) {
+                    const std::string& title, const ChartUnits& u) {
   if (section >= d.hydrographs.size()) return false;
   const dynamic::SectionHydrograph& h = d.hydrographs[section];
   if (h.flow_cfs.empty()) return false;
@@ -91,7 +104,7 @@ bool DrawHydrograph(ChartLibrary& charts, const FloodResult& classic,
   std::vector<float> x, y;
   for (std::size_t j = 0; j < end; j += every) {
     x.push_back(Finite(h.time_h[j]));
-    y.push_back(Finite(h.flow_cfs[j]));
+    y.push_back(In(h.flow_cfs[j], u.per_cfs));
   }
   const auto n = static_cast<std::int32_t>(x.size());
   if (n < 2) return false;
@@ -99,13 +112,13 @@ bool DrawHydrograph(ChartLibrary& charts, const FloodResult& classic,
   if (with_triangle) {
     for (std::int32_t j = 0; j < n; ++j) {
       x.push_back(x[static_cast<std::size_t>(j)]);
-      y.push_back(Finite(ClassicTriangle(classic, x[static_cast<std::size_t>(j)])));
+      y.push_back(In(ClassicTriangle(classic, x[static_cast<std::size_t>(j)]), u.per_cfs));
     }
     labels.push_back("Classic");
   }
   Colours(charts, {kLightCyan, kYellow});
   ChartEnv env;
-  Prepare(charts, env, title, classic.plots.river_name, kTimeTitle, kFlowTitle);
+  Prepare(charts, env, title, classic.plots.river_name, kTimeTitle, FlowTitle(u));
   return charts.ChartXYSeries(env, x.data(), y.data(), with_triangle ? 2 : 1, n, n, labels) ==
          kChartDrawn;
 }
@@ -113,23 +126,23 @@ bool DrawHydrograph(ChartLibrary& charts, const FloodResult& classic,
 }  // namespace
 
 bool DrawBothWaterSurfaceChart(ChartLibrary& charts, const FloodResult& classic,
-                               const dynamic::DynamicResult& d) {
+                               const dynamic::DynamicResult& d, const ChartUnits& u) {
   const std::int32_t NS = SectionCount(classic, d);
   if (NS < 1) return false;
   std::array<float, 3 * kMaxSections> x{}, y{};  // invert, classic, dynamic
   for (std::int32_t i = 0; i < NS; ++i) {
     const auto s = static_cast<std::size_t>(i);
     for (std::size_t row = 0; row < 3; ++row) {
-      x[row * kMaxSections + s] = classic.sections[s].river_mile;
+      x[row * kMaxSections + s] = In(classic.sections[s].river_mile, u.per_mile);
     }
-    y[s] = classic.sections[s].invert_ft;
-    y[kMaxSections + s] = classic.sections[s].max_elevation_ft;
-    y[2 * kMaxSections + s] = Finite(d.sections[s].max_elevation_ft);
+    y[s] = In(classic.sections[s].invert_ft, u.per_foot);
+    y[kMaxSections + s] = In(classic.sections[s].max_elevation_ft, u.per_foot);
+    y[2 * kMaxSections + s] = In(d.sections[s].max_elevation_ft, u.per_foot);
   }
   Colours(charts, {kYellow, kLightCyan, kLightRed});
   ChartEnv env;
   Prepare(charts, env, "WATER SURFACE PROFILE, CLASSIC AND DYNAMIC", classic.plots.river_name,
-          kDistanceTitle, kElevationTitle);
+          DistanceTitle(u), ElevationTitle(u));
   // The scales of the water surface screen, from the highest surface and the
   // lowest invert.
   env.x_axis.autoscale = false;
@@ -157,44 +170,46 @@ bool DrawBothWaterSurfaceChart(ChartLibrary& charts, const FloodResult& classic,
 }
 
 bool DrawBothPeakFlowChart(ChartLibrary& charts, const FloodResult& classic,
-                           const dynamic::DynamicResult& d) {
+                           const dynamic::DynamicResult& d, const ChartUnits& u) {
   const std::int32_t NS = SectionCount(classic, d);
   if (NS < 1) return false;
   std::array<float, 2 * kMaxSections> x{}, y{};  // classic, dynamic
   for (std::int32_t i = 0; i < NS; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    x[s] = x[kMaxSections + s] = classic.sections[s].river_mile;
-    y[s] = classic.sections[s].max_flow_cfs;
-    y[kMaxSections + s] = Finite(d.sections[s].max_flow_cfs);
+    x[s] = x[kMaxSections + s] = In(classic.sections[s].river_mile, u.per_mile);
+    y[s] = In(classic.sections[s].max_flow_cfs, u.per_cfs);
+    y[kMaxSections + s] = In(d.sections[s].max_flow_cfs, u.per_cfs);
   }
   Colours(charts, {kLightCyan, kLightRed});
   ChartEnv env;
   Prepare(charts, env, "PEAK FLOW PROFILE, CLASSIC AND DYNAMIC", classic.plots.river_name,
-          kDistanceTitle, kPeakFlowTitle);
+          DistanceTitle(u), PeakFlowTitle(u));
   return charts.ChartXYSeries(env, x.data(), y.data(), 2, NS, kMaxSections,
                               {"Classic", "Dynamic"}) == kChartDrawn;
 }
 
 bool DrawDamHydrographChart(ChartLibrary& charts, const FloodResult& classic,
-                            const dynamic::DynamicResult& d) {
-  return DrawHydrograph(charts, classic, d, 0, true, "FLOW HYDROGRAPH AT THE DAM");
+                            const dynamic::DynamicResult& d, const ChartUnits& u) {
+  return DrawHydrograph(charts, classic, d, 0, true, "FLOW HYDROGRAPH AT THE DAM", u);
 }
 
 bool DrawPoiHydrographChart(ChartLibrary& charts, const FloodResult& classic,
-                            const dynamic::DynamicResult& d) {
+                            const dynamic::DynamicResult& d, const ChartUnits& u) {
   const std::size_t poi = classic.ds.NPOI >= 1 ? static_cast<std::size_t>(classic.ds.NPOI - 1) : 0;
   std::string name =
       classic.plots.poi_name.empty() ? "THE POINT OF INTEREST" : classic.plots.poi_name;
-  return DrawHydrograph(charts, classic, d, poi, false, "FLOW HYDROGRAPH AT " + name);
+  return DrawHydrograph(charts, classic, d, poi, false, "FLOW HYDROGRAPH AT " + name, u);
 }
 
 bool WriteDynamicCharts(const FloodResult& classic, const dynamic::DynamicResult& d,
                         const std::string& dir, std::vector<std::string>& written,
-                        std::string& error) {
-  auto of_run =
-      [&](bool (*draw)(ChartLibrary&, const FloodResult&, const dynamic::DynamicResult&)) {
-        return [&classic, &d, draw](ChartLibrary& charts) { return draw(charts, classic, d); };
-      };
+                        std::string& error, const ChartUnits& units) {
+  auto of_run = [&](bool (*draw)(ChartLibrary&, const FloodResult&, const dynamic::DynamicResult&,
+                                 const ChartUnits&)) {
+    return [&classic, &d, &units, draw](ChartLibrary& charts) {
+      return draw(charts, classic, d, units);
+    };
+  };
   const ChartFile charts[] = {
       {"flumex-dynamic-water-surface.png", of_run(DrawBothWaterSurfaceChart)},
       {"flumex-dynamic-peak-flow.png", of_run(DrawBothPeakFlowChart)},

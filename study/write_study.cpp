@@ -87,8 +87,12 @@ class Writer {
 // stay in the program's own).
 ChartUnits ChartUnitsOf(ExportUnits u) {
   if (u == ExportUnits::kUs) return {};
-  return {UnitFactor(Quantity::kLength, u), UnitFactor(Quantity::kFlow, u),
-          UnitFactor(Quantity::kRiverMile, u), "metres", "m3/s", "km"};
+  return {UnitFactor(Quantity::kLength, u),
+          UnitFactor(Quantity::kFlow, u),
+          UnitFactor(Quantity::kRiverMile, u),
+          "metres",
+          "m3/s",
+          "km"};
 }
 
 // The cause of a failed write to a stream, when the system gave one.
@@ -190,7 +194,8 @@ bool Writer::WriteRunPlots(const std::string& dir) {
   }
   if (study_.dynamic && study_.dynamic->ok) {
     std::vector<std::string> written;
-    if (!WriteDynamicCharts(study_.classic, *study_.dynamic, dir, written, error)) {
+    if (!WriteDynamicCharts(study_.classic, *study_.dynamic, dir, written, error,
+                            ChartUnitsOf(plan_.units))) {
       err_ << prefix_ << error << "\n";
       return false;
     }
