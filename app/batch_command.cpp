@@ -23,12 +23,14 @@
 #include "core/files.h"
 #include "core/printable.h"
 #include "core/safe_write.h"
+#include "core/units.h"
 #include "core/usable_cores.h"
 #include "ensemble/ensemble_memory.h"
 #include "export/number_text.h"
 #include "study/load_data_set.h"
 #include "study/run_study.h"
 #include "study/write_study.h"
+#include "terrain/geometry_file.h"
 
 namespace flumex {
 namespace {
@@ -48,6 +50,8 @@ constexpr const char* kEnsembleReportFile = "{}.ensemble.txt";
 constexpr const char* kEnsembleJsonFile = "{}.ensemble.json";
 constexpr const char* kEnsembleCsvFile = "{}.ensemble.csv";
 constexpr const char* kEnsemblePlotsFolder = "{}-ensemble-plots";
+// A dam's flood maps under the maps folder: a folder of its name.
+constexpr const char* kMapsFolder = "{}";
 
 // The shortest decimal that reads back to the same float; empty for a value
 // that is not a number.
@@ -83,6 +87,17 @@ void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& ro
   }
 }
 
+// The classic answer's flooded area and the people of the structures it
+// floods.
+void FillMapColumns(const maps::MapResult& map, SummaryRow& row) {
+  for (const maps::MapAnswer& a : map.answers) {
+    if (a.answer != "classic") continue;
+    const double acres = a.flooded_area_m2 / (kSquareMetresPerSquareFoot * kSquareFeetPerAcre);
+    row.flooded_area_acres = Number(static_cast<float>(acres));
+    if (a.has_people) row.people_at_risk = Number(static_cast<float>(a.people.total));
+  }
+}
+
 // Runs one data set and writes its outputs under the folder, as a single
 // run (and, with an ensemble, the ensemble command) would write them.
 SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
@@ -106,6 +121,7 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
     EnsembleStudyRequest& e = request.ensemble.emplace();
     e.members = options.ensemble;
     e.dynamic = options.dynamic;
+    e.keep_member_surfaces = !options.map_dir.empty();
   }
   // The dam's ensemble on its share of the threads, in an arena of its own
   // beside the other dams' runs.
@@ -141,11 +157,32 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
     if (options.csv) plan.ensemble_csv = path(kEnsembleCsvFile);
     if (options.plots) plan.ensemble_plots_dir = path(kEnsemblePlotsFolder);
   }
+  // A dam without a geometry file has its other outputs, and fails for the
+  // maps it lacks: a resumed batch maps it once the file is made.
+  std::string no_maps;
+  if (!options.map_dir.empty()) {
+    const std::string geometry = terrain::GeometryPathFor(entry.path);
+    std::error_code ec;
+    if (fs::exists(geometry, ec)) {
+      plan.map_dir = OutputPath(options.map_dir, kMapsFolder, entry);
+      plan.map = options.map;
+      plan.map.geometry_path = geometry;
+      plan.map_arrival_depth = options.map_arrival_depth;
+    } else {
+      no_maps = "no flood maps: " + geometry +
+                ": no geometry file beside the data set (flumex sections makes one)";
+    }
+  }
   std::ostringstream no_output, messages;
-  if (WriteStudy(study, plan, no_output, messages) != kExitSuccess) {
+  std::optional<maps::MapResult> map;
+  if (WriteStudy(study, plan, no_output, messages, &map) != kExitSuccess) {
     row.status = "failed";
     row.message = OneLine(messages.str());
+  } else if (!no_maps.empty()) {
+    row.status = "failed";
+    row.message = no_maps;
   }
+  if (map) FillMapColumns(*map, row);
   return row;
 }
 
@@ -345,15 +382,35 @@ std::string SummaryOverADamsFile(const std::vector<BatchEntry>& plan, const Batc
   if (summary == "-") return {};
   const fs::path target(summary);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (!IsSameFile(folder.string(), loop.out_dir)) return {};
+  // The patterns whose files go into the summary's folder (the maps may go
+  // into another).
+  std::vector<std::string> patterns;
+  for (const std::string& pattern : loop.outputs) {
+    const fs::path in = fs::path(OutputPath(loop.out_dir, pattern, BatchEntry{})).parent_path();
+    if (IsSameFile(folder.string(), in.string())) patterns.push_back(pattern);
+  }
+  const bool rows_there = IsSameFile(folder.string(), loop.out_dir);
+  if (patterns.empty() && !rows_there) return {};
   const std::string file = target.filename().string();
   for (const BatchEntry& e : plan) {
-    if (fs::path(RowFilePath(loop.out_dir, e)).filename() == file) return e.path;
-    for (const std::string& pattern : loop.outputs) {
+    if (rows_there && fs::path(RowFilePath(loop.out_dir, e)).filename() == file) return e.path;
+    for (const std::string& pattern : patterns) {
       if (fs::path(OutputPath(loop.out_dir, pattern, e)).filename() == file) return e.path;
     }
   }
   return {};
+}
+
+// Makes the folder when missing; empty when it is a folder then, otherwise
+// the cause.
+std::string MakeFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::error_code is_folder;
+  if (fs::is_directory(folder, is_folder)) return {};
+  return fs::exists(folder, is_folder) ? "a file of that name is there"
+         : ec                          ? ec.message()
+                                       : "it is not a folder";
 }
 
 // Empty when a file can be made in the folder (a temporary made and
@@ -398,10 +455,10 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
         !options.datasets.empty() || !options.list.empty() || !options.out_dir.empty() ||
         !options.shard.empty() || options.jobs != 0 || options.threads != 0 || options.resume ||
         options.json || options.csv || options.plots || options.html || options.dynamic ||
-        options.ensemble > 0 || options.units != ExportUnits::kUs;
+        options.ensemble > 0 || options.units != ExportUnits::kUs || !options.map_dir.empty();
     if (run_option) {
-      err << "flumex: --merge only joins summaries (--summary FILE); data sets, --list, --out "
-             "and the options of a run cannot go with it\n";
+      err << "flumex: --merge only joins summaries (--summary FILE); data sets, --list, --out, "
+             "--map and the options of a run cannot go with it\n";
       return kExitUsage;
     }
     return Merge(options, out, err);
@@ -436,15 +493,12 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     err << "flumex: " << error << "\n";
     return kExitFailure;
   }
+  if (options.map_dir == "-") {
+    err << "flumex: --map writes its files into a folder; give a folder name, not -\n";
+    return kExitUsage;
+  }
   std::error_code ec;
-  fs::create_directories(options.out_dir, ec);
-  std::error_code is_folder;
-  if (!fs::is_directory(options.out_dir, is_folder)) {
-    // The cause: a file of that name, or what the system said.
-    const std::string cause = fs::exists(options.out_dir, is_folder)
-                                  ? "a file of that name is there"
-                              : ec ? ec.message()
-                                   : "it is not a folder";
+  if (const std::string cause = MakeFolder(options.out_dir); !cause.empty()) {
     err << "flumex: " << options.out_dir << ": cannot make the output folder (" << cause << ")\n";
     return kExitFailure;
   }
@@ -454,6 +508,30 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     err << "flumex: --out " << options.out_dir << ": cannot write in this folder (" << cause
         << ")\n";
     return kExitFailure;
+  }
+  if (!options.map_dir.empty()) {
+    if (const std::string cause = MakeFolder(options.map_dir); !cause.empty()) {
+      err << "flumex: --map " << options.map_dir << ": cannot make the maps folder (" << cause
+          << ")\n";
+      return kExitFailure;
+    }
+    // A dam's maps folder is named as its other outputs are: beside them,
+    // one would be another dam's folder of plots.
+    if (IsSameFile(options.map_dir, options.out_dir)) {
+      err << "flumex: --map " << options.map_dir
+          << " is the --out folder; give the maps a folder of their own (DIR/maps, say)\n";
+      return kExitUsage;
+    }
+    if (const std::string cause = CannotWriteIn(options.map_dir); !cause.empty()) {
+      err << "flumex: --map " << options.map_dir << ": cannot write in this folder (" << cause
+          << ")\n";
+      return kExitFailure;
+    }
+    if (const std::string& structures = options.map.structures_path;
+        !structures.empty() && !fs::exists(structures, ec)) {
+      err << "flumex: --structures " << structures << ": no such file\n";
+      return kExitFailure;
+    }
   }
 
   const std::vector<BatchEntry> plan = PlanBatch(std::move(paths));
@@ -477,6 +555,12 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     if (options.json) loop.outputs.push_back(kEnsembleJsonFile);
     if (options.csv) loop.outputs.push_back(kEnsembleCsvFile);
     if (options.plots) loop.outputs.push_back(kEnsemblePlotsFolder);
+  }
+  if (!options.map_dir.empty()) {
+    // Kept in its own folder, whatever the output folder.
+    const fs::path maps = fs::absolute(options.map_dir, ec);
+    loop.outputs.push_back((maps / kMapsFolder).string());
+    loop.other_folders.push_back(maps.string());
   }
   std::string summary = options.summary;
   if (summary.empty()) {

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "export/export_units.h"
+#include "maps/map_answers.h"
 #include "study/output_plan.h"
 
 namespace flumex {
@@ -31,6 +33,15 @@ struct BatchCommandOptions {
   double sync_every_s = 2;  // seconds between two flushes of the output file system; the rows
                             // of the dams finished in between are written after it
   std::vector<GivenPath> given_paths;  // the file and folder options as given
+  // Each dam's flood maps in a folder of its name under map_dir (empty: no
+  // maps), made from its own geometry file (NAME.geo.gpkg beside the data
+  // set) and, unless map.dem_path names one, the terrain that file names;
+  // the structures, population field and warning delay of `map` for every
+  // dam.
+  std::string map_dir;
+  maps::MapRequest map;
+  double map_arrival_depth = std::numeric_limits<double>::quiet_NaN();  // ft, m with si; NaN: 1 ft
+                                                                        // or 0.3 m
 };
 
 // Data sets at once and the threads of each dam's ensemble: as asked, and
@@ -44,7 +55,8 @@ struct BatchParallelism {
 BatchParallelism ChooseParallelism(int jobs, std::uint32_t threads, unsigned cores);
 
 // Exit status: 0 when every data set ran and every output was written
-// (a dam whose dynamic routing failed counts as failed); 1
+// (a dam whose dynamic routing failed counts as failed, and so does one
+// without a geometry file when maps are asked for); 1
 // when any data set was refused or failed (the summary says which), or the
 // summary could not be written; 2 for options that cannot be used.
 int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& err);

@@ -4,8 +4,6 @@
 #include "app/batch_command.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,10 +12,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <thread>
 
 #include "app/ensemble_command.h"
 #include "app/generated_valleys.h"
+#include "app/killed_batch_test_support.h"
 #include "app/run_command.h"
 #include "batch/batch_summary.h"
 #include "core/golden.h"
@@ -129,36 +127,8 @@ TEST_F(BatchCommandTest, AKilledBatchResumedEndsAsAnUninterruptedOne) {
 
   BatchCommandOptions killed = whole;
   killed.out_dir = (root_ / "killed").string();
-  // Each dam's row written as soon as its outputs are on disk, so the job is
-  // killed with some rows written and no summary, however fast it runs.
-  killed.sync_every_s = 0;
-  fs::create_directories(killed.out_dir);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // The job runs at the lowest priority, so that on a busy machine the
-    // test still sees it half way.
-    [[maybe_unused]] const int niceness = ::nice(19);
-    std::ostringstream out, err;
-    ::_exit(BatchCommand(killed, out, err));
-  }
-  // Kill it once a few data sets are done.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  auto rows = [&] {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(killed.out_dir)) {
-      n += e.path().string().ends_with(".row.csv") ? 1 : 0;
-    }
-    return n;
-  };
-  while (rows() < 3 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const int done_before = rows();
+  // Killed once a few data sets are done.
+  const int done_before = testing::KillBatchAfterRows(killed, 3);
   EXPECT_LT(done_before, 60) << "the batch finished before it could be killed";
   EXPECT_FALSE(fs::exists(fs::path(killed.out_dir) / "summary.csv"));
 

@@ -59,6 +59,10 @@ CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& o) {
       ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{10'000'000}));
   b->add_option("--merge", o.merge, "Join the summaries of shards (files or folders)")
       ->type_name("PATH...");
+  b->add_option("--map", o.map_dir,
+                "Write each dam's flood maps on the terrain into a folder of its name under DIR")
+      ->type_name("DIR");
+  AddMapOptions(b, o.map, o.map_arrival_depth, false);
   return b;
 }
 

@@ -100,7 +100,7 @@ TEST(CommandLine, EveryEchoedInputHasItsControlBytesEscaped) {
   ScratchFolder scratch;
   scratch.Write("members.csv", "bw_ft\n1" + planted + "\n");
   scratch.Write("summary.csv", SummaryHeader() + "\n" + planted + ",a.dat,a,,,ok" +
-                                   std::string(9, ',') + ",1,1,1\n");
+                                   std::string(11, ',') + ",1,1,1\n");
   scratch.Write("list.txt", scratch.Path(planted + ".dat") + "\n");
   const struct {
     const char* source;

@@ -22,35 +22,42 @@ void AddUnitsOption(CLI::App* command, ExportUnits& units) {
 }
 
 void AddMapOptions(CLI::App* command, OutputPlan& plan) {
+  AddMapOptions(command, plan.map, plan.map_arrival_depth, true);
+}
+
+void AddMapOptions(CLI::App* command, maps::MapRequest& request, double& arrival_depth,
+                   bool geometry) {
   CLI::Option* map = command->get_option("--map");
+  if (geometry) {
+    command
+        ->add_option("--geometry", request.geometry_path,
+                     "Geometry GeoPackage of the maps (default: the data set's own .geo.gpkg)")
+        ->type_name("FILE")
+        ->needs(map);
+  }
   command
-      ->add_option("--geometry", plan.map.geometry_path,
-                   "Geometry GeoPackage of the maps (default: the data set's own .geo.gpkg)")
-      ->type_name("FILE")
-      ->needs(map);
-  command
-      ->add_option("--dem", plan.map.dem_path,
+      ->add_option("--dem", request.dem_path,
                    "Terrain model of the maps (default: the one the geometry names)")
       ->type_name("FILE")
       ->needs(map);
   command
-      ->add_option("--structures", plan.map.structures_path,
+      ->add_option("--structures", request.structures_path,
                    "Points of the people at risk (any vector file), given the flood at each")
       ->type_name("FILE")
       ->needs(map);
   command
-      ->add_option("--population-field", plan.map.population_field,
+      ->add_option("--population-field", request.population_field,
                    "Field of --structures holding the people (default: population)")
       ->type_name("NAME")
       ->needs(map);
   command
-      ->add_option("--warning-delay", plan.map.warning_delay_h,
+      ->add_option("--warning-delay", request.warning_delay_h,
                    "Hours from the start of the breach to the warning (default 0)")
       ->type_name("HOURS")
       ->check(CLI::Range(0.0, 1000.0))
       ->needs(map);
   command
-      ->add_option("--arrival-depth", plan.map_arrival_depth,
+      ->add_option("--arrival-depth", arrival_depth,
                    "Depth at which the flood has arrived, ft or m with --units si (default 1 ft "
                    "or 0.3 m)")
       ->type_name("DEPTH")

@@ -21,4 +21,9 @@ void AddUnitsOption(CLI::App* command, ExportUnits& units);
 // each needing --map.
 void AddMapOptions(CLI::App* command, OutputPlan& plan);
 
+// The same into a map request and an arrival depth (in the command's
+// units); without --geometry when `geometry` is false (a batch, whose every
+// dam has its own).
+void AddMapOptions(CLI::App* command, maps::MapRequest& map, double& arrival_depth, bool geometry);
+
 }  // namespace flumex

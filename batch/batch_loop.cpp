@@ -84,12 +84,21 @@ class RowCommitter {
     Commit(waiting_);
     waiting_.clear();
     std::string error;
-    if (!written_.empty() && !SyncFileSystem(options_.out_dir, &error)) Fail(written_, error);
+    if (!written_.empty() && !SyncFolders(&error)) Fail(written_, error);
     written_.clear();
   }
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  // The file systems of the output folder and of the other folders.
+  bool SyncFolders(std::string* error) const {
+    if (!SyncFileSystem(options_.out_dir, error)) return false;
+    for (const std::string& folder : options_.other_folders) {
+      if (!SyncFileSystem(folder, error)) return false;
+    }
+    return true;
+  }
 
   void Fail(const std::vector<std::size_t>& group, const std::string& error) {
     for (std::size_t k : group) {
@@ -102,7 +111,7 @@ class RowCommitter {
   void Commit(const std::vector<std::size_t>& group) {
     if (group.empty()) return;
     std::string error;
-    if (!SyncFileSystem(options_.out_dir, &error)) {
+    if (!SyncFolders(&error)) {
       // The outputs may not be on disk: the rows say so, and a resumed batch
       // runs these dams again.
       Fail(group, error);
@@ -138,7 +147,7 @@ class RowCommitter {
 std::string OutputPath(const std::string& out_dir, const std::string& pattern,
                        const BatchEntry& entry) {
   std::string file = pattern;
-  const std::size_t at = file.find("{}");
+  const std::size_t at = file.rfind("{}");
   if (at != std::string::npos) file.replace(at, 2, entry.name);
   return (std::filesystem::path(out_dir) / file).string();
 }
@@ -153,7 +162,10 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
   BatchLoopOptions options = given;
   if (options.batch_size == 0) options.batch_size = share.size();
   // What writers killed outright left behind (a job ended by SIGKILL).
-  if (options.resume) RemoveLeftTemporaries(options.out_dir);
+  if (options.resume) {
+    RemoveLeftTemporaries(options.out_dir);
+    for (const std::string& folder : options.other_folders) RemoveLeftTemporaries(folder);
+  }
   std::vector<SummaryRow> rows(share.size());
   std::atomic<std::uint64_t> done{0};
   ProgressBar bar(progress_out, done, share.size(), "data sets", options.progress);

@@ -23,20 +23,26 @@ using DamRunner = std::function<SummaryRow(const BatchEntry&)>;
 struct BatchLoopOptions {
   std::string out_dir;               // where the outputs and the row files go
   std::vector<std::string> outputs;  // file names under out_dir each data set must have,
-                                     // with "{}" for its name (e.g. "{}.json")
-  int jobs = 0;                      // data sets at once; 0: all cores
-  bool resume = false;               // keep what an earlier run completed, and remove the
-                                     // temporaries of writers it left (see
-                                     // RemoveLeftTemporaries)
-  bool progress = false;             // progress line on standard error
-  std::size_t batch_size = 0;        // data sets of the whole batch, written in every row
-                                     // (a row file is of shard 1 of 1, whatever the share);
-                                     // 0: the share is the whole batch
-  double sync_every_s = 2;           // seconds between two flushes of the output file system
+                                     // with "{}" for its name (e.g. "{}.json"); a name
+                                     // may be a path of another folder ("/maps/{}")
+  // Folders outside out_dir that hold outputs (the flood maps): flushed
+  // with it before rows are written, and cleared of left temporaries on
+  // resume as it is.
+  std::vector<std::string> other_folders;
+  int jobs = 0;                // data sets at once; 0: all cores
+  bool resume = false;         // keep what an earlier run completed, and remove the
+                               // temporaries of writers it left (see
+                               // RemoveLeftTemporaries)
+  bool progress = false;       // progress line on standard error
+  std::size_t batch_size = 0;  // data sets of the whole batch, written in every row
+                               // (a row file is of shard 1 of 1, whatever the share);
+                               // 0: the share is the whole batch
+  double sync_every_s = 2;     // seconds between two flushes of the output file system
 };
 
-// The path under out_dir of a data set's output named by pattern ("{}" for
-// the data set's name).
+// The path under out_dir of a data set's output named by pattern (the last
+// "{}" standing for the data set's name; a pattern that is an absolute path
+// stays in its own folder).
 std::string OutputPath(const std::string& out_dir, const std::string& pattern,
                        const BatchEntry& entry);
 

@@ -26,10 +26,14 @@ constexpr const char* kColumns[] = {"index",
                                     "poi_time_flooding_h",
                                     "no_warning_section",
                                     "no_warning_river_mile",
+                                    "flooded_area_acres",
+                                    "people_at_risk",
                                     "shard",
                                     "shards",
                                     "batch_size"};
 constexpr std::size_t kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
+// The last three columns: the share of the batch the row was run in.
+constexpr std::size_t kShardColumn = kColumnCount - 3;
 
 std::vector<std::string> Fields(const SummaryRow& r) {
   return {std::to_string(r.index),
@@ -47,6 +51,8 @@ std::vector<std::string> Fields(const SummaryRow& r) {
           r.poi_time_flooding_h,
           r.no_warning_section,
           r.no_warning_river_mile,
+          r.flooded_area_acres,
+          r.people_at_risk,
           std::to_string(r.shard),
           std::to_string(r.shards),
           std::to_string(r.batch_size)};
@@ -159,9 +165,9 @@ bool ParseSummary(const std::string& text, const std::string& name, std::vector<
       return ec == std::errc() && end == field.data() + field.size() && value > 0;
     };
     for (const auto& [column, value] : {std::pair<std::size_t, std::size_t*>{0, &r.index},
-                                        {15, &r.shard},
-                                        {16, &r.shards},
-                                        {17, &r.batch_size}}) {
+                                        {kShardColumn, &r.shard},
+                                        {kShardColumn + 1, &r.shards},
+                                        {kShardColumn + 2, &r.batch_size}}) {
       if (!whole(column, *value)) {
         return fail(where + kColumns[column] + " '" + EscapeUnprintable(f[column]) +
                     "' is not a positive whole number");
@@ -186,6 +192,8 @@ bool ParseSummary(const std::string& text, const std::string& name, std::vector<
     r.poi_time_flooding_h = f[12];
     r.no_warning_section = f[13];
     r.no_warning_river_mile = f[14];
+    r.flooded_area_acres = f[15];
+    r.people_at_risk = f[16];
     rows.push_back(std::move(r));
   }
   return true;

@@ -29,6 +29,10 @@ struct SummaryRow {
   std::string poi_time_flooding_h;
   std::string no_warning_section;     // first section flooded within 15 minutes
   std::string no_warning_river_mile;  // its river mile
+  // With flood maps: the classic answer's flooded area, and the people of the
+  // structures it floods (with structures given).
+  std::string flooded_area_acres;
+  std::string people_at_risk;
   // The share of the batch the row was run in: shard K of N of a batch of
   // batch_size data sets (1 of 1 for a whole batch and for a merged one).
   std::size_t shard = 1;

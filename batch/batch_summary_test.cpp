@@ -28,6 +28,8 @@ SummaryRow Row(std::size_t index, const std::string& path, std::size_t shards = 
   r.poi_time_flooding_h = "2.61";
   r.no_warning_section = "2";
   r.no_warning_river_mile = "1.5";
+  r.flooded_area_acres = "1520.25";
+  r.people_at_risk = "340";
   return r;
 }
 

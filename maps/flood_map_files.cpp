@@ -379,12 +379,14 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
   }
   gpkg->CommitTransaction();
   gpkg.reset();
-  if (!PlaceMemoryFile(memory.Path("flood.gpkg"), gpkg_path, error)) return false;
+  if (!PlaceMemoryFile(memory.Path("flood.gpkg"), gpkg_path, error, options.durability)) {
+    return false;
+  }
   result.files.push_back(gpkg_path);
   if (options.structures != nullptr) {
     const std::string csv_path = folder + "/structures.csv";
-    if (!WriteWholeFile(csv_path, StructuresCsv(*options.structures, result.structures, si),
-                        &error)) {
+    if (!WriteWholeFile(csv_path, StructuresCsv(*options.structures, result.structures, si), &error,
+                        options.durability)) {
       return false;
     }
     result.files.push_back(csv_path);
@@ -412,7 +414,9 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
       return fail(geojson_path, "an extent polygon");
   }
   json.reset();
-  if (!PlaceMemoryFile(memory.Path("extent.geojson"), geojson_path, error)) return false;
+  if (!PlaceMemoryFile(memory.Path("extent.geojson"), geojson_path, error, options.durability)) {
+    return false;
+  }
   result.files.push_back(geojson_path);
 
   // KML: simplified, a cell's width at first, until it draws at ease.
@@ -446,7 +450,9 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
   f.SetGeometry(simple.get());
   if (kml_extent->CreateFeature(&f) != OGRERR_NONE) return fail(kml_path, "the extent");
   kml.reset();
-  if (!PlaceMemoryFile(memory.Path("extent.kml"), kml_path, error)) return false;
+  if (!PlaceMemoryFile(memory.Path("extent.kml"), kml_path, error, options.durability)) {
+    return false;
+  }
   result.files.push_back(kml_path);
   return true;
 }
@@ -500,7 +506,7 @@ std::optional<MapFolderResult> WriteFloodMapFolder(const std::string& folder,
     if (grid == nullptr) continue;
     grid->FlushCache();
     const std::string path = folder + "/" + kGridLayers[k].file;
-    if (!WriteCloudOptimised(*grid, memory, path, error)) return std::nullopt;
+    if (!WriteCloudOptimised(*grid, memory, path, error, options.durability)) return std::nullopt;
     result.files.push_back(path);
   }
   if (!WriteVectors(folder, memory, geometry, water, options, *srs, sink, result, error)) {
@@ -511,7 +517,7 @@ std::optional<MapFolderResult> WriteFloodMapFolder(const std::string& folder,
 
 std::optional<std::vector<std::string>> WriteProbabilityFolder(
     const std::string& folder, const terrain::ValleyGeometry& geometry,
-    const ProbabilityGrids& grids, bool si, std::string& error) {
+    const ProbabilityGrids& grids, bool si, std::string& error, Durability durability) {
   terrain::RegisterGdalDrivers();
   const auto srs = SpatialReference(geometry.crs_wkt);
   if (srs == nullptr) {
@@ -544,7 +550,7 @@ std::optional<std::vector<std::string>> WriteProbabilityFolder(
       error = path + ": GDAL could not make the grid" + terrain::GdalCause();
       return std::nullopt;
     }
-    if (!WriteCloudOptimised(*grid, memory, path, error)) return std::nullopt;
+    if (!WriteCloudOptimised(*grid, memory, path, error, durability)) return std::nullopt;
     files.push_back(path);
   }
 
@@ -588,7 +594,9 @@ std::optional<std::vector<std::string>> WriteProbabilityFolder(
     gpkg->CommitTransaction();
   }
   gpkg.reset();
-  if (!PlaceMemoryFile(memory.Path("flood.gpkg"), gpkg_path, error)) return std::nullopt;
+  if (!PlaceMemoryFile(memory.Path("flood.gpkg"), gpkg_path, error, durability)) {
+    return std::nullopt;
+  }
   files.push_back(gpkg_path);
   return files;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/safe_write.h"
 #include "maps/flood_grids.h"
 #include "maps/probability_maps.h"
 #include "maps/structures.h"
@@ -23,6 +24,9 @@ struct MapFolderOptions {
   // structures.csv), none when null.
   const std::vector<Structure>* structures = nullptr;
   double warning_delay_h = 0;  // hours from the breach to the warning
+  // Each file flushed to disk on its own, or only renamed into place for
+  // the caller to flush (a batch).
+  Durability durability = Durability::kSynced;
 };
 
 struct MapFolderResult {
@@ -54,6 +58,7 @@ inline constexpr double kProbabilityContours[] = {1, 10, 50, 90};
 // 50 and 90 % of the members) into `folder`.
 std::optional<std::vector<std::string>> WriteProbabilityFolder(
     const std::string& folder, const terrain::ValleyGeometry& geometry,
-    const ProbabilityGrids& grids, bool si, std::string& error);
+    const ProbabilityGrids& grids, bool si, std::string& error,
+    Durability durability = Durability::kSynced);
 
 }  // namespace flumex::maps

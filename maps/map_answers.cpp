@@ -70,6 +70,7 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
   options.poi_section = classic.ds.NPOI;
   options.structures = structures ? &*structures : nullptr;
   options.warning_delay_h = request.warning_delay_h;
+  options.durability = request.durability;
   auto figure = [&](MapAnswer& answer, const char* grid, const std::string& title,
                     const std::string& unit) {
     FigureRequest f;
@@ -128,7 +129,8 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
     MapAnswer answer;
     answer.answer = "ensemble";
     answer.folder = (std::filesystem::path(request.folder) / "ensemble").string();
-    auto files = WriteProbabilityFolder(answer.folder, geometry, *grids, request.si, error);
+    auto files = WriteProbabilityFolder(answer.folder, geometry, *grids, request.si, error,
+                                        request.durability);
     if (!files) return std::nullopt;
     answer.files = *files;
     if (!figure(answer, "probability.tif", "Probability of inundation, ensemble", "%")) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/safe_write.h"
 #include "core/warning.h"
 #include "dynamic/dynamic_result.h"
 #include "ensemble/ensemble_result.h"
@@ -26,6 +27,9 @@ struct MapRequest {
   std::string structures_path;    // points of the people at risk; empty: none
   std::string population_field = "population";
   double warning_delay_h = 0;  // hours from the breach to the warning
+  // Each map file flushed to disk on its own, or only renamed into place
+  // for the caller to flush (a batch).
+  Durability durability = Durability::kSynced;
 };
 
 // What one answer's map holds.

@@ -25,7 +25,8 @@ MemoryFolder::~MemoryFolder() {
   VSIRmdirRecursive(prefix_.c_str());
 }
 
-bool PlaceMemoryFile(const std::string& memory_path, const std::string& path, std::string& error) {
+bool PlaceMemoryFile(const std::string& memory_path, const std::string& path, std::string& error,
+                     Durability durability) {
   vsi_l_offset length = 0;
   GByte* data = VSIGetMemFileBuffer(memory_path.c_str(), &length, TRUE);
   if (data == nullptr) {
@@ -34,13 +35,13 @@ bool PlaceMemoryFile(const std::string& memory_path, const std::string& path, st
   }
   const bool ok = WriteWholeFile(
       path, std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)),
-      &error);
+      &error, durability);
   CPLFree(data);
   return ok;
 }
 
 bool WriteCloudOptimised(GDALDataset& source, const MemoryFolder& folder, const std::string& path,
-                         std::string& error) {
+                         std::string& error, Durability durability) {
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("COG");
   if (driver == nullptr) {
     error = path + ": GDAL has no Cloud-Optimised GeoTIFF driver";
@@ -60,7 +61,7 @@ bool WriteCloudOptimised(GDALDataset& source, const MemoryFolder& folder, const 
     return false;
   }
   GDALClose(GDALDataset::ToHandle(copy));
-  return PlaceMemoryFile(memory, path, error);
+  return PlaceMemoryFile(memory, path, error, durability);
 }
 
 }  // namespace flumex::maps

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/safe_write.h"
+
 class GDALDataset;
 
 namespace flumex::maps {
@@ -25,12 +27,14 @@ class MemoryFolder {
 };
 
 // Moves the in-memory file `memory_path` (closed) to `path` on disk through
-// WriteWholeFile. False with a message naming `path` when it fails.
-bool PlaceMemoryFile(const std::string& memory_path, const std::string& path, std::string& error);
+// WriteWholeFile, flushed on its own or only renamed into place as
+// `durability` says. False with a message naming `path` when it fails.
+bool PlaceMemoryFile(const std::string& memory_path, const std::string& path, std::string& error,
+                     Durability durability = Durability::kSynced);
 
 // Writes `source` as a Cloud-Optimised GeoTIFF (tiles of 256, DEFLATE,
 // overviews down to one tile) at `path` on disk.
 bool WriteCloudOptimised(GDALDataset& source, const MemoryFolder& folder, const std::string& path,
-                         std::string& error);
+                         std::string& error, Durability durability = Durability::kSynced);
 
 }  // namespace flumex::maps

@@ -154,6 +154,7 @@ maps::MapRequest MapRequestOf(const OutputPlan& plan) {
   maps::MapRequest request = plan.map;
   request.folder = plan.map_dir;
   request.si = plan.units == ExportUnits::kSi;
+  request.durability = plan.durability;
   const double given = plan.map_arrival_depth;
   if (std::isnan(given)) {
     request.arrival_depth_ft = request.si ? 0.3 / kMetresPerFoot : 1.0;

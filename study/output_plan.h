@@ -73,7 +73,8 @@ struct OutputOption {
 };
 
 // The map request of a plan in its units: metres with si, the arrival depth
-// converted to feet (1 ft or 0.3 m when not given).
+// converted to feet (1 ft or 0.3 m when not given), its files as durable as
+// the plan's.
 maps::MapRequest MapRequestOf(const OutputPlan& plan);
 
 // The outputs of a command, in the order of its help. Empty for a dam of a

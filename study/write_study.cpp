@@ -55,6 +55,7 @@ class Writer {
       : study_(study), plan_(plan), out_(out), err_(err), prefix_(MessagePrefix(plan.command)) {}
 
   int Write();
+  std::optional<maps::MapResult>& map() { return map_; }
   std::string ReportText(Subject subject) const;
   std::string JsonText(Subject subject) const;
   std::string CsvText(Subject subject) const;
@@ -345,7 +346,8 @@ std::optional<maps::MapResult> WriteStudyMaps(const Study& study, const OutputPl
       std::string png;
       const std::string path =
           (std::filesystem::path(answer.folder) / (figure.grid + ".png")).string();
-      if (!DrawMapFigurePng(figure, png, &error) || !WriteWholeFile(path, png, &error)) {
+      if (!DrawMapFigurePng(figure, png, &error) ||
+          !WriteWholeFile(path, png, &error, plan.durability)) {
         err << prefix << "cannot write the map figure " << path << ": " << error << "\n";
         return std::nullopt;
       }
@@ -355,8 +357,12 @@ std::optional<maps::MapResult> WriteStudyMaps(const Study& study, const OutputPl
   return map;
 }
 
-int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err) {
-  return Writer(study, plan, out, err).Write();
+int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err,
+               std::optional<maps::MapResult>* written_map) {
+  Writer writer(study, plan, out, err);
+  const int status = writer.Write();
+  if (written_map != nullptr) *written_map = std::move(writer.map());
+  return status;
 }
 
 std::string StudyReportText(const Study& study, const OutputPlan& plan) {

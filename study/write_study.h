@@ -23,7 +23,11 @@ namespace flumex {
 // Before its outputs, a study shows what reached the console while its data
 // set was read and run (the warnings, the reason of a refusal), as the
 // console program would.
-int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err);
+//
+// `written_map`, when given, receives the flood maps once they are written
+// (the plan's map_dir): what a batch's summary reports of them.
+int WriteStudy(const Study& study, const OutputPlan& plan, std::ostream& out, std::ostream& err,
+               std::optional<maps::MapResult>* written_map = nullptr);
 
 // The flood maps of every answer the study computed, written into the
 // plan's map folder from its map request as WriteStudy writes them, each
