@@ -97,13 +97,24 @@ TEST(HtmlReport, TheWarningsOfTheRunAreListed) {
   scratch.Write("wide.dat", earth);
   const HtmlRun run = RunWithHtml(scratch.Path("wide.dat"), scratch);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.html.find("<li>ORIGINAL BREACH WIDTH ( 900.0) WAS CHANGED TO( 600.0) BECAUSE IT "
+  // Each with its code, level and sentence, the classic text beside it.
+  EXPECT_NE(run.html.find("<li class=\"warning\" data-code=\"breach_width_limited\"><strong>"
+                          "Warning:</strong> The breach width of 900.0 ft is above the limit of "
+                          "cross section 1, 1.5 times the width of its second level (630.0 ft), "
+                          "so the run uses two thirds of it, 600.0 ft;"),
+            std::string::npos);
+  EXPECT_NE(run.html.find("<samp>ORIGINAL BREACH WIDTH ( 900.0) WAS CHANGED TO( 600.0) BECAUSE IT "
                           "WAS WIDER THAN 1.5*(THE 2ND CHANNEL WIDTH) OF THE 1ST CROSS SECTION."),
             std::string::npos);
-  EXPECT_NE(run.html.find("<li>DISTANCE TO PRIMARY POINT OF INTEREST MOVED TO THE CROSS SECTION "
-                          "CLOSEST TO THIS LOCATION (MI 18.20)</li>"),
+  EXPECT_NE(run.html.find("<li class=\"notice\" data-code=\"point_of_interest_moved\">"),
             std::string::npos);
-  EXPECT_EQ(Count(run.html, "<li>"), 2u);
+  EXPECT_NE(run.html.find("<samp>DISTANCE TO PRIMARY POINT OF INTEREST MOVED TO THE CROSS SECTION "
+                          "CLOSEST TO THIS LOCATION (MI 18.20)</samp>"),
+            std::string::npos);
+  // The tailwater drowns this narrower breach as well.
+  EXPECT_NE(run.html.find("<li class=\"notice\" data-code=\"breach_peak_submerged\">"),
+            std::string::npos);
+  EXPECT_EQ(Count(run.html, " data-code=\""), 3u);
 }
 
 TEST(HtmlReport, TheReportOnStandardOutputStaysAsItIs) {

@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/printable.h"
 #include "core/record_format.h"
+#include "core/warning.h"
 
 namespace flumex {
 
@@ -29,6 +30,9 @@ class ReportLines {
   // file when one is chosen, and to the console when it is a destination and
   // IXSTERM allows it.
   virtual void Listing(const std::function<void(RecordSink&)>& write) = 0;
+  // A warning of the run as a value, beside the records that print it: kept
+  // with the results of a computation, passed over by the report itself.
+  virtual void Warn(const Warning& warning) { static_cast<void>(warning); }
 };
 
 class Report : public ReportLines {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/record_format.h"
+
 namespace flumex {
 
 enum class WarningLevel : int {
@@ -22,6 +24,8 @@ struct Warning {
   std::vector<std::pair<std::string, double>> values;  // named figures, units in the names
   std::string sentence;  // one plain sentence, ending with a full stop
   std::string classic;   // the classic report's text, empty for a notice it never printed
+
+  friend bool operator==(const Warning&, const Warning&) = default;
 };
 
 // The level's name in data files and documents: "notice", "warning",
@@ -37,5 +41,12 @@ inline std::string_view WarningLevelName(WarningLevel level) {
   }
   return "warning";
 }
+
+// A warning's sentence from a printf format (at most 511 characters).
+std::string WarningSentence(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The text a classic warning prints with its layout and values, as one line
+// (MessageText of its records).
+std::string ClassicText(std::string_view layout, const Values& values = {});
 
 }  // namespace flumex

@@ -4,8 +4,9 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
-#include "core/message_text.h"
+#include "core/warning.h"
 
 namespace flumex {
 namespace {
@@ -146,9 +147,12 @@ void WriteSummaryPass(Session& session, const DamDataSet& ds, RecordSink& out, b
 BreachWidthLimit LimitBreachWidth(const DamDataSet& ds, float entered_BW) {
   // A negative width lifts the limit.
   if (entered_BW < kNegativeWidth) return {-entered_BW, false};
-  const float W2 = TopWidthOfFirstSection(ds, 2);
-  if (kWidthConstraint * W2 < entered_BW) return {entered_BW * kWidthReduction, true};
+  if (BreachWidthLimitFt(ds) < entered_BW) return {entered_BW * kWidthReduction, true};
   return {entered_BW, false};
+}
+
+float BreachWidthLimitFt(const DamDataSet& ds) {
+  return kWidthConstraint * TopWidthOfFirstSection(ds, 2);
 }
 
 float SurfaceAreaFromVolume(const DamDataSet& ds) {
@@ -221,14 +225,12 @@ void ApplyDataSetDefaults(DamDataSet& ds) {
   if (HasSectionsToPlaceOn(ds)) PlacePointOfInterest(ds);
 }
 
-void CheckDataSet(Session& session, DamDataSet& ds, std::vector<std::string>* warnings) {
-  auto warn = [&](std::string_view layout, const Values& values) {
-    session.report.Line(layout, values);
-    if (warnings != nullptr) {
-      warnings->push_back(
-          MessageText(FormatRecords(RecordFormat::Get(layout), values.span()).records));
-    }
+void CheckDataSet(Session& session, DamDataSet& ds, std::vector<Warning>* warnings) {
+  auto warn = [&](Warning w) {
+    if (warnings != nullptr) warnings->push_back(std::move(w));
   };
+  const float card_BW = ds.BW;
+  const float card_DISTTN = ds.DISTTN;
   ApplyDataSetDefaults(ds);
 
   // 8. The breach may not be much wider than the lower part of section 1.
@@ -236,11 +238,49 @@ void CheckDataSet(Session& session, DamDataSet& ds, std::vector<std::string>* wa
   const BreachWidthLimit limit = LimitBreachWidth(ds, entered);
   ds.BW = limit.BW;
   if (limit.reduced) {
-    warn(kWidthWarning, {entered, ds.BW});
+    const Values values{entered, ds.BW};
+    session.report.Line(kWidthWarning, values);
+    const float allowed = BreachWidthLimitFt(ds);
+    warn({"breach_width_limited",
+          WarningLevel::kWarning,
+          {{"entered_width_ft", entered}, {"width_ft", ds.BW}, {"limit_width_ft", allowed}},
+          WarningSentence("The breach width of %.1f ft is above the limit of cross section 1, "
+                          "1.5 times the width of its second level (%.1f ft), so the run uses "
+                          "two thirds of it, %.1f ft; a negative width lifts this limit, except "
+                          "for an arch dam.",
+                          static_cast<double>(entered), static_cast<double>(allowed),
+                          static_cast<double>(ds.BW)),
+          ClassicText(kWidthWarning, values)});
+    // An arch dam's negative width gets the default width, which the limit
+    // then cuts: the way out the classic warning gives does not work.
+    if (ds.IDAM == 2 && card_BW < kNegativeWidth) {
+      warn({"arch_negative_width_limited",
+            WarningLevel::kWarning,
+            {{"entered_width_ft", card_BW}, {"default_width_ft", entered}, {"width_ft", ds.BW}},
+            WarningSentence("The breach width of this arch dam was entered as %.1f ft, but a "
+                            "negative width does not lift the limit for an arch dam: it gets "
+                            "nine tenths of the top width of cross section 1 (%.1f ft), cut to "
+                            "%.1f ft; enlarge the lower part of section 1 or raise the final "
+                            "breach elevation instead.",
+                            static_cast<double>(card_BW), static_cast<double>(entered),
+                            static_cast<double>(ds.BW)),
+            std::string()});
+    }
     PauseForEnter(session.console);
   }
 
-  if (HasSectionsToPlaceOn(ds)) warn(kPointOfInterestMoved, {ds.DISTTN});
+  if (HasSectionsToPlaceOn(ds)) {
+    const Values values{ds.DISTTN};
+    session.report.Line(kPointOfInterestMoved, values);
+    warn({"point_of_interest_moved",
+          WarningLevel::kNotice,
+          {{"entered_river_mile", card_DISTTN}, {"river_mile", ds.DISTTN}, {"section", ds.NPOI}},
+          WarningSentence("The point of interest is taken at cross section %d, river mile %.2f, "
+                          "the section nearest the distance given (%.2f miles).",
+                          static_cast<int>(ds.NPOI), static_cast<double>(ds.DISTTN),
+                          static_cast<double>(card_DISTTN)),
+          ClassicText(kPointOfInterestMoved, values)});
+  }
 }
 
 void PrintDataSummary(Session& session, const DamDataSet& ds) {

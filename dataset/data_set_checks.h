@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/warning.h"
 #include "dataset/dam_data_set.h"
 
 namespace flumex {
 
 // Breach height, defaults with their marks, the breach-width constraint of
 // the first cross section and the point of interest moved onto the nearest
-// section; warnings go to the report, and as plain text to *warnings when
-// warnings is not null.
-void CheckDataSet(Session& session, DamDataSet& ds, std::vector<std::string>* warnings = nullptr);
+// section; warnings go to the report, and as values (code, figures,
+// sentence and the classic text) to *warnings when warnings is not null.
+void CheckDataSet(Session& session, DamDataSet& ds, std::vector<Warning>* warnings = nullptr);
 
 // The checks without a word to the report: breach height, the defaults with
 // their marks and the point of interest placed on its section. The breach
@@ -35,6 +36,8 @@ struct BreachWidthLimit {
   bool reduced = false;  // the limit of section 1 cut the width
 };
 BreachWidthLimit LimitBreachWidth(const DamDataSet& ds, float entered_BW);
+// The widest breach section 1 allows (ft): 1.5 times its second channel width.
+float BreachWidthLimitFt(const DamDataSet& ds);
 
 // The complete data with the default marks: one pass per report destination,
 // console first; the console pass leaves out the cross sections when

@@ -4,22 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
 namespace flumex::dynamic {
 namespace {
-
-std::string Sentence(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Sentence(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
 
 Warning Finding(const char* code, WarningLevel level,
                 std::vector<std::pair<std::string, double>> values, std::string sentence) {
@@ -46,10 +35,11 @@ void CheckSurface(const DynamicResult& r, std::vector<Warning>& out) {
        {"start_pool_ft", r.start_pool_ft},
        {"river_mile", r.highest_surface_mile},
        {"time_h", r.highest_surface_time_h}},
-      Sentence("The water surface rises to %.2f ft-msl at river mile %.2f at %.2f hours, %.2f ft "
-               "above the reservoir's starting level of %.2f ft-msl.",
-               r.highest_surface_ft, r.highest_surface_mile, r.highest_surface_time_h, above,
-               r.start_pool_ft)));
+      WarningSentence(
+          "The water surface rises to %.2f ft-msl at river mile %.2f at %.2f hours, %.2f ft "
+          "above the reservoir's starting level of %.2f ft-msl.",
+          r.highest_surface_ft, r.highest_surface_mile, r.highest_surface_time_h, above,
+          r.start_pool_ft)));
 }
 
 void CheckBalance(const DynamicResult& r, std::vector<Warning>& out) {
@@ -60,9 +50,10 @@ void CheckBalance(const DynamicResult& r, std::vector<Warning>& out) {
         kVolumeBalance, WarningLevel::kUntrusted,
         {{"released_acre_ft", r.released_acre_ft},
          {"reservoir_start_acre_ft", v.reservoir_start_acre_ft}},
-        Sentence("The inflow carries %.0f acre-ft into the valley, more than the %.0f acre-ft the "
-                 "reservoir holds.",
-                 r.released_acre_ft, v.reservoir_start_acre_ft)));
+        WarningSentence(
+            "The inflow carries %.0f acre-ft into the valley, more than the %.0f acre-ft the "
+            "reservoir holds.",
+            r.released_acre_ft, v.reservoir_start_acre_ft)));
     return;
   }
   const double off = std::fabs(r.volume_balance_percent);
@@ -79,9 +70,9 @@ void CheckBalance(const DynamicResult& r, std::vector<Warning>& out) {
        {"valley_end_acre_ft", v.valley_end_acre_ft},
        {"entered_acre_ft", v.entered_acre_ft},
        {"left_acre_ft", v.left_acre_ft}},
-      Sentence("The water of reservoir and valley together does not balance: %.3f %% of the "
-               "%.0f acre-ft released is %s.",
-               off, r.released_acre_ft, r.volume_balance_percent > 0 ? "lost" : "made")));
+      WarningSentence("The water of reservoir and valley together does not balance: %.3f %% of the "
+                      "%.0f acre-ft released is %s.",
+                      off, r.released_acre_ft, r.volume_balance_percent > 0 ? "lost" : "made")));
 }
 
 void CheckBackFlow(const DynamicResult& r, std::vector<Warning>& out) {
@@ -93,18 +84,20 @@ void CheckBackFlow(const DynamicResult& r, std::vector<Warning>& out) {
       {{"negative_flow_acre_ft", r.negative_flow_acre_ft},
        {"released_acre_ft", r.released_acre_ft},
        {"river_mile", r.negative_flow_mile}},
-      Sentence("Water flows back upstream past river mile %.2f: %.0f acre-ft, %.1f %% of the "
-               "flood volume.",
-               r.negative_flow_mile, r.negative_flow_acre_ft, 100.0 * share)));
+      WarningSentence(
+          "Water flows back upstream past river mile %.2f: %.0f acre-ft, %.1f %% of the "
+          "flood volume.",
+          r.negative_flow_mile, r.negative_flow_acre_ft, 100.0 * share)));
 }
 
 void CheckCourant(const DynamicResult& r, std::vector<Warning>& out) {
   if (!(r.courant_limit > 0) || !(r.max_courant > r.courant_limit)) return;
-  out.push_back(Finding(kCourantAboveLimit, WarningLevel::kUntrusted,
-                        {{"max_courant", r.max_courant}, {"courant_limit", r.courant_limit}},
-                        Sentence("The Courant number reaches %.2f, above the scheme's stable "
-                                 "limit of %.2f.",
-                                 r.max_courant, r.courant_limit)));
+  out.push_back(
+      Finding(kCourantAboveLimit, WarningLevel::kUntrusted,
+              {{"max_courant", r.max_courant}, {"courant_limit", r.courant_limit}},
+              WarningSentence("The Courant number reaches %.2f, above the scheme's stable "
+                              "limit of %.2f.",
+                              r.max_courant, r.courant_limit)));
 }
 
 // The longest time the front stood still short of the last section while
@@ -136,21 +129,23 @@ void CheckFront(const DynamicResult& r, std::vector<Warning>& out) {
     }
   }
   if (!(longest >= kFrontStandsH)) return;
-  out.push_back(Finding(
-      kFrontStopped, WarningLevel::kUntrusted,
-      {{"river_mile", mile}, {"stood_h", longest}, {"inflow_share", share}},
-      Sentence("The flood front stands at river mile %.2f for %.2f hours while the flood still "
-               "enters the valley at %.0f %% of its peak.",
-               mile, longest, 100.0 * share)));
+  out.push_back(
+      Finding(kFrontStopped, WarningLevel::kUntrusted,
+              {{"river_mile", mile}, {"stood_h", longest}, {"inflow_share", share}},
+              WarningSentence(
+                  "The flood front stands at river mile %.2f for %.2f hours while the flood still "
+                  "enters the valley at %.0f %% of its peak.",
+                  mile, longest, 100.0 * share)));
 }
 
 void CheckPassed(const DynamicResult& r, std::vector<Warning>& out) {
   if (!r.step_limit_reached || r.flood_passed) return;
-  out.push_back(Finding(kFloodNotPassed, WarningLevel::kUntrusted,
-                        {{"routed_h", r.routed_h}, {"step_count", r.step_count}},
-                        Sentence("The routing reached its limit after %d steps and %.2f hours, "
-                                 "before the flood had passed the last section.",
-                                 r.step_count, r.routed_h)));
+  out.push_back(
+      Finding(kFloodNotPassed, WarningLevel::kUntrusted,
+              {{"routed_h", r.routed_h}, {"step_count", r.step_count}},
+              WarningSentence("The routing reached its limit after %d steps and %.2f hours, "
+                              "before the flood had passed the last section.",
+                              r.step_count, r.routed_h)));
 }
 
 void NoteBaseFlow(const DynamicResult& r, std::vector<Warning>& out) {
@@ -158,15 +153,15 @@ void NoteBaseFlow(const DynamicResult& r, std::vector<Warning>& out) {
     out.push_back(Finding(
         kAddedBaseFlow, WarningLevel::kNotice,
         {{"added_base_flow_cfs", r.added_base_flow_cfs}, {"base_flow_cfs", r.base_flow_cfs}},
-        Sentence("Depths and stages stand on an added base flow of %.0f cfs "
-                 "(the flows have it taken off).",
-                 r.added_base_flow_cfs)));
+        WarningSentence("Depths and stages stand on an added base flow of %.0f cfs "
+                        "(the flows have it taken off).",
+                        r.added_base_flow_cfs)));
   }
   if (r.base_flow_raised) {
-    out.push_back(Finding(kBaseFlowRaised, WarningLevel::kNotice,
-                          {{"base_flow_cfs", r.base_flow_cfs}},
-                          Sentence("The base flow was raised to %.0f cfs: on the lower one the %s.",
-                                   r.base_flow_cfs, r.raised_because.c_str())));
+    out.push_back(
+        Finding(kBaseFlowRaised, WarningLevel::kNotice, {{"base_flow_cfs", r.base_flow_cfs}},
+                WarningSentence("The base flow was raised to %.0f cfs: on the lower one the %s.",
+                                r.base_flow_cfs, r.raised_because.c_str())));
   }
 }
 

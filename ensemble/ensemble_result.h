@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/warning.h"
 #include "dynamic/dynamic_result.h"
 #include "ensemble/member_values.h"
 
@@ -63,6 +64,8 @@ struct EnsembleResult {
   std::uint64_t members_computed = 0;
   std::vector<RefusedMembers> refused;  // by reason, in the order of the reasons' names
   std::uint64_t width_reduced = 0;      // members whose breach width the limit of section 1 cut
+  // The notices of the ensemble (every member's width cut by that limit).
+  std::vector<Warning> warnings;
 
   PercentileValues qdm_cfs;  // cfs, peak outflow of the breach (dynamic: the peak inflow)
   std::vector<SectionBand> sections;

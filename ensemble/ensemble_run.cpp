@@ -13,6 +13,8 @@
 #include <memory>
 #include <span>
 
+#include "core/warning.h"
+#include "dataset/data_set_checks.h"
 #include "dynamic/dam_break_routing.h"
 #include "dynamic/physical_checks.h"
 #include "ensemble/percentiles.h"
@@ -152,6 +154,35 @@ struct Tally {
   std::uint64_t width_reduced = 0;
 };
 
+// Every member's breach width cut by the limit of section 1: the members
+// never ran with the widths drawn (or given), only with two thirds of them.
+void NoteWidthAlwaysLimited(const EnsembleRequest& request, EnsembleResult& result) {
+  if (result.members == 0 || result.width_reduced != result.members) return;
+  const float limit = BreachWidthLimitFt(request.defaulted);
+  const auto members = static_cast<unsigned long long>(result.members);
+  const auto centre = static_cast<double>(result.centre.bw_ft);
+  const std::string sentence =
+      request.members_file == nullptr
+          ? WarningSentence(
+                "The limit of section 1 (%.1f ft) cut the breach width of all %llu "
+                "members to two thirds of the width drawn: drawn around %.1f ft, no "
+                "member ran with the width it drew, so the ensemble does not sample "
+                "the breach width as asked.",
+                static_cast<double>(limit), members, centre)
+          : WarningSentence(
+                "The limit of section 1 (%.1f ft) cut the breach width of all %llu "
+                "members to two thirds of the width the members file gives (the "
+                "data set's width is %.1f ft): no member ran with its own width.",
+                static_cast<double>(limit), members, centre);
+  result.warnings.push_back(Warning{"ensemble_width_always_limited",
+                                    WarningLevel::kNotice,
+                                    {{"members", static_cast<double>(result.members)},
+                                     {"centre_width_ft", result.centre.bw_ft},
+                                     {"limit_width_ft", limit}},
+                                    sentence,
+                                    std::string()});
+}
+
 PercentileValues Take(std::span<float> values, const std::vector<double>& ps) {
   auto p = Percentiles(values, ps);
   return p ? std::move(*p) : PercentileValues{};
@@ -240,6 +271,7 @@ EnsembleResult RunEnsemble(const EnsembleRequest& request, std::atomic<std::uint
     refused_total += count;
   }
   result.members_computed = M - refused_total;
+  NoteWidthAlwaysLimited(request, result);
 
   if (request.keep_member_surfaces) result.member_max_elevation_ft = store.Surfaces();
   // The sections' columns are independent: one task each.

@@ -6,6 +6,7 @@
 
 #include "ensemble/percentiles.h"
 #include "export/ensemble_export.h"
+#include "export/warning_json.h"
 #include "flumex_version.h"
 
 namespace flumex {
@@ -91,6 +92,7 @@ std::string EnsembleJson(const EnsembleResult& r, ExportUnits u) {
   doc["members_refused"] = refused_total;
   doc["refused"] = refused;
   doc["breach_width_limited"] = r.width_reduced;
+  doc["warnings"] = WarningsJson(r.warnings);
   doc[FieldName("qdm", Quantity::kFlow, u)] =
       Bands(r.qdm_cfs, r.percentiles, InUnitsOf(Quantity::kFlow, u));
   Json sections = Json::array();

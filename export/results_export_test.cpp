@@ -29,7 +29,8 @@ struct ArchDam : ::testing::Test {
   }
   static void TearDownTestSuite() { delete result; }
   static Json Document(ExportUnits units) {
-    return Json::parse(JsonText(FloodResultJson(*result, {"9.9.9", "dam.dat", units, {"W"}})));
+    return Json::parse(JsonText(FloodResultJson(
+        *result, {"9.9.9", "dam.dat", units, {{"w", WarningLevel::kWarning, {}, "W.", "W"}}})));
   }
   static FloodResult* result;
 };
@@ -125,7 +126,7 @@ TEST_F(ArchDam, ValuesAreTheComputedFloatsWithNullsWhereTheReportShowsNone) {
   EXPECT_EQ(read(poi["travel_time_h_per_mile"]), result->catalog.CTTPOI);
   // The input checks' warnings come first.
   ASSERT_FALSE(doc["warnings"].empty());
-  EXPECT_EQ(doc["warnings"][0], "W");
+  EXPECT_EQ(doc["warnings"][0]["code"], "w");
 }
 
 TEST_F(ArchDam, MetricValuesAreTheUsValuesConverted) {

@@ -10,6 +10,7 @@
 #include "breach/breach_check.h"
 #include "core/blank_padding.h"
 #include "export/number_text.h"
+#include "export/warning_json.h"
 
 namespace flumex {
 namespace {
@@ -198,10 +199,9 @@ Json FloodResultJson(const FloodResult& result, const ExportInfo& info,
   doc["breach"] = BreachJson(result, u);
   doc["sections"] = SectionsJson(columns, result.sections.size());
   doc["point_of_interest"] = PointOfInterestJson(result, u);
-  Json warnings = Json::array();
-  for (const std::string& text : info.warnings) warnings.push_back(text);
-  for (const std::string& text : result.warnings) warnings.push_back(text);
-  doc["warnings"] = warnings;
+  std::vector<Warning> warnings = info.warnings;
+  warnings.insert(warnings.end(), result.warnings.begin(), result.warnings.end());
+  doc["warnings"] = WarningsJson(warnings);
   return doc;
 }
 

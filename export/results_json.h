@@ -19,7 +19,7 @@ struct ExportInfo {
   std::string version;   // the program's version
   std::string data_set;  // the data set's path as given
   ExportUnits units = ExportUnits::kUs;
-  std::vector<std::string> warnings;  // the input checks' warnings, in order
+  std::vector<Warning> warnings;  // the input checks' warnings, in order
 };
 
 // Numbers are stored as doubles holding the computed float exactly (and are

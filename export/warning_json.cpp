@@ -17,6 +17,7 @@ Json WarningsJson(const std::vector<Warning>& warnings) {
     for (const auto& [name, value] : w.values)
       values[name] = std::isfinite(value) ? Json(value) : Json();
     one["values"] = std::move(values);
+    one["classic"] = w.classic.empty() ? Json() : Json(w.classic);
     list.push_back(std::move(one));
   }
   return list;

@@ -10,8 +10,9 @@
 namespace flumex {
 
 // An array of objects {"code", "level" ("notice", "warning" or "untrusted"),
-// "sentence", "values": {name: number, null when not finite}}; the figures
-// are in the units their names carry, whatever the document's units.
+// "sentence", "values": {name: number, null when not finite}, "classic": the
+// classic report's text, null where it prints none}; the figures are in the
+// units their names carry, whatever the document's units.
 Json WarningsJson(const std::vector<Warning>& warnings);
 
 }  // namespace flumex

@@ -1,5 +1,5 @@
 // Warnings as JSON: every field, each level's name, a figure that is not a
-// number written as null.
+// number and a classic text the report never printed written as null.
 #include "export/warning_json.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,11 @@ TEST(WarningsJson, EveryFieldAndLevel) {
   };
   const Json j = WarningsJson(warnings);
   ASSERT_EQ(j.size(), 3u);
-  EXPECT_EQ(j[0].dump(),
-            R"({"code":"a_notice","level":"notice","sentence":"A notice.","values":{}})");
+  EXPECT_EQ(
+      j[0].dump(),
+      R"({"code":"a_notice","level":"notice","sentence":"A notice.","values":{},"classic":null})");
   EXPECT_EQ(j[1].at("level"), "warning");
+  EXPECT_EQ(j[1].at("classic"), "CLASSIC");
   EXPECT_EQ(j[1].at("values").at("depth_ft"), 2.5);
   EXPECT_EQ(j[2].at("level"), "untrusted");
   EXPECT_TRUE(j[2].at("values").at("flow_cfs").is_null());

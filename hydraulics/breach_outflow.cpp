@@ -4,7 +4,10 @@
 #include "hydraulics/breach_outflow.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "hydraulics/dynamic_slope.h"
 #include "hydraulics/hydraulic_constants.h"
@@ -36,6 +39,13 @@ constexpr std::string_view kMessageTailwaterAboveHead =
 constexpr std::string_view kMessageNotConverged =
     "10X,'ITERATIVE SOLUTION FOR SUBMERGENCE EFFECT DID NOT CONVERGE.'/10X,'DISCHARGE MAY VARY BY "
     "+ OR - ',F10.2,'  CFS'/";
+
+// The codes of the warnings beside M1 to M3, and of the notice of a peak
+// lowered by submergence.
+constexpr const char* kCodeTooMuchFlow = "breach_too_much_flow";
+constexpr const char* kCodeTailwaterAboveHead = "breach_tailwater_above_head";
+constexpr const char* kCodeNotConverged = "breach_submergence_not_converged";
+constexpr const char* kCodeSubmerged = "breach_peak_submerged";
 
 constexpr float kSecondsPerHalfHour =
     static_cast<float>(kSecondsPerHour / 2.0);  // s, half of each hour of TFH
@@ -102,6 +112,7 @@ class BreachSolver {
     BaseState();
     if (CoarseReduction()) TailwaterSearch();
     FinalCorrection();
+    NoteSubmergence();
   }
 
   float YS() const { return YS_; }
@@ -145,6 +156,13 @@ class BreachSolver {
         SUBMAX_ = SUB_;
         if (SUB_ >= 0.2f) continue;
         h_.report.ResultsChannel().Write(kMessageTooMuchFlow, {QS_, YS_});
+        Warn(kCodeTooMuchFlow, {{"flow_cfs", QS_}, {"depth_ft", YS_}},
+             WarningSentence("The tailwater depth at the dam cannot be solved for a breach "
+                             "outflow of %.1f cfs (depth %.2f ft) even with the weir flow cut "
+                             "by 90 %% for submergence: the peak outflow is doubtful; a steeper "
+                             "bed slope or a wider section 1 may mend it.",
+                             static_cast<double>(QS_), static_cast<double>(YS_)),
+             ClassicText(kMessageTooMuchFlow, {QS_, YS_}));
         return false;
       }
       if (YS_ > HW_) {
@@ -152,6 +170,15 @@ class BreachSolver {
         SUBMAX_ = SUB_;
         if (SUB_ >= 0.1f) continue;
         h_.report.ResultsChannel().Write(kMessageTailwaterAboveHead, {QS_, HW_, YS_});
+        Warn(kCodeTailwaterAboveHead,
+             {{"flow_cfs", QS_}, {"head_ft", HW_}, {"tailwater_depth_ft", YS_}},
+             WarningSentence("The tailwater at the dam (%.2f ft) stays above the head on the "
+                             "breach (%.2f ft) for a breach outflow of %.1f cfs even with the "
+                             "weir flow cut by 90 %% for submergence: the peak outflow is "
+                             "doubtful; a steeper bed slope or a wider section 1 may mend it.",
+                             static_cast<double>(YS_), static_cast<double>(HW_),
+                             static_cast<double>(QS_)),
+             ClassicText(kMessageTailwaterAboveHead, {QS_, HW_, YS_}));
         return false;
       }
       Trace(kSubTrace, {SUB_, QS_, HW_, YS_});
@@ -264,6 +291,38 @@ class BreachSolver {
       SUB1 = SUB_;
     }
     h_.report.Line(kMessageNotConverged, {DQ});
+    Warn(kCodeNotConverged, {{"discharge_uncertainty_cfs", DQ}},
+         WarningSentence("The submergence correction of the breach outflow did not settle in %d "
+                         "passes: the peak outflow may be off by %.2f cfs either way.",
+                         static_cast<int>(kFinalPasses), static_cast<double>(DQ)),
+         ClassicText(kMessageNotConverged, {DQ}));
+  }
+
+  // A notice when the tailwater's submergence lowered the peak by more than
+  // the agreement of the submergence relation: the weir alone would pass
+  // QO + (QS - QO) / SUB.
+  void NoteSubmergence() {
+    if (!(SUB_ > 0.0f) || !(SUB_ < 1.0f - kTolP / 100.0f)) return;
+    const float weir = QO_ + (QS_ - QO_) / SUB_;
+    const float lowered = (1.0f - QS_ / weir) * 100.0f;
+    Warn(kCodeSubmerged,
+         {{"peak_outflow_cfs", QS_},
+          {"unsubmerged_peak_cfs", weir},
+          {"submergence_factor", SUB_},
+          {"lowered_percent", lowered}},
+         WarningSentence("The tailwater at the dam submerges the breach and lowers its peak "
+                         "outflow by %.1f %%, from %.0f cfs for a free weir to %.0f cfs "
+                         "(submergence factor %.3f).",
+                         static_cast<double>(lowered), static_cast<double>(weir),
+                         static_cast<double>(QS_), static_cast<double>(SUB_)),
+         std::string(), WarningLevel::kNotice);
+  }
+
+  void Warn(const char* code, std::vector<std::pair<std::string, double>> values,
+            std::string sentence, std::string classic,
+            WarningLevel level = WarningLevel::kWarning) {
+    h_.report.Warn(
+        Warning{code, level, std::move(values), std::move(sentence), std::move(classic)});
   }
 
   Hydraulics& h_;
@@ -286,7 +345,11 @@ float SubmergenceFactor(float HR) {
 }
 
 bool NearInstantaneousBreach(float HD, float TFM) {
-  return HD / kRegimeDivisor > TFM;
+  return RegimeThresholdMinutes(HD) > TFM;
+}
+
+float RegimeThresholdMinutes(float HD) {
+  return HD / kRegimeDivisor;
 }
 
 void BreachOutflow(Hydraulics& h, std::int32_t N, float BW, float& YS, float& QS, float& S,

@@ -22,6 +22,9 @@ void BreachOutflow(Hydraulics& h, std::int32_t N, float BW, float& YS, float& QS
 // the closed-form sudden failure gives its outflow instead of the weir with
 // reservoir drawdown.
 bool NearInstantaneousBreach(float HD, float TFM);
+// The failure time (minutes) below which a breach of height HD is
+// near-instantaneous: HD / 1000.
+float RegimeThresholdMinutes(float HD);
 
 // Submergence factor of a weir whose tailwater stands at HR times the head
 // above the breach bottom: 1 - 27.8 (HR - 0.67)^3, an HR above 1 being taken

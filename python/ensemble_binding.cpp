@@ -14,6 +14,7 @@
 #include "export/ensemble_export.h"
 #include "python/data_set_binding.h"
 #include "python/python_values.h"
+#include "python/result_objects.h"
 #include "python/study_binding.h"
 #include "python/study_calls.h"
 #include "study/output_plan.h"
@@ -176,6 +177,15 @@ tfm_min, n_factor (on every Manning n) and vol_acre_ft.)");
   ensemble.def_property_readonly(
       "breach_width_limited", [](const PyEnsemble& e) { return e.r().width_reduced; },
       "Members whose breach width the limit of section 1 cut.");
+  ensemble.def_property_readonly(
+      "warnings",
+      [](const PyEnsemble& e) {
+        py::list warnings;
+        for (const Warning& w : e.r().warnings) warnings.append(WarningObject(w));
+        return warnings;
+      },
+      "The ensemble's notices as flumex.Warning values, as its JSON's \"warnings\" lists them "
+      "(every member's breach width cut by the limit of section 1).");
   ensemble.def_property_readonly(
       "table_text", [](const PyEnsemble& e) { return Text(EnsembleTable(e.r())); },
       "The table, as `flumex ensemble` writes it.");

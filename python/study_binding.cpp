@@ -201,17 +201,17 @@ the JSON has null. pandas.DataFrame(study.sections) is the CSV's table.)");
       "warnings",
       [](const PyStudy& s) {
         py::list warnings;
-        for (const std::string& text : s.study().warnings) {
-          warnings.append(WarningObject(Warning{"", WarningLevel::kWarning, {}, text, text}));
-        }
+        for (const Warning& w : s.study().warnings) warnings.append(WarningObject(w));
+        for (const Warning& w : s.study().classic.warnings) warnings.append(WarningObject(w));
         if (s.study().dynamic) {
           for (const Warning& w : s.study().dynamic->warnings) warnings.append(WarningObject(w));
         }
         return warnings;
       },
-      R"(The study's warnings as flumex.Warning values: the classic run's (its
-input checks and breach outflow, given as sentences only, code ''), then
-the dynamic routing's physical checks, each with its code and figures.)");
+      R"(The study's warnings as flumex.Warning values, each with its code,
+figures and sentence: the classic run's (its input checks, breach outflow
+and notices, as the JSON's "warnings" lists them, with the classic report's
+text where it prints one), then the dynamic routing's physical checks.)");
   study.def_property_readonly(
       "dynamic",
       [](const PyStudy& s) -> py::object {

@@ -11,7 +11,7 @@
 namespace flumex {
 
 bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
-                     const std::vector<std::string>& warnings, const std::string& path,
+                     const std::vector<Warning>& warnings, const std::string& path,
                      std::ostream& err, const ReportExtras& extras, ExportUnits units) {
   HtmlReportInputs inputs;
   inputs.flood = &result;

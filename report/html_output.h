@@ -16,7 +16,7 @@ namespace flumex {
 // False, with a message on err, when the file cannot be written; screens
 // that cannot be drawn leave a note in the document and a message on err.
 bool WriteHtmlOutput(const FloodResult& result, const std::string& dataset,
-                     const std::vector<std::string>& warnings, const std::string& path,
+                     const std::vector<Warning>& warnings, const std::string& path,
                      std::ostream& err, const ReportExtras& extras = {},
                      ExportUnits units = ExportUnits::kUs);
 

@@ -40,7 +40,7 @@ struct HtmlReportInputs {
   std::string data_set;                // the data set file as given
   std::string run_time;                // when the run was made, as shown
   std::string version;                 // program version; empty: this build's
-  std::vector<std::string> warnings;   // the warning texts the run gave
+  std::vector<Warning> warnings;       // the input checks' warnings
   std::vector<ScreenImage> screens;    // the classic plot screens
   std::string screens_missing;         // why there are no screens, when empty
   ReportExtras extras;

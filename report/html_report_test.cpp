@@ -44,7 +44,7 @@ class HtmlReportTest : public ::testing::Test {
   }
 
   FloodResult result = testing::SmallValleyResult();
-  std::vector<std::string> warnings;
+  std::vector<Warning> warnings;
   std::vector<ScreenImage> screens;
   ReportExtras extras;
   std::vector<MapFigureImage> map_figures;
@@ -148,10 +148,29 @@ TEST_F(HtmlReportTest, DefaultedValuesAreMarked) {
 
 TEST_F(HtmlReportTest, WarningsOfTheRunAreListed) {
   EXPECT_NE(Document().find("The run gave no warnings."), std::string::npos);
-  warnings = {"BREACH WIDTH (400.0) WAS CHANGED TO (266.7)", "POINT <MOVED> & SO ON"};
+  // The input checks' warnings, then the run's own; a notice without a
+  // classic text and names that stay text.
+  warnings = {{"breach_width_limited",
+               WarningLevel::kWarning,
+               {},
+               "Cut to 266.7 ft.",
+               "BREACH WIDTH (400.0) WAS CHANGED TO (266.7)"},
+              {"point_of_interest_moved",
+               WarningLevel::kNotice,
+               {},
+               "At <3> & so on.",
+               "POINT <MOVED> & SO ON"}};
+  result.warnings = {{"routed_peaks_capped", WarningLevel::kNotice, {}, "Held at the cap.", ""}};
   const std::string html = Document();
-  EXPECT_NE(html.find("<li>BREACH WIDTH (400.0) WAS CHANGED TO (266.7)</li>"), std::string::npos);
-  EXPECT_NE(html.find("<li>POINT &lt;MOVED&gt; &amp; SO ON</li>"), std::string::npos);
+  EXPECT_NE(html.find("<li class=\"warning\" data-code=\"breach_width_limited\"><strong>Warning:"
+                      "</strong> Cut to 266.7 ft. <span class=\"classic\">The classic report: "
+                      "<samp>BREACH WIDTH (400.0) WAS CHANGED TO (266.7)</samp></span></li>\n<li "
+                      "class=\"notice\" data-code=\"point_of_interest_moved\">At &lt;3&gt; &amp; "
+                      "so on. <span class=\"classic\">The classic report: <samp>POINT "
+                      "&lt;MOVED&gt; &amp; SO ON</samp></span></li>\n<li class=\"notice\" "
+                      "data-code=\"routed_peaks_capped\">Held at the cap.</li>\n</ul>"),
+            std::string::npos)
+      << html;
 }
 
 TEST_F(HtmlReportTest, ScreensAreEmbeddedOrTheirAbsenceExplained) {

@@ -53,20 +53,7 @@ void WriteDynamicSection(const HtmlReportInputs& in, std::string& html) {
                                                : "passed, with the remarks below"));
   }
   html += "</dl>\n";
-  if (!d->warnings.empty()) {
-    html += "<ul class=\"warnings dynamic-checks\">\n";
-    for (const Warning& w : d->warnings) {
-      const std::string level(WarningLevelName(w.level));
-      html += "<li class=\"" + level + "\" data-code=\"" + EscapeText(w.code) + "\">";
-      if (w.level != WarningLevel::kNotice) {
-        html += "<strong>" +
-                std::string(w.level == WarningLevel::kUntrusted ? "Not trusted:" : "Warning:") +
-                "</strong> ";
-      }
-      html += EscapeText(w.sentence) + "</li>\n";
-    }
-    html += "</ul>\n";
-  }
+  if (!d->warnings.empty()) WriteWarningList(d->warnings, "warnings dynamic-checks", html);
 
   html +=
       "<div class=\"table-scroll\">\n<table id=\"dynamic-table\" class=\"results wide\">\n"

@@ -57,15 +57,12 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
           " marks a value the program computed because the data set left it out.</p>\n";
   html += "</div>\n<div>\n<h3>Warnings of the run</h3>\n";
   // The input checks' warnings, then the run's own, as the JSON lists them.
-  const std::vector<std::string>& computed = in.flood->warnings;
-  if (in.warnings.empty() && computed.empty()) {
+  std::vector<Warning> warnings = in.warnings;
+  warnings.insert(warnings.end(), in.flood->warnings.begin(), in.flood->warnings.end());
+  if (warnings.empty()) {
     html += "<p class=\"note\">The run gave no warnings.</p>\n";
   } else {
-    html += "<ul class=\"warnings\">\n";
-    for (const std::vector<std::string>* list : {&in.warnings, &computed}) {
-      for (const std::string& w : *list) html += "<li>" + EscapeText(w) + "</li>\n";
-    }
-    html += "</ul>\n";
+    WriteWarningList(warnings, "warnings", html);
   }
   html += "</div>\n</div>\n";
 

@@ -35,6 +35,10 @@ std::string DamTypeName(int IDAM);
 std::string NumberCell(double value, int decimals, bool group = false);
 // A table cell with text.
 std::string TextCell(std::string_view text);
+// A list of warnings (<ul class="classes">): each item with its code and
+// level, its sentence and, where the classic report prints one, its text.
+void WriteWarningList(const std::vector<Warning>& warnings, std::string_view classes,
+                      std::string& html);
 
 // A figure of a quantity in the document's units: the US value times the
 // quantity's one factor. A flow in m³/s, 35 times the cfs, keeps a decimal

@@ -53,6 +53,7 @@ td.level span { display: block; }
 td.level span + span { color: #444; }
 ul.warnings { margin: 0; padding-left: 1.2rem; }
 ul.warnings li { margin-bottom: .3rem; overflow-wrap: anywhere; }
+ul.warnings span.classic { display: block; font-size: .85em; color: #444; }
 .table-scroll { overflow-x: auto; }
 figure { margin: 1.2rem 0; break-inside: avoid; page-break-inside: avoid; }
 figcaption { font-size: .9em; color: #333; margin-top: .2rem; }

@@ -19,6 +19,10 @@ void CapturedLines::Listing(const std::function<void(RecordSink&)>& write) {
   write(listing_);
 }
 
+void CapturedLines::Warn(const Warning& warning) {
+  if (warnings_ != nullptr) warnings_->push_back(warning);
+}
+
 void RunLineWriter::WriteAt(RunStage stage, std::int32_t section) {
   Console& console = report_.console();
   RecordSink& file = report_.file();

@@ -13,14 +13,17 @@ namespace flumex {
 
 class CapturedLines : public ReportLines {
  public:
-  // lines: where the records are kept; nullptr discards them.
-  explicit CapturedLines(std::vector<RunLine>* lines) : lines_(lines) {}
+  // lines: where the records are kept, warnings: where the warnings are
+  // kept; nullptr discards them.
+  explicit CapturedLines(std::vector<RunLine>* lines, std::vector<Warning>* warnings = nullptr)
+      : lines_(lines), warnings_(warnings) {}
   CapturedLines(const CapturedLines&) = delete;
   CapturedLines& operator=(const CapturedLines&) = delete;
 
   void Line(std::string_view layout, const Values& values = {}) override;
   RecordSink& ResultsChannel() override { return results_; }
   void Listing(const std::function<void(RecordSink&)>& write) override;
+  void Warn(const Warning& warning) override;
   // Stands in for the console of the hydraulic relations.
   RecordSink& console() { return console_; }
 
@@ -42,6 +45,7 @@ class CapturedLines : public ReportLines {
   };
 
   std::vector<RunLine>* lines_;
+  std::vector<Warning>* warnings_;
   RunStage stage_ = RunStage::kTables;
   std::int32_t section_ = 0;
   Sink line_pair_{*this, LineChannel::kLinePair};

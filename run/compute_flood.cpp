@@ -1,14 +1,58 @@
 // The flood computation of a checked data set: section tables, routing loop,
 // critical slopes, the settled depth of every section and the plot data, the
 // relations' lines kept with the results instead of written.
+#include <cmath>
 #include <memory>
 
-#include "core/message_text.h"
+#include "core/warning.h"
 #include "hydraulics/hydraulics.h"
 #include "run/captured_lines.h"
 #include "run/flood_run.h"
 
 namespace flumex {
+namespace {
+
+// A failure time this close to the regime threshold HD / 1000 minutes
+// (as a share of it) is told: the peak jumps where the regime changes.
+constexpr float kRegimeNearShare = 0.1f;
+
+void NoteRegimeThreshold(const DamDataSet& ds, std::vector<Warning>& out) {
+  const float threshold = RegimeThresholdMinutes(ds.HD);
+  if (!(threshold > 0.0f) || !(std::fabs(ds.TFM - threshold) <= kRegimeNearShare * threshold))
+    return;
+  const bool sudden = NearInstantaneousBreach(ds.HD, ds.TFM);
+  out.push_back(Warning{
+      "failure_time_near_regime_threshold",
+      WarningLevel::kNotice,
+      {{"failure_time_min", ds.TFM}, {"threshold_min", threshold}, {"breach_height_ft", ds.HD}},
+      WarningSentence(
+          "The failure time of %.3f minutes is within 10 %% of HD / 1000 = %.3f minutes, where "
+          "the breach outflow changes from the %s relation to the %s one and its peak jumps: a "
+          "failure time on the other side of it gives a much different flood.",
+          static_cast<double>(ds.TFM), static_cast<double>(threshold),
+          sudden ? "near-instantaneous" : "gradual", sudden ? "gradual" : "near-instantaneous"),
+      std::string()});
+}
+
+// The routed peak never grows downstream: where the routing curves give more
+// than the peak above, 0.99 of it is kept. Held at most sections, the
+// attenuation is a count of sections, not a property of the valley.
+void NoteCappedPeaks(const FloodRunState& run, std::vector<Warning>& out) {
+  const std::int32_t routed = run.ds.NS - 1;
+  if (routed < 1 || !(2 * run.peaks_capped > routed)) return;
+  out.push_back(Warning{
+      "routed_peaks_capped",
+      WarningLevel::kNotice,
+      {{"sections_capped", run.peaks_capped}, {"sections_routed", routed}},
+      WarningSentence("At %d of the %d sections below the dam the routed peak was held at 0.99 "
+                      "of the peak above it: the attenuation down the valley is then set by the "
+                      "number of sections, not by the valley, and more sections give a lower "
+                      "peak.",
+                      static_cast<int>(run.peaks_capped), static_cast<int>(routed)),
+      std::string()});
+}
+
+}  // namespace
 
 FloodResult ComputeFlood(const DamDataSet& checked) {
   FloodResult result;
@@ -16,7 +60,7 @@ FloodResult ComputeFlood(const DamDataSet& checked) {
   auto run = std::make_unique<FloodRunState>();
   run->ds = checked;
   DamDataSet& ds = run->ds;
-  CapturedLines lines(&result.lines);
+  CapturedLines lines(&result.lines, &result.warnings);
   Hydraulics h{ds, run->tables, run->slopes, run->depth, lines, lines.console()};
 
   run->depth.HDE = ds.HDE;
@@ -42,17 +86,8 @@ FloodResult ComputeFlood(const DamDataSet& checked) {
   PreparePlotResults(*run, h);
   result.plots = run->results;
 
-  // Consecutive records of the results channel are one message.
-  std::vector<std::string> message;
-  for (std::size_t k = 0; k <= result.lines.size(); ++k) {
-    const bool results =
-        k < result.lines.size() && result.lines[k].channel == LineChannel::kResults;
-    if (results) message.push_back(result.lines[k].record);
-    if (!results && !message.empty()) {
-      result.warnings.push_back(MessageText(message));
-      message.clear();
-    }
-  }
+  NoteRegimeThreshold(ds, result.warnings);
+  NoteCappedPeaks(*run, result.warnings);
   return result;
 }
 

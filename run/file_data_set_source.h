@@ -23,9 +23,8 @@ class FileDataSetSource : public DataSetSource {
   // With force_plots the results go to the plots whatever IPLT says.
   explicit FileDataSetSource(bool force_plots = false) : force_plots_(force_plots) {}
   void Obtain(Session& session, DamDataSet& ds, DataInput& input) override;
-  // The warnings of the input checks of the last data set obtained, as
-  // plain text.
-  const std::vector<std::string>& warnings() const { return warnings_; }
+  // The warnings of the input checks of the last data set obtained.
+  const std::vector<Warning>& warnings() const { return warnings_; }
   Stage stage() const { return stage_; }
   // The breach width after the defaults, before the limit of section 1.
   float defaulted_breach_width() const { return defaulted_BW_; }
@@ -37,7 +36,7 @@ class FileDataSetSource : public DataSetSource {
   Stage stage_ = Stage::kNotStarted;
   float defaulted_BW_ = 0;
   DamDataSet cards_;
-  std::vector<std::string> warnings_;
+  std::vector<Warning> warnings_;
 };
 
 }  // namespace flumex

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/warning.h"
 #include "dataset/dam_data_set.h"
 #include "run/run_results.h"
 
@@ -112,9 +113,12 @@ struct FloodResult {
   // Every trace, notice and listing record the run wrote, in order (empty
   // unless JNK asks for traces or a relation met a doubtful value).
   std::vector<RunLine> lines;
-  // The messages of the breach outflow on the results channel (more flow than
-  // the tailwater allows, a tailwater above the head), as plain text.
-  std::vector<std::string> warnings;
+  // The warnings of the breach outflow (more flow than the tailwater allows,
+  // a tailwater above the head, a submergence correction that did not
+  // settle) beside their classic texts, then the notices of the run (the
+  // peak lowered by submergence, a failure time near the regime threshold,
+  // routed peaks held at the cap).
+  std::vector<Warning> warnings;
 };
 
 // The whole classic flood run of a data set that has passed the input checks

@@ -53,6 +53,9 @@ struct FloodRunState {
   // report loop uses these for every section).
   float YO2 = 0, AO2 = 0, WO2 = 0;
 
+  // Sections whose routed peak was held at 0.99 of the peak above it.
+  std::int32_t peaks_capped = 0;
+
   SectionArray YSA;  // ft, maximum depth of each section
   SectionArray QSA;  // cfs, peak flow of each section
   SectionArray SSA;  // ft/ft, slope kept for each section

@@ -111,7 +111,10 @@ void RouteFlood(FloodRunState& run, Hydraulics& h) {
       // Peak at the section, never growing downstream.
       float XX = ds.D(I);
       float Q = RoutedPeak(p.FR, p.VS, p.XC, XX, run.QDM);
-      if (Q > QS) Q = 0.99f * QS;
+      if (Q > QS) {
+        Q = 0.99f * QS;
+        ++run.peaks_capped;
+      }
 
       // Local depth of the peak in the section's own active channel.
       DepthResult y = NormalDepth(h, kOwnActiveSet, I, NCS, Q, SR);

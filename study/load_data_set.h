@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/warning.h"
 #include "dataset/dam_data_set.h"
 #include "run/data_set_faults.h"
 
@@ -55,8 +56,8 @@ struct LoadedDataSet {
   std::string console_text;
   // The same up to the stop line: the messages about the data set.
   std::string console_messages;
-  std::vector<std::string> warnings;  // the input checks' warnings, as plain text
-  std::vector<DataSetFault> faults;   // with kRefused: every fault, with its reason key
+  std::vector<Warning> warnings;     // the input checks' warnings
+  std::vector<DataSetFault> faults;  // with kRefused: every fault, with its reason key
   // The values as the cards gave them, before the checks and defaults: set
   // once every card was read (also for a data set refused).
   std::optional<DamDataSet> cards;

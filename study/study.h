@@ -70,7 +70,7 @@ struct Study {
   StudyRequest request;                           // what was asked for
   std::string data_set_path;                      // as given
   LoadFailure load_failure = LoadFailure::kNone;  // why the data set was not loaded
-  std::vector<std::string> warnings;              // the input checks' warnings, as plain text
+  std::vector<Warning> warnings;                  // the input checks' warnings
 
   ClassicOutcome outcome = ClassicOutcome::kNotLoaded;
   FloodResult classic;  // the classic results; classic.plots holds the plot data

@@ -92,3 +92,22 @@ def test_a_bad_ensemble_argument_is_refused_naming_it(kwargs, error, words):
     with pytest.raises(error) as raised:
         flumex.ensemble(DS, **kwargs)
     assert words in str(raised.value)
+
+
+def test_an_ensemble_whose_every_width_is_cut_says_so_as_its_json_does(scratch):
+    """A breach far wider than section 1 allows: the limit cuts every member's
+    width, and the notice names the centre the widths were drawn around."""
+    wide = flumex.read_data_set(EARTHDAM)
+    wide.BW = 5000.0
+    e = flumex.ensemble(wide, members=200, threads=2)
+    assert e.breach_width_limited == 200
+    [notice] = e.warnings
+    assert (notice.code, notice.level, notice.classic) == ("ensemble_width_always_limited",
+                                                            "notice", "")
+    assert notice.values["members"] == 200
+    assert np.float32(notice.values["centre_width_ft"]) == np.float32(5000.0)
+    assert "drawn around 5000.0 ft" in notice.sentence
+    [written] = json.loads(e.to_json())["warnings"]
+    assert (written["code"], written["sentence"]) == (notice.code, notice.sentence)
+    # Without the cut, no notice.
+    assert flumex.ensemble(flumex.read_data_set(EARTHDAM), members=50).warnings == []

@@ -33,6 +33,12 @@ def assert_sections_same(arrays, json_sections, where):
                 assert same_number(cell, value), f"{where}[{k}].{name}: {cell} != {value}"
 
 
+def warning_fields(warning):
+    """A flumex.Warning as the JSON writes it (an empty classic text as null)."""
+    return {"code": warning.code, "level": warning.level, "sentence": warning.sentence,
+            "values": warning.values, "classic": warning.classic or None}
+
+
 def command_outputs(args, scratch):
     paths = {kind: os.path.join(scratch, f"command.{kind}") for kind in ("json", "csv", "txt")}
     status, _, err = run_command([*args, "--json", paths["json"], "--csv", paths["csv"],
@@ -65,7 +71,7 @@ def test_a_run_gives_the_commands_results(data_set, units, scratch):
     assert_same(study.breach, document["breach"], "breach")
     assert_same(study.point_of_interest, document["point_of_interest"], "point_of_interest")
     assert_same(study.breach_check, document["breach_check"], "breach_check")
-    assert [w.sentence for w in study.warnings] == document["warnings"]
+    assert_same([warning_fields(w) for w in study.warnings], document["warnings"], "warnings")
     assert_sections_same(study.sections, document["sections"], "sections")
     assert study.dynamic is None
 
