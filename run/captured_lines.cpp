@@ -20,7 +20,11 @@ void CapturedLines::Listing(const std::function<void(RecordSink&)>& write) {
 }
 
 void CapturedLines::Warn(const Warning& warning) {
-  if (warnings_ != nullptr) warnings_->push_back(warning);
+  // A relation met many times (a section's lookup) gives its warning once.
+  if (warnings_ == nullptr) return;
+  for (const Warning& kept : *warnings_)
+    if (kept == warning) return;
+  warnings_->push_back(warning);
 }
 
 void RunLineWriter::WriteAt(RunStage stage, std::int32_t section) {

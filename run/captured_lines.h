@@ -14,7 +14,7 @@ namespace flumex {
 class CapturedLines : public ReportLines {
  public:
   // lines: where the records are kept, warnings: where the warnings are
-  // kept; nullptr discards them.
+  // kept, each once; nullptr discards them.
   explicit CapturedLines(std::vector<RunLine>* lines, std::vector<Warning>* warnings = nullptr)
       : lines_(lines), warnings_(warnings) {}
   CapturedLines(const CapturedLines&) = delete;

@@ -92,14 +92,15 @@ std::vector<Warning> ClassicWarnings(const Study& study) {
   return all;
 }
 
-// The report as one line of plain text, as a classic warning's text is kept.
-std::string ReportText(const std::string& report) {
+// The report (its lines with their carriage control) or the console text
+// (without it) as one line of plain text, as a classic warning's text is kept.
+std::string PlainText(const std::string& text, bool carriage_control) {
   std::vector<std::string> records;
-  std::istringstream lines(report);
+  std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    records.push_back(line);
+    records.push_back(carriage_control ? line : " " + line);
   }
   return MessageText(records);
 }
@@ -173,6 +174,15 @@ const Expected kPoiGorge{"point_of_interest_moved", {{"entered_river_mile", 0}}}
 TEST(StudyWarnings, EachDataSetGivesItsCodesWithTheirFigures) {
   const std::vector<Case> cases = {
       {"earth dam as given", Edited("earthdam.dat", {}), {kPoiEarth}},
+      // Levels 5 and 6 of section 2 at one elevation, below the flood: the
+      // level check speaks once however often the lookup meets them.
+      {"gravity dam, equal top levels",
+       Edited("gravity.dat", {{"C7-4          733.00", "C7-4          715.00"},
+                              {"C7-5          763.00", "C7-5          720.00"},
+                              {"C7-6          823.00", "C7-6          720.00"}}),
+       {{"point_of_interest_moved", {{"section", 7}}},
+        {"section_levels_not_increasing",
+         {{"section", 2}, {"lower_level", 5}, {"upper_level", 6}}}}},
       {"earth dam, breach above the limit of section 1",
        Edited("earthdam.dat", {{"    250.00     90.00", "    900.00     90.00"}}),
        {{"breach_width_limited",
@@ -243,11 +253,15 @@ TEST(StudyWarnings, EachDataSetGivesItsCodesWithTheirFigures) {
       }
     }
     ExpectDocumented(got);
-    // A classic text is what the report prints.
-    const std::string report = ReportText(study.report);
+    // A classic text is what the report prints (the level check: what the
+    // console shows).
+    const std::string report = PlainText(study.report, true);
+    const std::string console = PlainText(study.console_text, false);
     for (const Warning& w : got) {
       if (!w.classic.empty()) {
-        EXPECT_NE(report.find(w.classic), std::string::npos) << w.classic;
+        EXPECT_TRUE(report.find(w.classic) != std::string::npos ||
+                    console.find(w.classic) != std::string::npos)
+            << w.classic;
       }
     }
   }
