@@ -68,7 +68,7 @@ NodeProps PropsAt(const ChannelNode& node, double depth_ft) {
   return p;
 }
 
-Channel BuildChannel(const DamDataSet& ds, double max_subreach_ft) {
+Channel BuildChannel(const DamDataSet& ds, double max_subreach_ft, double first_subreach_ft) {
   Channel ch;
   const int NS = std::clamp(ds.NS, 0, kMaxSections);
   const int NCS = std::clamp(ds.NCS, 2, kMaxLevels);
@@ -91,7 +91,8 @@ Channel BuildChannel(const DamDataSet& ds, double max_subreach_ft) {
     if (I > 1) {
       const ChannelNode above = ch.nodes.back();
       const double length = here.x_ft - above.x_ft;
-      const int parts = std::max(1, static_cast<int>(std::ceil(length / max_subreach_ft)));
+      const double longest = I == 2 && first_subreach_ft > 0 ? first_subreach_ft : max_subreach_ft;
+      const int parts = std::max(1, static_cast<int>(std::ceil(length / longest)));
       for (int p = 1; p < parts; ++p) {
         const double w = static_cast<double>(p) / parts;
         ChannelNode mid;

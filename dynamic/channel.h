@@ -49,9 +49,11 @@ void IntegrateAreas(ChannelNode& node);
 NodeProps PropsAt(const ChannelNode& node, double depth_ft);
 
 // The nodes of a checked data set (HS as elevations): every cross section,
-// and each reach split into equal sub-reaches no longer than max_subreach_ft,
-// their inverts, level depths, widths and n interpolated linearly.
-Channel BuildChannel(const DamDataSet& checked, double max_subreach_ft);
+// and each reach split into equal sub-reaches no longer than max_subreach_ft
+// (the first reach below the dam no longer than first_subreach_ft, when
+// given), their inverts, level depths, widths and n interpolated linearly.
+Channel BuildChannel(const DamDataSet& checked, double max_subreach_ft,
+                     double first_subreach_ft = 0);
 
 // Slope of the outlet's rating: the last reach, else the whole valley, else a
 // gentle slope (a valley that does not fall still drains at its end). The

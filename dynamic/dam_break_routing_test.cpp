@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <pcg_random.hpp>
 #include <random>
 #include <string>
@@ -76,30 +77,63 @@ std::string DataSetName(const ::testing::TestParamInfo<std::string>& p) {
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRouting, ::testing::ValuesIn(ExampleDataSets()),
                          DataSetName);
 
-class RefinedRouting : public ::testing::TestWithParam<std::string> {};
+struct RefinementCase {
+  std::string data_set;
+  FailureKind failure;
+  double bound;  // largest change of a section's peak, a share of the fine answer
+};
+
+void PrintTo(const RefinementCase& c, std::ostream* os) {
+  *os << c.data_set << (c.failure == FailureKind::kGradual ? " gradual" : " instantaneous")
+      << " within " << c.bound;
+}
+
+class RefinedRouting : public ::testing::TestWithParam<RefinementCase> {};
 
 TEST_P(RefinedRouting, HalvingSpaceAndTimeStepsChangesPeaksLittle) {
-  {
-    const std::string name = GetParam();
-    const DamDataSet ds = ReadCheckedDataSet(SourcePath(name));
-    const DynamicResult coarse = ComputeDynamicFlood(ds, {});
-    DynamicOptions fine_options;
-    fine_options.subreach_scale = 0.5;
-    fine_options.step_scale = 0.5;
-    const DynamicResult fine = ComputeDynamicFlood(ds, fine_options);
-    ASSERT_TRUE(coarse.ok && fine.ok) << coarse.failure << fine.failure;
-    EXPECT_GT(fine.node_count, coarse.node_count);
-    for (std::size_t I = 0; I < coarse.sections.size(); ++I) {
-      const double a = coarse.sections[I].max_flow_cfs, b = fine.sections[I].max_flow_cfs;
-      EXPECT_LT(std::fabs(a - b) / b, 0.01) << "section " << I + 1;
-    }
+  const RefinementCase& c = GetParam();
+  const DamDataSet ds = ReadCheckedDataSet(SourcePath(c.data_set));
+  DynamicOptions coarse_options;
+  coarse_options.failure = c.failure;
+  DynamicOptions fine_options = coarse_options;
+  fine_options.subreach_scale = 0.5;
+  fine_options.step_scale = 0.5;
+  const DynamicResult coarse = ComputeDynamicFlood(ds, coarse_options);
+  const DynamicResult fine = ComputeDynamicFlood(ds, fine_options);
+  ASSERT_TRUE(coarse.ok && fine.ok) << coarse.failure << fine.failure;
+  EXPECT_TRUE(coarse.flood_passed && fine.flood_passed);
+  EXPECT_GT(fine.node_count, coarse.node_count);
+  for (std::size_t I = 0; I < coarse.sections.size(); ++I) {
+    const double a = coarse.sections[I].max_flow_cfs, b = fine.sections[I].max_flow_cfs;
+    EXPECT_LT(std::fabs(a - b) / b, c.bound) << "section " << I + 1;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, RefinedRouting,
-                         ::testing::Values("examples/earthdam.dat", "examples/archdam.dat",
-                                           "run/testdata/valley_25_sections.dat"),
-                         DataSetName);
+std::vector<RefinementCase> RefinementCases() {
+  std::vector<RefinementCase> cases;
+  for (const std::string& name : ExampleDataSets()) {
+    for (const FailureKind failure : {FailureKind::kGradual, FailureKind::kInstantaneous}) {
+      cases.push_back({name, failure, 0.01});
+    }
+  }
+  // The dam-break wave's steep front converges slowest five miles down the
+  // arch dam's gorge (section 7) and 0.8 miles below the 8-level valley's
+  // dam (section 2): 1.04 % and 1.3 % there.
+  for (RefinementCase& c : cases) {
+    if (c.failure == FailureKind::kInstantaneous &&
+        (c.data_set == "examples/archdam.dat" || c.data_set == "run/testdata/valley_50x8.dat")) {
+      c.bound = 0.015;
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, RefinedRouting, ::testing::ValuesIn(RefinementCases()),
+                         [](const ::testing::TestParamInfo<RefinementCase>& p) {
+                           return std::filesystem::path(p.param.data_set).stem().string() +
+                                  (p.param.failure == FailureKind::kGradual ? "_gradual"
+                                                                            : "_instantaneous");
+                         });
 
 // A valley of NS identical wide rectangular-ish sections falling on slope S.
 DamDataSet PlainValley(int NS, double miles_apart, double S, double width_ft) {
@@ -122,17 +156,24 @@ DamDataSet PlainValley(int NS, double miles_apart, double S, double width_ft) {
   return ds;
 }
 
-TEST(DamBreakRouting, WideReservoirNarrowBreachMatchesTheLevelPoolOnItsOwn) {
+// A 50-ft dam at the head of a plain 300-ft valley with a base flow of
+// 1000 cfs, its reservoir's surface area growing linearly with depth to SA.
+DamDataSet DamOverPlainValley(double SA, double BW, double TFM) {
   DamDataSet ds = PlainValley(4, 2.0, 0.002, 300);
   ds.HDE = 1050;
   ds.BME = 1000;
   ds.HD = 50;
-  ds.SA = 20000;
-  ds.VOL = ds.SA * ds.HD / 2;  // surface area growing linearly with depth
-  ds.BW = 20;
-  ds.TFM = 60;
+  ds.SA = static_cast<float>(SA);
+  ds.VOL = ds.SA * ds.HD / 2;
+  ds.BW = static_cast<float>(BW);
+  ds.TFM = static_cast<float>(TFM);
   ds.QO = 1000;
   ds.NPOI = 2;
+  return ds;
+}
+
+TEST(DamBreakRouting, WideReservoirNarrowBreachMatchesTheLevelPoolOnItsOwn) {
+  const DamDataSet ds = DamOverPlainValley(20000, 20, 60);
   DynamicOptions o;
   o.max_routed_h = 8;  // the peak and the start of the slow fall
   const DynamicResult r = ComputeDynamicFlood(ds, o);
@@ -170,6 +211,24 @@ TEST(DamBreakRouting, WideReservoirNarrowBreachMatchesTheLevelPoolOnItsOwn) {
     EXPECT_NEAR(dam.flow_cfs[k], pool_flow[k] + ds.QO, 0.01 * peak)
         << "at " << dam.time_h[k] << " h";
   }
+}
+
+TEST(DamBreakRouting, SuddenFailureOfAWideReservoirPeaksAtTheWeirFlowOfItsFullHead) {
+  // A reservoir much wider than its breach: when the dam goes at once, the
+  // breach runs at the critical flow of the full head before the pool has
+  // fallen, 3.1 BW HD^1.5 (Fread 1988) beside the base flow, and never more.
+  const DamDataSet ds = DamOverPlainValley(2000, 40, 0);
+  DynamicOptions o;
+  o.failure = FailureKind::kInstantaneous;
+  o.max_routed_h = 2;
+  const DynamicResult r = ComputeDynamicFlood(ds, o);
+  ExpectPhysicalSense(r, /*routed_to_the_end=*/false);
+  const double weir = 3.1 * ds.BW * std::pow(ds.HD, 1.5) + ds.QO;
+  EXPECT_NEAR(r.sections[0].max_flow_cfs, weir, 0.005 * weir);
+  EXPECT_LE(r.sections[0].max_flow_cfs, weir * (1 + 1e-9));
+  // The storage reach's cells count among the routing's cells.
+  o.failure = FailureKind::kGradual;
+  EXPECT_GE(r.node_count, ComputeDynamicFlood(ds, o).node_count + 8);
 }
 
 TEST(DamBreakRouting, TriangularInflowIsTheClassicHydrographAtTheDam) {

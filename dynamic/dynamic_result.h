@@ -76,7 +76,7 @@ struct DynamicResult {
 
   double time_step_s = 0;             // s, the routing step (finite volumes: the longest)
   double report_step_h = 0;           // hours, spacing of the hydrograph points
-  int node_count = 0;                 // computational nodes, sections and sub-reach ends
+  int node_count = 0;                 // computational nodes or cells, a storage reach's too
   int step_count = 0;                 // time steps taken (halved steps counted once)
   double routed_h = 0;                // hours routed
   bool flood_passed = false;          // the routing ran until the flood had passed the last section

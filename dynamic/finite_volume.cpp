@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/units.h"
+#include "dynamic/reservoir_breach.h"
 
 namespace flumex::dynamic {
 namespace {
@@ -34,6 +35,20 @@ FaceSide Side(const SectionTable& face, double depth_ft, double u) {
   s.c = p.Bt > 0 ? std::sqrt(kGravityFeet * p.A / p.Bt) : 0.0;
   s.I1 = p.I1;
   return s;
+}
+
+// cfs, the flow through a breach between the face values of the cells either
+// side: the weir from the higher side's energy head (its velocity toward the
+// breach), drowned by the lower side's water surface, positive down the
+// valley.
+double BreachFlow(const FvBreachFace& b, double eta_l, double u_l, double eta_r, double u_r) {
+  const BreachOpening o{b.bottom_ft, b.width_ft};
+  if (eta_l >= eta_r) {
+    const double toward = std::max(0.0, u_l);
+    return BreachWeirFlow(o, eta_l + 0.5 * toward * toward / kGravityFeet, eta_r).Q;
+  }
+  const double toward = std::max(0.0, -u_r);
+  return -BreachWeirFlow(o, eta_r + 0.5 * toward * toward / kGravityFeet, eta_l).Q;
 }
 
 }  // namespace
@@ -153,11 +168,22 @@ FvSolver::Stage FvSolver::Rates(const FvState& u, double t_s, double dt_s, const
         const double dz = open ? grid_.z_ft[j] - grid_.z_ft[k] : 0.0;
         return Neighbour{2 * grid_.x_ft[j] - grid_.x_ft[k], y_[j], eta_[j] + dz, vel_[j]};
       };
-      const Neighbour l = i > 0 ? Neighbour{grid_.x_ft[i - 1], y_[i - 1], eta_[i - 1], vel_[i - 1]}
-                                : ghost(0, 1, open_up);
-      const Neighbour r = i + 1 < N
-                              ? Neighbour{grid_.x_ft[i + 1], y_[i + 1], eta_[i + 1], vel_[i + 1]}
-                              : ghost(N - 1, N - 2, open_down);
+      // Beyond cell j on the other side of a breach: the water of j and k
+      // going on as it runs, so that j keeps its slope up to the breach.
+      auto beyond_breach = [&](std::size_t j, std::size_t k) {
+        return Neighbour{2 * grid_.x_ft[j] - grid_.x_ft[k], 2 * y_[j] - y_[k],
+                         2 * eta_[j] - eta_[k], 2 * vel_[j] - vel_[k]};
+      };
+      // A breach parts the cells on its two sides as an open end would.
+      const std::size_t wall = grid_.breach.face;
+      const Neighbour l = i == 0 ? ghost(0, 1, open_up)
+                          : wall != 0 && i == wall && i + 1 < N
+                              ? beyond_breach(i, i + 1)
+                              : Neighbour{grid_.x_ft[i - 1], y_[i - 1], eta_[i - 1], vel_[i - 1]};
+      const Neighbour r = i + 1 == N ? ghost(N - 1, N - 2, open_down)
+                          : wall != 0 && i + 1 == wall && i > 0
+                              ? beyond_breach(i, i - 1)
+                              : Neighbour{grid_.x_ft[i + 1], y_[i + 1], eta_[i + 1], vel_[i + 1]};
       if (l.y > dry && r.y > dry) {
         const double dl = grid_.x_ft[i] - l.x, dr = r.x - grid_.x_ft[i];
         se = Minmod((eta_[i] - l.eta) / dl, (r.eta - eta_[i]) / dr);
@@ -195,6 +221,13 @@ FvSolver::Stage FvSolver::Rates(const FvState& u, double t_s, double dt_s, const
   if (inflow != nullptr) in = inflow->Rate(t_s, dt_s, u.store_ft3, eta_[0]);
   mass_[0] = in.Q_cfs;
   mom_[0] = (y_[0] > dry && A_[0] > 0 ? in.Q_cfs * in.Q_cfs / A_[0] : 0.0) + kGravityFeet * I1a_[0];
+  if (ua_[0] < 0 && y_[0] > dry) {
+    // Water running up against the end finds a wall there: the reaction of
+    // the wall's Riemann problem, the cell against its mirror (HLL).
+    const SectionState p = grid_.cell[0].At_depth(ya_[0]);
+    const double c = p.Bt > 0 ? std::sqrt(kGravityFeet * p.A / p.Bt) : 0.0;
+    mom_[0] += p.A * ua_[0] * ua_[0] + (c - ua_[0]) * p.A * -ua_[0];
+  }
   corr_up_[0] = 0;
   st.inflow_cfs = in.Q_cfs;
   st.store_rate = in.store_ft3_s;
@@ -204,6 +237,16 @@ FvSolver::Stage FvSolver::Rates(const FvState& u, double t_s, double dt_s, const
   double worst = 0;
   for (std::size_t f = 1; f < N; ++f) {
     const std::size_t L = f - 1, R = f;
+    if (f == grid_.breach.face) {
+      // Each side keeps its own pressure, the dam holding the rest; the
+      // momentum the flow carries is added once the flow is known.
+      mass_[f] = BreachFlow(grid_.breach, eb_[L], ub_[L], ea_[R], ua_[R]) +
+                 (y_[L] > dry ? grid_.breach.base_cfs : 0.0);
+      mom_[f] = 0;
+      corr_down_[L] = kGravityFeet * I1b_[L];
+      corr_up_[R] = kGravityFeet * I1a_[R];
+      continue;
+    }
     const double zs = std::max(eb_[L] - yb_[L], ea_[R] - ya_[R]);
     const SectionTable& face = grid_.face[f];
     const FaceSide l = Side(face, std::max(0.0, eb_[L] - zs), ub_[L]);
@@ -277,6 +320,21 @@ FvSolver::Stage FvSolver::Rates(const FvState& u, double t_s, double dt_s, const
     }
   }
   st.outflow_cfs = mass_[N];
+  if (const std::size_t f = grid_.breach.face; f > 0 && f < N) {
+    // The breach flow leaves a cell with that cell's velocity and enters the
+    // other with its own flow spread over that cell's section, never faster
+    // than the critical velocity in the breach, (g |q| / b)^(1/3).
+    const double q = mass_[f];
+    const std::size_t from = q >= 0 ? f - 1 : f, to = q >= 0 ? f : f - 1;
+    const double leaving = q * vel_[from];
+    const double jet = grid_.breach.width_ft > 0
+                           ? std::cbrt(kGravityFeet * std::fabs(q) / grid_.breach.width_ft)
+                           : 0.0;
+    const double entering =
+        A_[to] > 0 && y_[to] > dry ? std::fabs(q) * std::min(std::fabs(q) / A_[to], jet) : 0.0;
+    corr_down_[f - 1] += q >= 0 ? leaving : entering;
+    corr_up_[f] += q >= 0 ? entering : leaving;
+  }
   for (std::size_t i = 0; i < N; ++i) {
     const double inv = 1.0 / grid_.dx_ft[i];
     dAt_[i] = -(mass_[i + 1] - mass_[i]) * inv;

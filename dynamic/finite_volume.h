@@ -14,6 +14,17 @@
 
 namespace flumex::dynamic {
 
+// A breach in a dam standing at one interior face: a contraction too short
+// for any cell, its flow that of the weir (Fread 1988) from the energy head
+// of the cell upstream, drowned by the water surface of the cell downstream,
+// in place of the Riemann flux; reversed when the water below stands higher.
+struct FvBreachFace {
+  std::size_t face = 0;  // the face it stands at; 0: no breach
+  double bottom_ft = 0;  // ft-msl, breach bottom
+  double width_ft = 0;   // ft, breach width
+  double base_cfs = 0;   // cfs passing the dam beside the breach while water stands above it
+};
+
 // Cells along the valley, each prismatic with its own section and bed, and
 // the section of every face (face i is the upstream face of cell i, face N the
 // downstream end).
@@ -27,6 +38,7 @@ struct FvGrid {
   std::vector<SectionTable> face;  // face sections, one more than cells
   bool outlet_open = true;         // false: a wall at the downstream end
   double outlet_slope = 1.0e-3;    // ft/ft, friction slope of the Manning rating at an open end
+  FvBreachFace breach;             // a breach at an interior face, if any
   std::size_t size() const { return x_ft.size(); }
 };
 

@@ -15,11 +15,13 @@ namespace flumex::dynamic {
 FvGrid GridOfChannel(const Channel& ch);
 
 // A reservoir as a flat storage reach of `cells` cells ending at the dam
-// (x = 0), bed at BME_ft: its surface area at y above the bed is
-// SA_ft2 (y / HD_ft)^m, as the level pool's. Its cells go before the valley's;
-// the dam's face becomes the opening, a rectangle of opening_width_ft.
-// Returns the number of cells added.
+// (x = 0), bed at BME_ft: its volume below y above the bed is that of the
+// surface area SA_ft2 (y / HD_ft)^m, as the level pool's, for any m >= 0
+// (exactly at its levels, within a fraction of a percent between them). Its
+// cells go before the valley's; the dam's face becomes the breach,
+// breach_width_ft wide at BME_ft, the base flow base_cfs passing the dam
+// beside it. Returns the number of cells added.
 std::size_t AddStorageReach(FvGrid& grid, double BME_ft, double HD_ft, double SA_ft2, double m,
-                            int cells, double opening_width_ft);
+                            int cells, double breach_width_ft, double base_cfs);
 
 }  // namespace flumex::dynamic

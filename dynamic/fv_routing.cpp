@@ -23,9 +23,10 @@ namespace {
 constexpr double kCellsPerValley = 60.0;     // cells over the valley's length at least
 constexpr double kShortestCell = 400.0;      // ft
 constexpr double kLongestCell = 2500.0;      // ft
-constexpr int kLeastStorageCells = 3;        // cells of a reservoir's storage reach at least
-constexpr int kMostStorageCells = 12;        // and at most
-constexpr double kSharpestStorage = 2.0;     // largest exponent m of its surface area (y / HD)^m
+constexpr double kFirstReachCell = 0.5;      // cells of the first reach, in valley cells
+constexpr double kSharpestStorage = 3.0;     // largest exponent m of a storage reach's (y / HD)^m
+constexpr double kLeastStorageCells = 8;     // cells of a reservoir's storage reach at least
+constexpr double kMostStorageCells = 16;     // and at most (at the valley's usual cells)
 constexpr double kLongestStep = 120.0;       // s, longest step even for still water
 constexpr long kMaxSteps = 30000;            // steps at most
 constexpr double kMaxCellSteps = 1.0e7;      // cells x steps at most: the work of one routing
@@ -114,12 +115,14 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
   bp.VOL = ds.VOL;
   bp.SA = ds.SA;
   bp.BW = ds.BW;
-  bp.TFM = std::max(0.0, static_cast<double>(ds.TFM));
+  bp.TFM = at_once ? 0.0 : std::max(0.0, static_cast<double>(ds.TFM));
   const double HD = std::max(0.0, bp.HDE - bp.BME);
   const double rise = at_once ? 0.0 : bp.TFM * kSecondsPerMinute;
 
+  // Cells of half the length in the first reach below the dam, where the
+  // flood rises steepest and the breach reads its tailwater.
   const double cell_ft = options.subreach_scale * CellLength(ds);
-  const Channel ch = BuildChannel(ds, cell_ft);
+  const Channel ch = BuildChannel(ds, cell_ft, kFirstReachCell * cell_ft);
   if (ch.section_node.size() < 2) {
     r.failure = "dynamic routing needs at least two cross sections";
     return r;
@@ -167,21 +170,26 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
     }
   }
   const LevelPoolInflow pool(bp, QO);
-  std::size_t first = 0;  // the valley's first cell
-  if (at_once) {
-    // A storage that widens faster than the square of the depth is taken as
-    // one that widens as that square and still holds VOL: eight levels
-    // follow it closely, and a reservoir of a sharper shape is mostly its
-    // top layer anyway.
-    const double m = std::min(pool.storage().exponent(), kSharpestStorage);
+  std::size_t first = 0;  // the valley's first cell, after the storage reach if there is one
+  // A reservoir whose surface area grows faster than the cube of its depth
+  // holds most of its water in a thin top layer, which a reach of cells
+  // drains towards the dam far more slowly than the pool falls: it stays the
+  // level pool, its breach open at once.
+  const double m = pool.storage().exponent();
+  if (at_once && m <= kSharpestStorage) {
+    // The level pool's storage, its surface area at HDE the one that holds
+    // VOL with its exponent.
     const double SA_ft2 = bp.VOL * kSquareFeetPerAcre * (m + 1) / std::max(HD, 1e-9);
-    // Cells about as long as the valley's, a few at least.
-    const int cells = std::clamp(static_cast<int>(std::sqrt(SA_ft2) / cell_ft), kLeastStorageCells,
-                                 kMostStorageCells);
-    first = AddStorageReach(grid, bp.BME, HD, SA_ft2, m, cells, bp.BW);
+    // Cells about as long as the valley's, within bounds, and refined with
+    // them.
+    const int cells = static_cast<int>(std::lround(
+        std::clamp(std::sqrt(SA_ft2) / CellLength(ds), kLeastStorageCells, kMostStorageCells) /
+        options.subreach_scale));
+    first = AddStorageReach(grid, bp.BME, HD, SA_ft2, m, cells, bp.BW, QO);
     y.insert(y.begin(), first, HD);
     Q.insert(Q.begin(), first, QO);
   }
+  r.node_count = static_cast<int>(grid.size());
   FvSolver solver(std::move(grid), FvSettings{});
   FvState u = solver.StateOfDepths(y, Q);
   const TriangularInflow shape = ClassicTriangle(ds.TFM, ds.VOL, options.classic_peak_cfs, ds.QO);
@@ -190,7 +198,7 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
   const FvInflow* inflow = &steady;
   if (options.inflow == InflowKind::kTriangular) {
     inflow = &triangle;
-  } else if (!at_once) {
+  } else if (first == 0) {
     inflow = &pool;
     u.store_ft3 = pool.storage().Volume(bp.HDE);
   }
@@ -218,7 +226,7 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
     return V;
   };
   valley_values();
-  if (!at_once) q[0] = inflow->Rate(0.0, 0.0, u.store_ft3, h[0]).Q_cfs;
+  if (first == 0) q[0] = inflow->Rate(0.0, 0.0, u.store_ft3, h[0]).Q_cfs;
   for (std::size_t i = 0; i < NV; ++i) start_depth[i] = h[i] - ch.nodes[i].invert_ft;
   SectionTracks tracks(ds, ch, h, q, {}, 0.0);
   const double V0 = valley_volume();
@@ -286,7 +294,7 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
     valley_values();
     // At the dam, the flow through the dam's face: the inflow now, or what
     // crossed the dam's face over the step.
-    q[0] = at_once ? solver.face_flow()[first] : inflow->Rate(t, dt, u.store_ft3, h[0]).Q_cfs;
+    q[0] = first > 0 ? solver.face_flow()[first] : inflow->Rate(t, dt, u.store_ft3, h[0]).Q_cfs;
     for (std::size_t i = 0; i < NV; ++i) {
       if (q[i] < 0) back[i] -= q[i] * dt;
     }
