@@ -100,6 +100,276 @@ std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_
   return text;
 }
 
+// The breach of a data set; an instantaneous failure opens it at once.
+BreachParameters BreachOf(const DamDataSet& ds, bool at_once) {
+  BreachParameters bp;
+  bp.HDE = ds.HDE;
+  bp.BME = ds.BME;
+  bp.VOL = ds.VOL;
+  bp.SA = ds.SA;
+  bp.BW = ds.BW;
+  bp.TFM = at_once ? 0.0 : std::max(0.0, static_cast<double>(ds.TFM));
+  return bp;
+}
+
+// Depths and flows of the valley's cells before the failure.
+struct StartingFlow {
+  std::vector<double> y, Q;
+};
+
+// QO at its normal depth in every cell on the local slope of the bed, or a
+// dry valley. A wet valley then starts from the steady flow of QO the scheme
+// itself holds: from the normal depths, QO runs down the valley alone until
+// every face carries it.
+StartingFlow StartingValley(const Channel& ch, const FvGrid& grid, double QO) {
+  const std::size_t NV = ch.nodes.size();
+  StartingFlow start{std::vector<double>(NV, 0.0), std::vector<double>(NV, QO)};
+  if (!(QO > 0)) return start;
+  for (std::size_t i = 0; i < NV; ++i) {
+    const std::size_t a = i > 0 ? i - 1 : i, b = i + 1 < NV ? i + 1 : i;
+    const double S = (ch.nodes[a].invert_ft - ch.nodes[b].invert_ft) /
+                     std::max(1.0, ch.nodes[b].x_ft - ch.nodes[a].x_ft);
+    start.y[i] = NormalDepth(ch.nodes[i], QO, std::max(S, kLeastSlope), 0.0);
+  }
+  FvSolver valley(grid, FvSettings{});
+  FvState v = valley.StateOfDepths(start.y, start.Q);
+  const HydrographFvInflow base(TriangularInflow{}, QO);
+  double t0 = 0;
+  const double most =
+      std::min(static_cast<double>(kSteadySteps), kSteadyCellSteps / static_cast<double>(NV));
+  for (int k = 0; k < most; ++k) {
+    const double dt = std::min(valley.StableStep(v), kLongestStep);
+    valley.Advance(v, t0, dt, &base);
+    t0 += dt;
+    double worst = 0;
+    for (const double f : valley.face_flow()) worst = std::max(worst, std::fabs(f - QO));
+    if (worst <= kSteadyTolerance * QO) break;
+  }
+  for (std::size_t i = 0; i < NV; ++i) {
+    start.y[i] = valley.Cell(v, i).depth_ft;
+    start.Q[i] = v.Q[i];
+  }
+  return start;
+}
+
+// The reservoir of an instantaneous failure as a storage reach before the
+// valley's cells, full to HDE with QO running through it; returns its cells
+// (none when the reservoir stays the level pool). A reservoir whose surface
+// area grows faster than the cube of its depth holds most of its water in a
+// thin top layer, which a reach of cells drains towards the dam far more
+// slowly than the pool falls: it stays the level pool, its breach open at
+// once.
+std::size_t AddReservoirReach(const DamDataSet& ds, const DynamicOptions& options,
+                              const BreachParameters& bp, const LevelPoolStorage& storage,
+                              double QO, FvGrid& grid, StartingFlow& start) {
+  const double m = storage.exponent();
+  if (m > kSharpestStorage) return 0;
+  // The level pool's storage, its surface area at HDE the one that holds
+  // VOL with its exponent.
+  const double HD = std::max(0.0, bp.HDE - bp.BME);
+  const double SA_ft2 = bp.VOL * kSquareFeetPerAcre * (m + 1) / std::max(HD, 1e-9);
+  // Cells about as long as the valley's, within bounds, and refined with
+  // them.
+  const int cells = static_cast<int>(std::lround(
+      std::clamp(std::sqrt(SA_ft2) / CellLength(ds), kLeastStorageCells, kMostStorageCells) /
+      options.subreach_scale));
+  const std::size_t first = AddStorageReach(grid, bp.BME, HD, SA_ft2, m, cells, bp.BW, QO);
+  start.y.insert(start.y.begin(), first, HD);
+  start.Q.insert(start.Q.begin(), first, QO);
+  return first;
+}
+
+// One routing under way: the cells and their state, the stage and flow of
+// the valley's nodes, what entered and left, and the figures the result
+// reports.
+class Routing {
+ public:
+  Routing(const Channel& ch, FvGrid grid, const StartingFlow& start, std::size_t first,
+          const FvInflow* inflow, double QO)
+      : ch_(ch),
+        solver_(std::move(grid), FvSettings{}),
+        u_(solver_.StateOfDepths(start.y, start.Q)),
+        first_(first),
+        NV_(ch.nodes.size()),
+        inflow_(inflow),
+        QO_(QO),
+        h_(NV_),
+        q_(NV_),
+        start_depth_(NV_),
+        back_(NV_, 0.0) {}
+
+  FvState& state() { return u_; }
+  const FvSolver& solver() const { return solver_; }
+  const std::vector<double>& h() const { return h_; }
+  const std::vector<double>& q() const { return q_; }
+  double t() const { return t_; }
+  long steps() const { return steps_; }
+
+  // The stage and flow of every node at the start, the flow at the dam the
+  // inflow's when the reservoir is a pool.
+  void Start(DynamicResult& r) {
+    ValleyValues();
+    if (first_ == 0) q_[0] = inflow_->Rate(0.0, 0.0, u_.store_ft3, h_[0]).Q_cfs;
+    for (std::size_t i = 0; i < NV_; ++i) start_depth_[i] = h_[i] - ch_.nodes[i].invert_ft;
+    V0_ = ValleyVolume();
+    R0_ = ReservoirVolume();
+    peak_in_ = q_[0];
+    front_at_.push_back(0.0);
+    r.highest_surface_ft = -std::numeric_limits<double>::infinity();
+    NoteSurfaces(r);
+  }
+
+  // One step of at most dt_s, taken again in a shorter step when its waves
+  // ran faster than the step was chosen for (the breach's first flow into a
+  // dry valley, a front speeding up); then the nodes' stage and flow.
+  // Returns the step taken.
+  double Step(double dt_s, DynamicResult& r) {
+    saved_ = u_;
+    FvStepFigures fig = solver_.Advance(u_, t_, dt_s, inflow_);
+    for (int retry = 0; fig.max_courant > kRetryCourant && retry < kRetries; ++retry) {
+      u_ = saved_;
+      dt_s *= kRetryCourant / fig.max_courant * 0.5;
+      fig = solver_.Advance(u_, t_, dt_s, inflow_);
+    }
+    t_ += dt_s;
+    ++steps_;
+    longest_ = std::max(longest_, dt_s);
+    entered_ += fig.inflow_ft3;
+    left_ += fig.outflow_ft3;
+    r.max_courant = std::max(r.max_courant, fig.max_courant);
+    next_dt_ = fig.stable_step_s;
+    ValleyValues();
+    // At the dam, the flow through the dam's face: the inflow now, or what
+    // crossed the dam's face over the step.
+    q_[0] = first_ > 0 ? solver_.face_flow()[first_]
+                       : inflow_->Rate(t_, dt_s, u_.store_ft3, h_[0]).Q_cfs;
+    for (std::size_t i = 0; i < NV_; ++i) {
+      if (q_[i] < 0) back_[i] -= q_[i] * dt_s;
+    }
+    front_at_.push_back(FrontMile());
+    NoteSurfaces(r);
+    peak_in_ = std::max(peak_in_, q_[0]);
+    return dt_s;
+  }
+
+  // The step the last one's waves allow.
+  double next_step_s() const { return next_dt_; }
+
+  // The flood has passed when the flow at the dam has fallen back near the
+  // base flow, the valley holds little of the released volume and no section
+  // is flooded.
+  bool Passed(double released_ft3, bool any_flooded) const {
+    const double rise_in = peak_in_ - QO_;
+    const bool fallen = q_[0] < peak_in_ && q_[0] - QO_ <= kPassedFraction * rise_in;
+    const double held = ValleyVolume() - V0_;
+    return fallen && held <= kPassedFraction * std::max(released_ft3, 0.0) && !any_flooded;
+  }
+
+  // ft3 released by the reservoir of cells or the pool so far.
+  double Released() const { return R0_ - ReservoirVolume(); }
+
+  // The volume account: the reservoir and the valley at both ends, the base
+  // flow entering and what left through the last section; with the
+  // triangular inflow (carried_ft3 the triangle's volume to date) the
+  // reservoir is the triangle's own volume still to come, integrated on its
+  // own, the routing's flux having carried it.
+  void Account(const DamDataSet& ds, bool hydrograph_in, double carried_ft3,
+               DynamicResult& r) const {
+    const double V1 = ValleyVolume();
+    double R0 = R0_, R1 = ReservoirVolume(), entered = entered_;
+    if (hydrograph_in) {
+      R0 = ds.VOL * kSquareFeetPerAcre;
+      R1 = R0 - carried_ft3;
+      entered = entered - (R0 - R1);
+    } else {
+      entered = QO_ * t_;
+    }
+    const double released = R0 - R1;
+    r.volumes.reservoir_start_acre_ft = R0 / kSquareFeetPerAcre;
+    r.volumes.reservoir_end_acre_ft = R1 / kSquareFeetPerAcre;
+    r.volumes.valley_start_acre_ft = V0_ / kSquareFeetPerAcre;
+    r.volumes.valley_end_acre_ft = V1 / kSquareFeetPerAcre;
+    r.volumes.entered_acre_ft = QO_ * t_ / kSquareFeetPerAcre;
+    r.volumes.left_acre_ft = left_ / kSquareFeetPerAcre;
+    r.released_acre_ft = released / kSquareFeetPerAcre;
+    const double error = (R0 + V0_ + entered) - (R1 + V1 + left_);
+    if (released > 0) r.volume_balance_percent = 100.0 * error / released;
+  }
+
+  // The step figures, the peak at the dam, the back flow and the front's
+  // run at every point of the hydrographs (every so many records).
+  void Figures(std::size_t every, DynamicResult& r) const {
+    r.step_count = static_cast<int>(std::min<long>(steps_, std::numeric_limits<int>::max()));
+    r.routed_h = t_ / kSecondsPerHour;
+    r.time_step_s = longest_;
+    r.peak_inflow_cfs = peak_in_;
+    for (std::size_t i = 0; i < NV_; ++i) {
+      if (back_[i] / kSquareFeetPerAcre > r.negative_flow_acre_ft) {
+        r.negative_flow_acre_ft = back_[i] / kSquareFeetPerAcre;
+        r.negative_flow_mile = ch_.nodes[i].x_ft / kFeetPerMile;
+      }
+    }
+    r.report_step_h =
+        steps_ > 0 ? static_cast<double>(every) * t_ / static_cast<double>(steps_) / kSecondsPerHour
+                   : 0.0;
+    for (std::size_t j = 0; j < front_at_.size(); j += every) r.front_mile.push_back(front_at_[j]);
+  }
+
+ private:
+  // Stage and flow of the valley's nodes, the flow of a cell what crossed
+  // its faces over the last step.
+  void ValleyValues() {
+    for (std::size_t i = 0; i < NV_; ++i) {
+      h_[i] = solver_.Surface(u_, first_ + i);
+      q_[i] = steps_ > 0
+                  ? 0.5 * (solver_.face_flow()[first_ + i] + solver_.face_flow()[first_ + i + 1])
+                  : u_.Q[first_ + i];
+    }
+  }
+  double ValleyVolume() const {
+    double V = 0;
+    for (std::size_t i = first_; i < solver_.grid().size(); ++i) {
+      V += u_.At[i] * solver_.grid().dx_ft[i];
+    }
+    return V;
+  }
+  double ReservoirVolume() const {
+    double V = u_.store_ft3;
+    for (std::size_t i = 0; i < first_; ++i) V += u_.At[i] * solver_.grid().dx_ft[i];
+    return V;
+  }
+  // miles, the farthest node the flood has raised.
+  double FrontMile() const {
+    double x = 0;
+    for (std::size_t i = 0; i < NV_; ++i) {
+      if (h_[i] - ch_.nodes[i].invert_ft - start_depth_[i] > kFrontRise) x = ch_.nodes[i].x_ft;
+    }
+    return x / kFeetPerMile;
+  }
+  void NoteSurfaces(DynamicResult& r) const {
+    for (std::size_t i = 0; i < NV_; ++i) {
+      if (h_[i] > r.highest_surface_ft) {
+        r.highest_surface_ft = h_[i];
+        r.highest_surface_mile = ch_.nodes[i].x_ft / kFeetPerMile;
+        r.highest_surface_time_h = t_ / kSecondsPerHour;
+      }
+    }
+  }
+
+  const Channel& ch_;
+  FvSolver solver_;
+  FvState u_, saved_;
+  std::size_t first_, NV_;
+  const FvInflow* inflow_;
+  double QO_;
+  std::vector<double> h_, q_, start_depth_;
+  std::vector<double> back_;      // ft3 that flowed back up past each node
+  std::vector<double> front_at_;  // miles, at every record
+  long steps_ = 0;
+  double t_ = 0, next_dt_ = 0, longest_ = 0, entered_ = 0, left_ = 0, peak_in_ = 0;
+  double V0_ = 0, R0_ = 0;
+};
+
 }  // namespace
 
 DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& options) {
@@ -109,14 +379,7 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
   const bool at_once =
       options.inflow == InflowKind::kBreach && options.failure == FailureKind::kInstantaneous;
   r.failure_kind = at_once ? FailureKind::kInstantaneous : FailureKind::kGradual;
-  BreachParameters bp;
-  bp.HDE = ds.HDE;
-  bp.BME = ds.BME;
-  bp.VOL = ds.VOL;
-  bp.SA = ds.SA;
-  bp.BW = ds.BW;
-  bp.TFM = at_once ? 0.0 : std::max(0.0, static_cast<double>(ds.TFM));
-  const double HD = std::max(0.0, bp.HDE - bp.BME);
+  const BreachParameters bp = BreachOf(ds, at_once);
   const double rise = at_once ? 0.0 : bp.TFM * kSecondsPerMinute;
 
   // Cells of half the length in the first reach below the dam, where the
@@ -127,240 +390,73 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
     r.failure = "dynamic routing needs at least two cross sections";
     return r;
   }
-  const std::size_t NV = ch.nodes.size();
-  r.node_count = static_cast<int>(NV);
   const double QO = std::max(0.0, static_cast<double>(ds.QO));
   r.base_flow_cfs = QO;
   r.start_pool_ft = bp.HDE;
-
-  // The starting flow: QO at its normal depth in every cell on the local
-  // slope of the bed, or a dry valley.
-  std::vector<double> y(NV, 0.0), Q(NV, QO);
-  if (QO > 0) {
-    for (std::size_t i = 0; i < NV; ++i) {
-      const std::size_t a = i > 0 ? i - 1 : i, b = i + 1 < NV ? i + 1 : i;
-      const double S = (ch.nodes[a].invert_ft - ch.nodes[b].invert_ft) /
-                       std::max(1.0, ch.nodes[b].x_ft - ch.nodes[a].x_ft);
-      y[i] = NormalDepth(ch.nodes[i], QO, std::max(S, kLeastSlope), 0.0);
-    }
-  }
   FvGrid grid = GridOfChannel(ch);
   grid.outlet_slope = OutletSlope(ch);
-  // A wet valley starts from the steady flow of QO the scheme itself holds:
-  // from the normal depths, QO runs down the valley alone until every face
-  // carries it.
-  if (QO > 0) {
-    FvSolver valley(grid, FvSettings{});
-    FvState v = valley.StateOfDepths(y, Q);
-    const HydrographFvInflow base(TriangularInflow{}, QO);
-    double t0 = 0;
-    const double most =
-        std::min(static_cast<double>(kSteadySteps), kSteadyCellSteps / static_cast<double>(NV));
-    for (int k = 0; k < most; ++k) {
-      const double dt = std::min(valley.StableStep(v), kLongestStep);
-      valley.Advance(v, t0, dt, &base);
-      t0 += dt;
-      double worst = 0;
-      for (const double f : valley.face_flow()) worst = std::max(worst, std::fabs(f - QO));
-      if (worst <= kSteadyTolerance * QO) break;
-    }
-    for (std::size_t i = 0; i < NV; ++i) {
-      y[i] = valley.Cell(v, i).depth_ft;
-      Q[i] = v.Q[i];
-    }
-  }
+  StartingFlow start = StartingValley(ch, grid, QO);
+
+  // The reservoir: a storage reach for an instantaneous failure, else the
+  // level pool at the first face; or the triangular hydrograph.
   const LevelPoolInflow pool(bp, QO);
-  std::size_t first = 0;  // the valley's first cell, after the storage reach if there is one
-  // A reservoir whose surface area grows faster than the cube of its depth
-  // holds most of its water in a thin top layer, which a reach of cells
-  // drains towards the dam far more slowly than the pool falls: it stays the
-  // level pool, its breach open at once.
-  const double m = pool.storage().exponent();
-  if (at_once && m <= kSharpestStorage) {
-    // The level pool's storage, its surface area at HDE the one that holds
-    // VOL with its exponent.
-    const double SA_ft2 = bp.VOL * kSquareFeetPerAcre * (m + 1) / std::max(HD, 1e-9);
-    // Cells about as long as the valley's, within bounds, and refined with
-    // them.
-    const int cells = static_cast<int>(std::lround(
-        std::clamp(std::sqrt(SA_ft2) / CellLength(ds), kLeastStorageCells, kMostStorageCells) /
-        options.subreach_scale));
-    first = AddStorageReach(grid, bp.BME, HD, SA_ft2, m, cells, bp.BW, QO);
-    y.insert(y.begin(), first, HD);
-    Q.insert(Q.begin(), first, QO);
-  }
+  const std::size_t first =
+      at_once ? AddReservoirReach(ds, options, bp, pool.storage(), QO, grid, start) : 0;
   r.node_count = static_cast<int>(grid.size());
-  FvSolver solver(std::move(grid), FvSettings{});
-  FvState u = solver.StateOfDepths(y, Q);
   const TriangularInflow shape = ClassicTriangle(ds.TFM, ds.VOL, options.classic_peak_cfs, ds.QO);
   const HydrographFvInflow triangle(shape, QO);
   const HydrographFvInflow steady(TriangularInflow{}, QO);
+  const bool hydrograph_in = options.inflow == InflowKind::kTriangular;
   const FvInflow* inflow = &steady;
-  if (options.inflow == InflowKind::kTriangular) {
+  if (hydrograph_in) {
     inflow = &triangle;
   } else if (first == 0) {
     inflow = &pool;
-    u.store_ft3 = pool.storage().Volume(bp.HDE);
   }
+  Routing run(ch, std::move(grid), start, first, inflow, QO);
+  if (inflow == &pool) run.state().store_ft3 = pool.storage().Volume(bp.HDE);
   r.courant_limit = 1.0;
-  long steps = 0;
-  // Stage and flow of the valley's nodes, and what is held where.
-  std::vector<double> h(NV), q(NV), start_depth(NV);
-  auto valley_values = [&] {
-    for (std::size_t i = 0; i < NV; ++i) {
-      h[i] = solver.Surface(u, first + i);
-      // The flow of a cell: what crossed its faces over the last step.
-      q[i] = steps > 0 ? 0.5 * (solver.face_flow()[first + i] + solver.face_flow()[first + i + 1])
-                       : u.Q[first + i];
-    }
-  };
-  auto valley_volume = [&] {
-    double V = 0;
-    for (std::size_t i = first; i < solver.grid().size(); ++i)
-      V += u.At[i] * solver.grid().dx_ft[i];
-    return V;
-  };
-  auto reservoir_volume = [&] {
-    double V = u.store_ft3;
-    for (std::size_t i = 0; i < first; ++i) V += u.At[i] * solver.grid().dx_ft[i];
-    return V;
-  };
-  valley_values();
-  if (first == 0) q[0] = inflow->Rate(0.0, 0.0, u.store_ft3, h[0]).Q_cfs;
-  for (std::size_t i = 0; i < NV; ++i) start_depth[i] = h[i] - ch.nodes[i].invert_ft;
-  SectionTracks tracks(ds, ch, h, q, {}, 0.0);
-  const double V0 = valley_volume();
-  double R0 = reservoir_volume();
-  double entered = 0, left = 0, peak_in = q[0], t = 0, longest = 0;
-  std::vector<double> back(NV, 0.0);  // ft3 that flowed back up past each node
-  std::vector<double> front_at;       // miles, at every record
-  auto front_mile = [&] {
-    double x = 0;
-    for (std::size_t i = 0; i < NV; ++i) {
-      if (h[i] - ch.nodes[i].invert_ft - start_depth[i] > kFrontRise) x = ch.nodes[i].x_ft;
-    }
-    return x / kFeetPerMile;
-  };
-  front_at.push_back(0.0);
-  r.highest_surface_ft = -std::numeric_limits<double>::infinity();
-  auto note_surfaces = [&] {
-    for (std::size_t i = 0; i < NV; ++i) {
-      if (h[i] > r.highest_surface_ft) {
-        r.highest_surface_ft = h[i];
-        r.highest_surface_mile = ch.nodes[i].x_ft / kFeetPerMile;
-        r.highest_surface_time_h = t / kSecondsPerHour;
-      }
-    }
-  };
-  note_surfaces();
+  run.Start(r);
+  SectionTracks tracks(ds, ch, run.h(), run.q(), {}, 0.0);
 
   const double limit = options.max_routed_h > 0
                            ? std::min(options.max_routed_h * kSecondsPerHour, kMaxRouted)
                            : kMaxRouted;
-  FvState saved;
-  const auto cells = static_cast<double>(solver.grid().size());
-  double next_dt = solver.StableStep(u);  // then from the waves of every step
-  while (t < limit - 1e-9) {
-    if (steps >= kMaxSteps || static_cast<double>(steps) * cells >= kMaxCellSteps) {
+  const auto cells = static_cast<double>(run.solver().grid().size());
+  double next_dt = run.solver().StableStep(run.state());  // then from the waves of every step
+  while (run.t() < limit - 1e-9) {
+    if (run.steps() >= kMaxSteps || static_cast<double>(run.steps()) * cells >= kMaxCellSteps) {
       r.step_limit_reached = true;
       break;
     }
+    const double t = run.t();
     double dt = std::min({next_dt, kLongestStep * options.step_scale, limit - t});
     // Land on the end of the breach's opening and on the triangle's corners,
     // where the inflow bends.
     if (t < rise && t + dt > rise) dt = rise - t;
-    if (inflow == &triangle) {
+    if (hydrograph_in) {
       for (const double corner : shape.Corners()) {
         if (t < corner && t + dt > corner) dt = corner - t;
       }
     }
-    // A step whose waves ran faster than the step was chosen for (the
-    // breach's first flow into a dry valley, a front speeding up) is taken
-    // again in a shorter step.
-    saved = u;
-    FvStepFigures fig = solver.Advance(u, t, dt, inflow);
-    for (int retry = 0; fig.max_courant > kRetryCourant && retry < kRetries; ++retry) {
-      u = saved;
-      dt *= kRetryCourant / fig.max_courant * 0.5;
-      fig = solver.Advance(u, t, dt, inflow);
-    }
-    t += dt;
-    ++steps;
-    longest = std::max(longest, dt);
-    entered += fig.inflow_ft3;
-    left += fig.outflow_ft3;
-    r.max_courant = std::max(r.max_courant, fig.max_courant);
-    next_dt = fig.stable_step_s;
-    valley_values();
-    // At the dam, the flow through the dam's face: the inflow now, or what
-    // crossed the dam's face over the step.
-    q[0] = first > 0 ? solver.face_flow()[first] : inflow->Rate(t, dt, u.store_ft3, h[0]).Q_cfs;
-    for (std::size_t i = 0; i < NV; ++i) {
-      if (q[i] < 0) back[i] -= q[i] * dt;
-    }
-    const SectionTracks::Fault bad = tracks.Record(ch, t, dt, h, q, t / kSecondsPerHour);
+    dt = run.Step(dt, r);
+    next_dt = run.next_step_s();
+    const SectionTracks::Fault bad =
+        tracks.Record(ch, run.t(), dt, run.h(), run.q(), run.t() / kSecondsPerHour);
     if (bad.node >= 0) {
-      r.failure = Failure(ds, ch, bad.node, t,
+      r.failure = Failure(ds, ch, bad.node, run.t(),
                           bad.finite ? "a negative depth" : "a value that is not finite");
       return r;
     }
-    front_at.push_back(front_mile());
-    note_surfaces();
-    peak_in = std::max(peak_in, q[0]);
-    // The flood has passed when the flow at the dam has fallen back near the
-    // base flow, the valley holds little of the flood and no section is
-    // flooded.
-    const double rise_in = peak_in - QO;
-    const bool fallen = q[0] < peak_in && q[0] - QO <= kPassedFraction * rise_in;
-    const double released = inflow == &triangle ? shape.CarriedBy(t) : R0 - reservoir_volume();
-    const double held = valley_volume() - V0;
-    if (t >= rise && fallen && held <= kPassedFraction * std::max(released, 0.0) &&
-        !tracks.AnyFlooded()) {
+    const double released = hydrograph_in ? shape.CarriedBy(run.t()) : run.Released();
+    if (run.t() >= rise && run.Passed(released, tracks.AnyFlooded())) {
       r.flood_passed = true;
       break;
     }
   }
-  r.step_count = static_cast<int>(std::min<long>(steps, std::numeric_limits<int>::max()));
-  r.routed_h = t / kSecondsPerHour;
-  r.time_step_s = longest;
-  if (!r.flood_passed && t < limit - 1e-9) r.step_limit_reached = true;
-
-  // The volume account: the reservoir and the valley at both ends, the base
-  // flow entering and what left through the last section.
-  const double V1 = valley_volume();
-  double R1 = reservoir_volume();
-  const bool hydrograph_in = inflow == &triangle;
-  // With the triangular inflow the reservoir is the triangle's own volume
-  // still to come, integrated on its own; the routing's flux carried it.
-  if (hydrograph_in) {
-    R0 = ds.VOL * kSquareFeetPerAcre;
-    R1 = R0 - shape.CarriedBy(t);
-    entered = entered - (R0 - R1);
-  } else {
-    entered = QO * t;
-  }
-  const double released = R0 - R1;
-  r.volumes.reservoir_start_acre_ft = R0 / kSquareFeetPerAcre;
-  r.volumes.reservoir_end_acre_ft = R1 / kSquareFeetPerAcre;
-  r.volumes.valley_start_acre_ft = V0 / kSquareFeetPerAcre;
-  r.volumes.valley_end_acre_ft = V1 / kSquareFeetPerAcre;
-  r.volumes.entered_acre_ft = QO * t / kSquareFeetPerAcre;
-  r.volumes.left_acre_ft = left / kSquareFeetPerAcre;
-  r.released_acre_ft = released / kSquareFeetPerAcre;
-  const double error = (R0 + V0 + entered) - (R1 + V1 + left);
-  if (released > 0) r.volume_balance_percent = 100.0 * error / released;
-  r.peak_inflow_cfs = peak_in;
-  for (std::size_t i = 0; i < NV; ++i) {
-    if (back[i] / kSquareFeetPerAcre > r.negative_flow_acre_ft) {
-      r.negative_flow_acre_ft = back[i] / kSquareFeetPerAcre;
-      r.negative_flow_mile = ch.nodes[i].x_ft / kFeetPerMile;
-    }
-  }
-  const std::size_t every = tracks.Fill(ch, 0.0, r);
-  r.report_step_h =
-      steps > 0 ? static_cast<double>(every) * t / static_cast<double>(steps) / kSecondsPerHour
-                : 0.0;
-  for (std::size_t j = 0; j < front_at.size(); j += every) r.front_mile.push_back(front_at[j]);
+  if (!r.flood_passed && run.t() < limit - 1e-9) r.step_limit_reached = true;
+  run.Account(ds, hydrograph_in, hydrograph_in ? shape.CarriedBy(run.t()) : 0.0, r);
+  run.Figures(tracks.Fill(ch, 0.0, r), r);
   r.ok = true;
   return r;
 }
