@@ -150,6 +150,7 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
   if (options.json) plan.json = path(kJsonFile);
   if (options.csv) plan.csv = path(kCsvFile);
   if (options.html) plan.html = path(kHtmlFile);
+  plan.hydrograph_sections = options.hydrograph_sections;
   if (options.plots) plan.plots_dir = path(kPlotsFolder);
   if (options.ensemble > 0) {
     plan.ensemble_report = path(kEnsembleReportFile);
@@ -455,7 +456,8 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
         !options.datasets.empty() || !options.list.empty() || !options.out_dir.empty() ||
         !options.shard.empty() || options.jobs != 0 || options.threads != 0 || options.resume ||
         options.json || options.csv || options.plots || options.html || options.dynamic ||
-        options.ensemble > 0 || options.units != ExportUnits::kUs || !options.map_dir.empty();
+        options.ensemble > 0 || options.units != ExportUnits::kUs || !options.map_dir.empty() ||
+        options.hydrograph_sections.has_value();
     if (run_option) {
       err << "flumex: --merge only joins summaries (--summary FILE); data sets, --list, --out, "
              "--map and the options of a run cannot go with it\n";
@@ -481,6 +483,20 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     err << "flumex: --threads must be 1 to " << kMostJobs
         << " (0 or none: the cores over the jobs), not " << options.threads << "\n";
     return kExitUsage;
+  }
+  if (options.hydrograph_sections) {
+    if (!options.dynamic || !options.html) {
+      err << "flumex: --hydrograph-sections chooses the hydrographs of each dam's document; it "
+             "needs --dynamic and --html\n";
+      return kExitUsage;
+    }
+    // Each dam's document shows those of its sections (and says which it
+    // lacks).
+    if (const PlanFault fault = ParseHydrographSections(*options.hydrograph_sections, kMaxSections);
+        !fault.ok()) {
+      err << "flumex: " << fault.message << "\n";
+      return kExitUsage;
+    }
   }
   Shard shard;
   std::string error;

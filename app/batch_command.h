@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,11 @@ struct BatchCommandOptions {
   ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
   std::uint64_t ensemble = 0;            // members of an ensemble per dam; 0: none
   bool dynamic = false;                  // the dynamic-wave routing beside the classic run
-  std::vector<std::string> merge;        // summaries or folders of shard summaries to join
-  bool progress = false;                 // progress line on standard error
+  // The sections whose hydrographs each dam's document shows ("1,5,12");
+  // none: the dam's and the point of interest's.
+  std::optional<std::string> hydrograph_sections;
+  std::vector<std::string> merge;  // summaries or folders of shard summaries to join
+  bool progress = false;           // progress line on standard error
   double sync_every_s = 2;  // seconds between two flushes of the output file system; the rows
                             // of the dams finished in between are written after it
   std::vector<GivenPath> given_paths;  // the file and folder options as given

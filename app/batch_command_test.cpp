@@ -320,6 +320,35 @@ TEST_F(BatchCommandTest, AnUntrustedDynamicAnswerFailsItsRow) {
   EXPECT_TRUE(fs::exists(root_ / "out" / "slow.report"));
 }
 
+// --hydrograph-sections reaches every dam's document through its plan: the
+// earth dam's 12 sections have both chosen, the gravity dam's 10 have the
+// first, and its document says it lacks the other.
+TEST_F(BatchCommandTest, EachDamsDocumentHasTheChosenHydrographs) {
+  BatchCommandOptions o;
+  o.datasets = {std::string(FLUMEX_SOURCE_DIR) + "/examples/earthdam.dat",
+                std::string(FLUMEX_SOURCE_DIR) + "/examples/gravity.dat"};
+  o.out_dir = (root_ / "out").string();
+  o.dynamic = true;
+  o.html = true;
+  o.hydrograph_sections = "2,12";
+  ASSERT_EQ(Run(o), 0) << last_err_;
+  const struct {
+    const char* document;
+    bool has_12;
+  } dams[] = {{"earthdam.html", true}, {"gravity.html", false}};
+  for (const auto& d : dams) {
+    SCOPED_TRACE(d.document);
+    const std::string html = ReadFileBytes(root_ / "out" / d.document);
+    EXPECT_NE(html.find("id=\"chart-hydrograph-stage-2\""), std::string::npos);
+    EXPECT_NE(html.find("id=\"chart-hydrograph-flow-2\""), std::string::npos);
+    EXPECT_EQ(html.find("id=\"chart-hydrograph-stage-1\""), std::string::npos);
+    EXPECT_EQ(html.find("id=\"chart-hydrograph-flow-12\"") != std::string::npos, d.has_12);
+    EXPECT_EQ(html.find("Section 12 was chosen, but the data set's sections are numbered 1 to "
+                        "10: it has no hydrographs.") != std::string::npos,
+              !d.has_12);
+  }
+}
+
 // The summary's point-of-interest values and its no-warning section are
 // those of the single run's JSON, section for section: on the arch dam the
 // point of interest is section 7 and section 2 floods at 0.04 h, the first

@@ -51,6 +51,7 @@ CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& o) {
   b->add_flag("--html", o.html, "Write each dam's flood report document as HTML");
   b->add_flag("--dynamic", o.dynamic,
               "Also route each dam's flood with the dynamic-wave equations");
+  AddHydrographSectionsOption(b, o.hydrograph_sections);
   AddUnitsOption(b, o.units);
   b->add_flag("--plots", o.plots, "Write each dam's four plot screens as PNG");
   b->add_option("--ensemble", o.ensemble,
@@ -145,6 +146,7 @@ int CommandLineMain(int argc, char** argv) {
                   "test says")
       ->check(CLI::IsMember({"gradual", "instantaneous"}))
       ->needs(dynamic_flag);
+  AddHydrographSectionsOption(run, options.hydrograph_sections);
   BatchCommandOptions many;
   CLI::App* batch = AddBatchCommand(app, many);
   BreachCommandOptions breach_options;

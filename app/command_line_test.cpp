@@ -78,6 +78,13 @@ TEST(CommandLine, UsageErrorsEndWithTheProgramsOwnStatus) {
       {{"ensemble", "dam.dat", "--members", "5", "--percentiles", "101"}, "--percentiles"},
       {{"ensemble", "dam.dat"}, "give either --members N (N from 1 to 10000000) or --members-file"},
       {{"batch", "a.dat", "--out", "o", "--threads", "0"}, "--threads"},
+      {{"batch", "a.dat", "--out", "o", "--html", "--hydrograph-sections", "1"},
+       "flumex: --hydrograph-sections chooses the hydrographs of each dam's document; it needs "
+       "--dynamic and --html"},
+      {{"batch", "a.dat", "--out", "o", "--dynamic", "--html", "--hydrograph-sections", "1,51"},
+       "flumex: --hydrograph-sections: '51' is not a section number from 1 to 50"},
+      {{"ensemble", "dam.dat", "--members", "5", "--hydrograph-sections", "1"},
+       "--hydrograph-sections"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunFlumex(c.words);

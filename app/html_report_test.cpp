@@ -7,13 +7,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/breach_command.h"
 #include "app/ensemble_command.h"
 #include "app/headless_browser.h"
 #include "app/run_command.h"
+#include "app/run_command_test_support.h"
+#include "report/hydrograph_charts.h"
 #include "run/flood_run_test_support.h"
+#include "study/load_data_set.h"
+#include "study/run_study.h"
+#include "study/write_study.h"
 
 namespace flumex {
 namespace {
@@ -195,8 +201,122 @@ TEST(HtmlReport, TheDynamicRoutingJoinsTheRunsDocument) {
   ASSERT_EQ(RunCommand(options, out, err), 0) << err.str();
   const std::string html = scratch.Read("report.html");
   EXPECT_EQ(Count(html, "<tr class=\"dynamic-section"), 12u);
-  EXPECT_NE(html.find("id=\"chart-hydrographs\""), std::string::npos);
+  // The hydrographs at the dam and the point of interest (section 8).
+  for (const char* id : {"chart-hydrograph-stage-1", "chart-hydrograph-flow-1",
+                         "chart-hydrograph-stage-8", "chart-hydrograph-flow-8"}) {
+    EXPECT_EQ(Count(html, "<figure class=\"chart\" id=\"" + std::string(id) + "\""), 1u) << id;
+  }
+  EXPECT_EQ(Count(html, "<figure class=\"chart\" id=\"chart-hydrograph-"), 4u);
   EXPECT_EQ(Count(html, "<tr class=\"section"), 12u);
+}
+
+// --hydrograph-sections reaches the document through the run's plan: the
+// stage and flow of the sections chosen, and of no other.
+TEST(HtmlReport, TheChosenSectionsHydrographsJoinTheDocument) {
+  ScratchFolder scratch;
+  const testing::CommandOutcome o =
+      testing::RunFlumex({"run", SourcePath("examples/earthdam.dat"), "--dynamic", "--report",
+                          scratch.Path("report.out"), "--html", scratch.Path("report.html"),
+                          "--hydrograph-sections", "12, 3"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string html = scratch.Read("report.html");
+  EXPECT_EQ(Count(html, "<figure class=\"chart\" id=\"chart-hydrograph-"), 4u);
+  const std::size_t at_12 = html.find("<figure class=\"chart\" id=\"chart-hydrograph-stage-12\"");
+  const std::size_t at_3 = html.find("<figure class=\"chart\" id=\"chart-hydrograph-stage-3\"");
+  ASSERT_NE(at_12, std::string::npos);
+  ASSERT_NE(at_3, std::string::npos);
+  EXPECT_LT(at_12, at_3) << "in the order chosen";
+  EXPECT_EQ(Count(html, "<figure class=\"chart\" id=\"chart-hydrograph-flow-12\""), 1u);
+  EXPECT_EQ(Count(html, "<figure class=\"chart\" id=\"chart-hydrograph-flow-3\""), 1u);
+}
+
+// A hydrograph chart draws the routing's own values: its series are the
+// JSON's hydrograph of the same section in the same units, point for point.
+TEST(HtmlReport, AHydrographChartHoldsTheJsonHydrograph) {
+  const LoadedDataSet loaded = LoadDataSet(SourcePath("examples/earthdam.dat"), {});
+  StudyRequest request;
+  request.dynamic = true;
+  const Study study = RunStudy(loaded, request);
+  ASSERT_TRUE(study.dynamic && study.dynamic->ok);
+  const struct {
+    ExportUnits units;
+    const char* flow;
+    const char* stage;
+  } table[] = {{ExportUnits::kUs, "flow_cfs", "elevation_ft"},
+               {ExportUnits::kSi, "flow_m3s", "elevation_m"}};
+  for (const auto& u : table) {
+    SCOPED_TRACE(u.flow);
+    OutputPlan plan;
+    plan.json = "-";
+    plan.units = u.units;
+    const nlohmann::json json = nlohmann::json::parse(StudyJsonText(study, plan));
+    const nlohmann::json& hydrographs = json.at("dynamic").at("hydrographs");
+    ASSERT_EQ(hydrographs.size(), 12u);
+    for (const int I : {1, 8, 12}) {
+      SCOPED_TRACE(I);
+      const HydrographCharts charts = HydrographChartsOf(study.classic, *study.dynamic, I, u.units);
+      const nlohmann::json& h = hydrographs.at(static_cast<std::size_t>(I - 1));
+      ASSERT_EQ(h.at("section"), I);
+      const struct {
+        const SvgSeries& series;
+        const char* field;
+      } drawn[] = {{charts.flow.series.at(0), u.flow}, {charts.stage.series.at(0), u.stage}};
+      for (const auto& d : drawn) {
+        SCOPED_TRACE(d.field);
+        const std::vector<double> t = h.at("time_h"), v = h.at(d.field);
+        ASSERT_GT(t.size(), 10u);
+        ASSERT_EQ(d.series.x.size(), t.size());
+        ASSERT_EQ(d.series.y.size(), v.size());
+        for (std::size_t j = 0; j < t.size(); ++j) {
+          EXPECT_FLOAT_EQ(static_cast<float>(d.series.x[j]), static_cast<float>(t[j])) << j;
+          EXPECT_FLOAT_EQ(static_cast<float>(d.series.y[j]), static_cast<float>(v[j])) << j;
+        }
+      }
+    }
+  }
+}
+
+// The list of sections is checked before anything is computed or written:
+// a usage error naming the value and the sections it may name.
+TEST(HtmlReport, HydrographSectionsThatNameNoSectionAreUsageErrors) {
+  ScratchFolder scratch;
+  const std::string earth = SourcePath("examples/earthdam.dat");
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"13"},
+       "flumex: --hydrograph-sections: '13' is not a section of this data set, whose "
+       "sections are numbered 1 to 12\n"},
+      {{"1,0"}, "'0' is not a section number from 1 to 50 (numbers separated by commas: 1,5,12)"},
+      {{"51"}, "'51' is not a section number from 1 to 50"},
+      {{"-3"}, "'-3' is not a section number"},
+      {{"+3"}, "'+3' is not a section number"},
+      {{"2.5"}, "'2.5' is not a section number"},
+      {{"1,,2"}, "'' is not a section number"},
+      {{"1,"}, "'' is not a section number"},
+      {{""}, "'' is not a section number"},
+      {{"1-4"}, "'1-4' is not a section number"},
+      {{"5x"}, "'5x' is not a section number"},
+      {{"99999999999"}, "'99999999999' is not a section number"},
+      {{"1", "--no-dynamic"}, "flumex: --hydrograph-sections requires --dynamic\n"},
+      {{"1", "--no-html"},
+       "flumex: --hydrograph-sections chooses the hydrographs of the document; it needs --html\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    std::vector<std::string> words = {"run", earth, "--report", scratch.Path("report.out")};
+    const bool dynamic = c.words.size() < 2 || c.words[1] != "--no-dynamic";
+    const bool html = c.words.size() < 2 || c.words[1] != "--no-html";
+    if (dynamic) words.push_back("--dynamic");
+    if (html) words.insert(words.end(), {"--html", scratch.Path("report.html")});
+    words.insert(words.end(), {"--hydrograph-sections", c.words.front()});
+    const testing::CommandOutcome o = testing::RunFlumex(words);
+    EXPECT_EQ(o.status, kExitUsage);
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(scratch.Path("report.html")));
+    EXPECT_FALSE(fs::exists(scratch.Path("report.out")));
+  }
 }
 
 TEST(HtmlReport, TheEnsembleCommandAddsItsBands) {
@@ -392,6 +512,70 @@ TEST(HtmlReportInBrowserExtras, BreachEnsembleAndDynamicDocumentsRender) {
     // not computed (the row of QDM has a class of its own).
     EXPECT_EQ(Count(rows, d.row), std::string(d.file) == "breach.html" ? 6u : 12u);
     EXPECT_NE(dom.out.find("<footer>"), std::string::npos);
+  }
+}
+
+// The hydrographs of the chosen sections in the browser: each chart's line
+// holds every point of the JSON's hydrograph of its section, and on paper a
+// section's stage and flow charts share a page.
+TEST(HtmlReportInBrowserHydrographs, EveryPointDrawnAndEachPairOnOnePage) {
+  const std::string browser = testing::FindBrowser();
+  if (browser.empty()) GTEST_SKIP() << "no headless browser (chromium) is installed";
+  ScratchFolder scratch;
+  FixedReportTime fixed;
+  const testing::CommandOutcome o =
+      testing::RunFlumex({"run", SourcePath("examples/earthdam.dat"), "--dynamic", "--report",
+                          scratch.Path("report.out"), "--json", scratch.Path("run.json"), "--html",
+                          scratch.Path("report.html"), "--hydrograph-sections", "1,5,12"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const nlohmann::json json = nlohmann::json::parse(scratch.Read("run.json"));
+  const testing::BrowserRun dom =
+      testing::RunBrowser(browser, scratch.Path("."), {"--dump-dom"}, scratch.Path("report.html"));
+  ASSERT_EQ(dom.status, 0) << dom.err;
+  for (const int I : {1, 5, 12}) {
+    const std::size_t points = json.at("dynamic")
+                                   .at("hydrographs")
+                                   .at(static_cast<std::size_t>(I - 1))
+                                   .at("time_h")
+                                   .size();
+    for (const char* kind : {"stage", "flow"}) {
+      const std::string id = "chart-hydrograph-" + std::string(kind) + "-" + std::to_string(I);
+      SCOPED_TRACE(id);
+      const std::size_t plot = dom.out.find("clip-path=\"url(#" + id + "-clip)\"");
+      ASSERT_NE(plot, std::string::npos);
+      // The water's line: the plot's path drawn in its colour and width.
+      const std::string plotted = dom.out.substr(plot, dom.out.find("</g>", plot) - plot);
+      const std::size_t style = plotted.find("stroke:#0072B2;stroke-width:2.2");
+      ASSERT_NE(style, std::string::npos);
+      const std::size_t d = plotted.rfind(" d=\"M", style);
+      ASSERT_NE(d, std::string::npos);
+      const std::string path = plotted.substr(d, plotted.find('"', d + 4) - d);
+      EXPECT_EQ(Count(path, " L") + 1, points);
+    }
+  }
+  const std::string pdftotext = testing::FindProgram({"pdftotext"});
+  if (pdftotext.empty()) GTEST_SKIP() << "no pdftotext to read the printed pages";
+  const testing::BrowserRun pdf = testing::RunBrowser(
+      browser, scratch.Path("."),
+      {"--no-pdf-header-footer", "--print-to-pdf=" + scratch.Path("report.pdf")},
+      scratch.Path("report.html"));
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  const std::string to_text = testing::ShellQuoted(pdftotext) + " " +
+                              testing::ShellQuoted(scratch.Path("report.pdf")) + " " +
+                              testing::ShellQuoted(scratch.Path("report.txt"));
+  ASSERT_EQ(std::system(to_text.c_str()), 0) << to_text;
+  const std::string text = scratch.Read("report.txt");
+  // The page a chart's title is printed on (pages end with a form feed).
+  const auto page_of = [&](const std::string& title) {
+    const std::size_t at = text.find(title);
+    return at == std::string::npos ? -1 : static_cast<int>(Count(text.substr(0, at), "\f"));
+  };
+  for (const char* place :
+       {"the dam (section 1, mile 0.00)", "section 5, mile 9.00", "section 12, mile 40.00"}) {
+    SCOPED_TRACE(place);
+    const int stage = page_of("Stage at " + std::string(place));
+    EXPECT_GE(stage, 0);
+    EXPECT_EQ(page_of("Flow at " + std::string(place)), stage);
   }
 }
 

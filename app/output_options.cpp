@@ -65,4 +65,13 @@ void AddMapOptions(CLI::App* command, maps::MapRequest& request, double& arrival
       ->needs(map);
 }
 
+void AddHydrographSectionsOption(CLI::App* command, std::optional<std::string>& list) {
+  command
+      ->add_option_function<std::string>(
+          "--hydrograph-sections", [&list](const std::string& given) { list = given; },
+          "With --dynamic and --html, the sections whose stage and flow hydrographs the "
+          "document shows, as numbers: 1,5,12 (default: the dam's and the point of interest's)")
+      ->type_name("LIST");
+}
+
 }  // namespace flumex

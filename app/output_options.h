@@ -4,6 +4,8 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
 
 #include "study/output_plan.h"
 
@@ -25,5 +27,9 @@ void AddMapOptions(CLI::App* command, OutputPlan& plan);
 // units); without --geometry when `geometry` is false (a batch, whose every
 // dam has its own).
 void AddMapOptions(CLI::App* command, maps::MapRequest& map, double& arrival_depth, bool geometry);
+
+// Adds --hydrograph-sections LIST, the sections whose hydrographs the
+// document of a dynamic routing shows.
+void AddHydrographSectionsOption(CLI::App* command, std::optional<std::string>& list);
 
 }  // namespace flumex

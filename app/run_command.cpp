@@ -19,6 +19,10 @@ int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream
     err << "flumex: --hydrographs requires --dynamic\n";
     return kExitUsage;
   }
+  if (options.hydrograph_sections && !options.dynamic) {
+    err << "flumex: --hydrograph-sections requires --dynamic\n";
+    return kExitUsage;
+  }
   OutputPlan plan = options;
   plan.data_set = from_standard_input ? std::string() : options.dataset;
   if (const PlanFault fault = CheckOutputPlan(plan); !fault.ok()) {
@@ -29,6 +33,16 @@ int RunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream
   const LoadedDataSet loaded = from_standard_input
                                    ? LoadDataSetText(options.dataset, options.dataset_text, load)
                                    : LoadDataSet(options.dataset, load);
+  // The chosen sections are sections of this data set, checked before it is
+  // computed.
+  if (plan.hydrograph_sections && loaded.loaded()) {
+    const PlanFault fault =
+        ParseHydrographSections(*plan.hydrograph_sections, loaded.data_set->NS, nullptr, true);
+    if (!fault.ok()) {
+      err << MessagePrefix(plan.command) << fault.message << "\n";
+      return fault.status;
+    }
+  }
   StudyRequest request;
   request.dynamic = options.dynamic;
   request.inflow = options.routing.inflow;

@@ -25,6 +25,9 @@ struct ReportExtras {
   const EnsembleResult* ensemble = nullptr;  // percentile bands of an uncertainty ensemble
   const dynamic::DynamicResult* dynamic = nullptr;  // the dynamic-wave answer for the same valley
   const maps::MapResult* map = nullptr;             // the flood maps on the terrain
+  // The sections (numbers from 1) whose dynamic hydrographs are shown;
+  // empty: the dam's and the point of interest's.
+  std::vector<int> hydrograph_sections;
 };
 
 // A flood map figure of the report, drawn to PNG, and what its map holds.

@@ -319,12 +319,15 @@ TEST_F(HtmlReportTest, TheDynamicAnswerBesideTheClassicOne) {
   EXPECT_NE(table.find("<td class=\"num\">300,000</td><td class=\"num\">360,000</td><td "
                        "class=\"num\">120.0</td>"),
             std::string::npos);
-  for (const char* line : {"Dynamic wave: maximum water surface</text>",
-                           "Dynamic wave: peak flow</text>", "Dynamic wave: maximum depth</text>",
-                           "At the dam (section 1)</text>", "At LOWER FORD (section 4)</text>"}) {
+  for (const char* line :
+       {"Dynamic wave: maximum water surface</text>", "Dynamic wave: peak flow</text>",
+        "Dynamic wave: maximum depth</text>", "Flow at the dam (section 1, mile 0.00)</text>",
+        "Stage at LOWER FORD (section 4, mile 6.00)</text>"}) {
     EXPECT_EQ(Count(html, line), 1u) << line;
   }
-  EXPECT_EQ(Count(html, "<figure class=\"chart\""), 4u);
+  // The three valley charts, and the stage and flow at the dam and the point
+  // of interest.
+  EXPECT_EQ(Count(html, "<figure class=\"chart\""), 7u);
   EXPECT_NE(html.find("<dt>Checks</dt><dd>every physical check passed</dd>"), std::string::npos);
 
   // The checks' findings, each with its level and code, the untrusted one
@@ -350,6 +353,63 @@ TEST_F(HtmlReportTest, TheDynamicAnswerBesideTheClassicOne) {
   html = Document();
   EXPECT_NE(html.find("stopped:</strong> depth &lt;0 at section 3 &amp; 1.5 h"), std::string::npos);
   EXPECT_EQ(Count(html, "<figure class=\"chart\""), 3u);
+}
+
+// The chosen sections each get a stage and a flow chart, once, in the order
+// given; none chosen: the dam and the point of interest. A section the
+// routing has not (a dam of a batch with fewer sections) is said, not drawn.
+TEST_F(HtmlReportTest, TheHydrographsOfTheChosenSections) {
+  const dynamic::DynamicResult d = testing::SmallValleyDynamic();
+  extras.dynamic = &d;
+  const struct {
+    std::vector<int> chosen;
+    std::vector<int> charted;
+    std::vector<int> said_missing;
+  } cases[] = {
+      {{}, {1, 4}, {}},
+      {{4}, {4}, {}},
+      {{5, 2, 5}, {5, 2}, {}},
+      {{1, 9}, {1}, {9}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.chosen));
+    extras.hydrograph_sections = c.chosen;
+    const std::string html = Document();
+    // Each section charted once, its stage and its flow, in the order of the
+    // document.
+    std::vector<std::pair<std::size_t, int>> at;
+    for (int I = 1; I <= 9; ++I) {
+      const std::string n = std::to_string(I);
+      const std::string stage = "<figure class=\"chart\" id=\"chart-hydrograph-stage-" + n + "\"";
+      const std::string flow = "<figure class=\"chart\" id=\"chart-hydrograph-flow-" + n + "\"";
+      EXPECT_LE(Count(html, stage), 1u);
+      EXPECT_EQ(Count(html, stage), Count(html, flow)) << "section " << n;
+      if (Count(html, stage) == 1) at.emplace_back(html.find(stage), I);
+    }
+    std::sort(at.begin(), at.end());
+    std::vector<int> charted;
+    for (const auto& [where, I] : at) charted.push_back(I);
+    EXPECT_EQ(charted, c.charted);
+    for (const int I : c.said_missing) {
+      EXPECT_NE(html.find("Section " + std::to_string(I) +
+                          " was chosen, but the data set's sections are numbered 1 to 5"),
+                std::string::npos);
+    }
+    EXPECT_EQ(Count(html, " was chosen, but "), c.said_missing.size());
+  }
+  // The flood depth is drawn where the section has one (not at the dam,
+  // whose FLD is 0), and the caption says when it has none.
+  extras.hydrograph_sections = {1, 2};
+  const std::string html = Document();
+  const std::size_t dam = html.find("id=\"hydrographs-1\"");
+  const std::size_t second = html.find("id=\"hydrographs-2\"");
+  ASSERT_NE(dam, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  const std::string at_dam = html.substr(dam, second - dam);
+  const std::string at_second = html.substr(second, html.find("</div>", second) - second);
+  EXPECT_EQ(Count(at_dam, "Flood depth above the invert</text>"), 0u);
+  EXPECT_NE(at_dam.find("no flood depth is given for this section."), std::string::npos);
+  EXPECT_EQ(Count(at_second, "Flood depth above the invert</text>"), 1u);
 }
 
 // The figures of a table row: the text of each right-aligned cell, and of

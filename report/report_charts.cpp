@@ -1,5 +1,6 @@
 // The charts of the flood report, drawn from the run's results: the valley
-// profile, the peak flow and the arrival of the flood along the valley.
+// profile, the peak flow and the arrival of the flood along the valley, and
+// the dynamic routing's hydrographs at the chosen sections.
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -98,34 +99,6 @@ void AddDynamic(SvgChart& c, const dynamic::DynamicResult* d, std::string label,
     line.y.push_back(flooded_only && !s.flooded ? kNoValue : y);
   }
   c.series.push_back(line);
-}
-
-// Flow against time at the dam and at the point of interest.
-SvgChart HydrographChart(const FloodResult& r, const dynamic::DynamicResult& d, ExportUnits u) {
-  SvgChart c;
-  c.id = "chart-hydrographs";
-  c.title = "Dynamic wave: hydrographs at the dam and the point of interest";
-  c.x_axis = {"Time after the start of the breach (h)", true, true};
-  c.y_axis = {AxisTitle("Flow", Quantity::kFlow, u), true};
-  const std::size_t poi = static_cast<std::size_t>(r.ds.NPOI > 0 ? r.ds.NPOI - 1 : 0);
-  const std::pair<std::size_t, std::string> places[] = {
-      {0, "At the dam (section 1)"},
-      {poi, "At " + TrimmedName(r.ds.poi_name, "POINT OF INTEREST") + " (section " +
-                std::to_string(poi + 1) + ")"}};
-  const std::string_view colours[] = {kBlue, kVermillion};
-  for (std::size_t k = 0; k < 2; ++k) {
-    const std::size_t i = places[k].first;
-    if (i >= d.hydrographs.size() || (k == 1 && i == 0)) continue;
-    SvgSeries s = Series(places[k].second, SvgSeriesKind::kLine, colours[k]);
-    s.width = 2.2;
-    if (k == 1) s.dash = "9 3 2 3";
-    s.x = d.hydrographs[i].time_h;
-    for (const double cfs : d.hydrographs[i].flow_cfs) {
-      s.y.push_back(InDocumentUnits(cfs, Quantity::kFlow, u));
-    }
-    c.series.push_back(s);
-  }
-  return c;
 }
 
 SvgChart ProfileChart(const FloodResult& r, const ReportExtras& extras, ExportUnits u) {
@@ -243,11 +216,15 @@ void Figure(std::string& html, const SvgChart& chart, std::string caption,
   if (extras.dynamic != nullptr) {
     caption += " The dash-dotted line is the dynamic-wave answer for the same valley.";
   }
-  html += "<figure class=\"chart\" id=\"" + EscapeText(chart.id) + "\">\n" + ChartSvg(chart) +
-          "<figcaption>" + EscapeText(caption) + "</figcaption>\n</figure>\n";
+  html += ChartFigure(chart, caption);
 }
 
 }  // namespace
+
+std::string ChartFigure(const SvgChart& chart, const std::string& caption) {
+  return "<figure class=\"chart\" id=\"" + EscapeText(chart.id) + "\">\n" + ChartSvg(chart) +
+         "<figcaption>" + EscapeText(caption) + "</figcaption>\n</figure>\n";
+}
 
 void WriteChartsSection(const HtmlReportInputs& in, std::string& html) {
   const FloodResult& r = *in.flood;
@@ -265,11 +242,7 @@ void WriteChartsSection(const HtmlReportInputs& in, std::string& html) {
          "When the water rises above the flood depth, when it is deepest and when it falls back, "
          "at every cross section; sections never flooded have no flooding or deflooding time.",
          x);
-  if (x.dynamic != nullptr && !x.dynamic->hydrographs.empty()) {
-    Figure(html, HydrographChart(r, *x.dynamic, u),
-           "The flow of the dynamic-wave routing as it passes the dam and the point of interest.",
-           {});
-  }
+  WriteHydrographCharts(in, html);
   html += "</section>\n";
 }
 

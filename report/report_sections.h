@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/html_report.h"
+#include "report/svg_chart.h"
 
 namespace flumex {
 
@@ -20,6 +21,8 @@ void WriteResultsSection(const HtmlReportInputs& in, std::string& html);
 void WriteEnsembleSection(const HtmlReportInputs& in, std::string& html);
 void WriteDynamicSection(const HtmlReportInputs& in, std::string& html);
 void WriteChartsSection(const HtmlReportInputs& in, std::string& html);
+// The stage and flow hydrographs of the chosen sections, within the charts.
+void WriteHydrographCharts(const HtmlReportInputs& in, std::string& html);
 void WriteMapsSection(const HtmlReportInputs& in, std::string& html);
 void WriteScreensSection(const HtmlReportInputs& in, std::string& html);
 
@@ -29,6 +32,8 @@ void WriteScreensSection(const HtmlReportInputs& in, std::string& html);
 std::string PeakBandChart(const BreachCheck& check, ExportUnits units = ExportUnits::kUs);
 
 // Small pieces shared by the sections.
+// A chart and its caption as a figure of the document.
+std::string ChartFigure(const SvgChart& chart, const std::string& caption);
 std::string TrimmedName(std::string_view padded, std::string_view if_blank);
 std::string DamTypeName(int IDAM);
 // A table cell with a figure, right-aligned.

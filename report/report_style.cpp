@@ -77,6 +77,7 @@ footer { margin-top: 2.5rem; border-top: 1px solid #bbb; padding-top: .5rem; fon
   table.compact { font-size: 7pt; }
   th, td { padding: .12rem .3rem; }
   #charts, #screens { break-before: page; page-break-before: always; }
+  .hydrograph-pair { break-inside: avoid; page-break-inside: avoid; }
   svg.chart { max-width: 100%; }
   .screens { grid-template-columns: 1fr 1fr; }
   tr.poi > *, tr.jump > *, .badge { -webkit-print-color-adjust: exact; print-color-adjust: exact; }

@@ -1,11 +1,15 @@
 // The outputs each command offers and the rules every plan follows.
 #include "study/output_plan.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
+#include "core/printable.h"
 #include "core/safe_write.h"
 #include "core/units.h"
+#include "dataset/dam_data_set.h"
 #include "study/output_paths.h"
 
 namespace flumex {
@@ -131,6 +135,16 @@ PlanFault CheckOutputPlan(const OutputPlan& plan) {
   if (std::string fault = HtmlOnStandardOutputFault(plan.html); !fault.empty()) {
     return {kExitUsage, fault};
   }
+  if (plan.hydrograph_sections) {
+    if (plan.html.empty()) {
+      return {kExitUsage,
+              "--hydrograph-sections chooses the hydrographs of the document; it needs --html"};
+    }
+    if (PlanFault fault = ParseHydrographSections(*plan.hydrograph_sections, kMaxSections);
+        !fault.ok()) {
+      return fault;
+    }
+  }
   if (plan.map_dir == kStandardOutput) {
     return {kExitUsage, "--map writes its files into a folder; give a folder name, not -"};
   }
@@ -162,6 +176,37 @@ maps::MapRequest MapRequestOf(const OutputPlan& plan) {
     request.arrival_depth_ft = request.si ? given / kMetresPerFoot : given;
   }
   return request;
+}
+
+PlanFault ParseHydrographSections(std::string_view list, int section_count,
+                                  std::vector<int>* sections, bool data_set_sections) {
+  std::vector<int> numbers;
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t comma = std::min(list.find(',', begin), list.size());
+    std::string_view word = list.substr(begin, comma - begin);
+    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || number < 1 ||
+        number > section_count) {
+      const std::string range = "1 to " + std::to_string(section_count);
+      const std::string expected =
+          data_set_sections
+              ? "a section of this data set, whose sections are numbered " + range
+              : "a section number from " + range + " (numbers separated by commas: 1,5,12)";
+      return {kExitUsage,
+              "--hydrograph-sections: '" + EscapeUnprintable(word) + "' is not " + expected};
+    }
+    if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
+      numbers.push_back(number);
+    }
+    if (comma == list.size()) break;
+    begin = comma + 1;
+  }
+  if (sections != nullptr) *sections = std::move(numbers);
+  return {};
 }
 
 bool ReportToStandardOutput(const OutputPlan& plan) {

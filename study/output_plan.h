@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/exit_status.h"
@@ -45,6 +47,10 @@ struct OutputPlan {
   std::string plots_dir;    // a folder for its plot screens and charts
   std::string hydrographs;  // the dynamic routing's hydrographs as CSV (a run with --dynamic)
   std::string map_dir;      // a folder for the flood maps on the terrain
+  // --hydrograph-sections as given ("1,5,12"): the sections whose stage and
+  // flow hydrographs the document shows; none: the dam's and the point of
+  // interest's.
+  std::optional<std::string> hydrograph_sections;
   // What the maps are made from and of (its folder is map_dir; an empty
   // geometry is the data set's own geometry file).
   maps::MapRequest map;
@@ -92,10 +98,21 @@ struct PlanFault {
 };
 
 // The first rule the plan breaks, in this order: a file or folder option
-// given an empty name, more than one output on standard output, the document on standard output,
-// two outputs naming one file (usage errors); an output that would replace a file being read (a
-// failure). ok() when the plan can be followed.
+// given an empty name, more than one output on standard output, the
+// document on standard output, hydrograph sections without the document or
+// not numbers of sections, two outputs naming one file (usage errors); an
+// output that would replace a file being read (a failure). ok() when the
+// plan can be followed.
 PlanFault CheckOutputPlan(const OutputPlan& plan);
+
+// The section numbers of a --hydrograph-sections list ("1,5,12"), each once
+// in the order given, into sections; a usage error naming the first word
+// that is not a whole number from 1 to section_count (an empty list too):
+// the most sections a data set holds, or, with data_set_sections, those of
+// the data set being run.
+PlanFault ParseHydrographSections(std::string_view list, int section_count,
+                                  std::vector<int>* sections = nullptr,
+                                  bool data_set_sections = false);
 
 // Whether the command's text goes to standard output: asked for with "-",
 // or by default when no other output goes there.

@@ -139,6 +139,23 @@ TEST(CheckOutputPlan, EachRuleForEachCommand) {
          p.given_paths = {{"--json", other}};
        },
        kExitSuccess, ""},
+      {"hydrograph sections without the document", StudyCommand::kRun,
+       [](OutputPlan& p) { p.hydrograph_sections = "1"; }, kExitUsage,
+       "--hydrograph-sections chooses the hydrographs of the document; it needs --html"},
+      {"hydrograph sections that are no sections", StudyCommand::kRun,
+       [&](OutputPlan& p) {
+         p.html = other;
+         p.hydrograph_sections = "3,x";
+       },
+       kExitUsage,
+       "--hydrograph-sections: 'x' is not a section number from 1 to 50 (numbers separated by "
+       "commas: 1,5,12)"},
+      {"hydrograph sections of the document", StudyCommand::kRun,
+       [&](OutputPlan& p) {
+         p.html = other;
+         p.hydrograph_sections = " 50 ,1";
+       },
+       kExitSuccess, ""},
       // An option the command does not offer is not the command's output.
       {"not offered", StudyCommand::kBreach, [&](OutputPlan& p) { p.plots_dir = dam; },
        kExitSuccess, ""},

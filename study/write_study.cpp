@@ -161,6 +161,12 @@ bool Writer::WriteDocument() {
     case Subject::kFloodRun:
       extras.dynamic = Routed();
       extras.map = map_ ? &*map_ : nullptr;
+      if (plan_.hydrograph_sections) {
+        // Checked with the plan; a dam of a batch may have fewer sections,
+        // which its document says.
+        ParseHydrographSections(*plan_.hydrograph_sections, kMaxSections,
+                                &extras.hydrograph_sections);
+      }
       break;
     case Subject::kBreachCheck:
       extras.breach = &study_.breach;
