@@ -108,7 +108,7 @@ int CommandLineMain(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     Console console(std::cin, std::cout, isatty(STDIN_FILENO) != 0);
     CatalogServices builtin;
-    ViewerPlots plots(console);
+    ViewerPlots plots(console, std::cerr);
     return RunProgram(console, builtin, plots);
   }
 

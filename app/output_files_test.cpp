@@ -183,13 +183,67 @@ TEST(ConsolePlotScreens, ThatCannotBeWrittenAreNamed) {
   std::ostringstream out;
   Console console(in, out, /*echo_ends_line=*/false);
   CatalogServices builtin;
-  ViewerPlots plots(console);
+  std::ostringstream notices;
+  ViewerPlots plots(console, notices);
   EXPECT_EQ(RunProgram(console, builtin, plots), 0);
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
   EXPECT_NE(out.str().find("\n*** cannot write ./flumex-screen0-poi.png: Is a directory\n"),
             std::string::npos)
       << out.str().substr(out.str().size() - 400);
   EXPECT_TRUE(std::filesystem::exists("flumex-screen1-water-surface.png"));
+}
+
+// Without a desktop the working folder holds the screens of the last run
+// only: a viewer ended at its first screen leaves none of an earlier run's
+// other screens or charts, says which it removed beside the console (not in
+// its transcript, which is that of a clean folder) and touches no other file.
+TEST(ConsolePlotScreens, OfAnEarlierRunGoWhenTheViewerEndsEarly) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  // The run's dialog and its four pauses, the viewer ended by ESC at its
+  // first screen.
+  const std::string typed = "\nN\nY\nearth.dat\nY\nN\nY\n\n\n\n\n\x1b" + std::string(8, '\n');
+  const auto run = [&](std::string& transcript, std::string& said) {
+    std::istringstream in(typed);
+    std::ostringstream out, notices;
+    Console console(in, out, /*echo_ends_line=*/false);
+    CatalogServices builtin;
+    ViewerPlots plots(console, notices);
+    const int status = RunProgram(console, builtin, plots);
+    // The transcript names the folder of the screens.
+    transcript =
+        std::regex_replace(out.str(), std::regex(std::filesystem::current_path().string()), "DIR");
+    said = notices.str();
+    return status;
+  };
+  std::string clean_transcript, clean_said;
+  {
+    ScratchFolder clean;
+    clean.Write("earth.dat", ReadFileBytes(SourcePath("examples/earthdam.dat")));
+    run(clean_transcript, clean_said);
+    EXPECT_EQ(clean_said, "");
+    EXPECT_EQ(WorkingFolderNames(),
+              (std::vector<std::string>{"earth.dat", "flumex-screen0-poi.png"}));
+  }
+  ScratchFolder scratch;
+  scratch.Write("earth.dat", ReadFileBytes(SourcePath("examples/earthdam.dat")));
+  for (const char* old :
+       {"flumex-screen0-poi.png", "flumex-screen2-peak-flow.png", "flumex-screen3-table-page2.png",
+        "flumex-dynamic-peak-flow.png", "flumex-screen-notes.png", "notes.png"}) {
+    scratch.Write(old, "an earlier file");
+  }
+  std::string transcript, said;
+  run(transcript, said);
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(transcript, clean_transcript);
+  EXPECT_EQ(WorkingFolderNames(),
+            (std::vector<std::string>{"earth.dat", "flumex-screen-notes.png",
+                                      "flumex-screen0-poi.png", "notes.png"}));
+  EXPECT_NE(scratch.Read("flumex-screen0-poi.png"), "an earlier file");
+  EXPECT_EQ(said, "flumex: " + std::filesystem::current_path().string() +
+                      ": removed 3 plot files of an earlier run: flumex-dynamic-peak-flow.png "
+                      "flumex-screen2-peak-flow.png flumex-screen3-table-page2.png\n");
 }
 
 // "flumex run" with its real standard streams, in a child process whose
