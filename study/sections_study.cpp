@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "core/exit_status.h"
@@ -136,79 +138,93 @@ struct WrittenFiles {
   }
 };
 
-}  // namespace
+// A refusal on the error stream; gives back its exit status.
+int Refuse(std::ostream& err, int status, const std::string& message) {
+  err << "flumex: sections: " << message << "\n";
+  return status;
+}
 
-int RunSections(const SectionsRequest& r, std::ostream& out, std::ostream& err) {
-  auto usage = [&](const std::string& message) {
-    err << "flumex: sections: " << message << "\n";
-    return kExitUsage;
-  };
-  if (const std::string fault = EmptyNameFault(r.given_paths); !fault.empty()) return usage(fault);
-  if (r.dem.empty()) return usage("--dem: give the terrain model");
-  if (r.out.empty()) return usage("--out: give the data set to write");
-  if (r.centerline.empty() == r.from_dam.empty()) {
-    return usage("give the river line either as --centerline FILE or as --from-dam X,Y");
-  }
-  if (!r.every.empty() && !r.stations.empty()) return usage("give --every or --stations, not both");
-  if (!r.cut_lines.empty() && (!r.every.empty() || !r.stations.empty() || !r.width.empty())) {
-    return usage("--cut-lines gives the sections; --every, --stations and --width go without it");
-  }
-  if (r.cut_lines.empty() && r.every.empty() && r.stations.empty()) {
-    return usage(
-        "give the stations of the sections: --every MILES, --stations LIST or --cut-lines FILE");
-  }
-  if (!r.landcover.empty() != !r.n_table.empty())
-    return usage("--landcover and --n-table go together");
+// The first option missing or going against another, or a file option that
+// cannot be one; empty when the options agree.
+std::string ContradictionOf(const SectionsRequest& r, const std::string& geometry_path) {
+  if (std::string fault = EmptyNameFault(r.given_paths); !fault.empty()) return fault;
+  if (r.dem.empty()) return "--dem: give the terrain model";
+  if (r.out.empty()) return "--out: give the data set to write";
+  if (r.centerline.empty() == r.from_dam.empty())
+    return "give the river line either as --centerline FILE or as --from-dam X,Y";
+  if (!r.every.empty() && !r.stations.empty()) return "give --every or --stations, not both";
+  if (!r.cut_lines.empty() && (!r.every.empty() || !r.stations.empty() || !r.width.empty()))
+    return "--cut-lines gives the sections; --every, --stations and --width go without it";
+  if (r.cut_lines.empty() && r.every.empty() && r.stations.empty())
+    return "give the stations of the sections: --every MILES, --stations LIST or --cut-lines FILE";
+  if (!r.landcover.empty() != !r.n_table.empty()) return "--landcover and --n-table go together";
   if (!r.n.empty() && !r.landcover.empty())
-    return usage("give --n or --landcover with --n-table, not both");
-  if (!r.length.empty() && r.from_dam.empty()) return usage("--length goes with --from-dam");
-  if (!r.poi.empty() && !r.poi_mile.empty()) return usage("give --poi or --poi-mile, not both");
-  const std::string geometry_path = terrain::GeometryPathFor(r.out);
+    return "give --n or --landcover with --n-table, not both";
+  if (!r.length.empty() && r.from_dam.empty()) return "--length goes with --from-dam";
+  if (!r.poi.empty() && !r.poi_mile.empty()) return "give --poi or --poi-mile, not both";
   for (const std::string* path : {&r.out, &r.html}) {
-    if (*path == "-") return usage("the data set and the check sheet are files; '-' is not one");
+    if (*path == "-") return "the data set and the check sheet are files; '-' is not one";
   }
-  if (!r.html.empty() && (IsSameFile(r.html, r.out) || IsSameFile(r.html, geometry_path))) {
-    return usage("--html " + r.html +
-                 ": the check sheet would replace the data set or its geometry");
-  }
+  if (!r.html.empty() && (IsSameFile(r.html, r.out) || IsSameFile(r.html, geometry_path)))
+    return "--html " + r.html + ": the check sheet would replace the data set or its geometry";
+  return "";
+}
+
+// The output that would write over an input, or null.
+const std::string* OverwrittenInput(const SectionsRequest& r, const std::string& geometry_path) {
   for (const std::string* input : {&r.dem, &r.centerline, &r.cut_lines, &r.landcover, &r.n_table}) {
     if (input->empty()) continue;
     for (const std::string* output : {&r.out, &geometry_path, &r.html}) {
-      if (!output->empty() && IsSameFile(*input, *output)) {
-        err << "flumex: sections: " << *output
-            << ": this is an input being read; it is not written over\n";
-        return kExitFailure;
-      }
+      if (!output->empty() && IsSameFile(*input, *output)) return output;
     }
   }
-  int IDAM = 0;
-  if (r.dam_type == "earth") {
-    IDAM = 0;
-  } else if (r.dam_type == "gravity") {
-    IDAM = 1;
-  } else if (r.dam_type == "arch") {
-    IDAM = 2;
-  } else {
-    return usage("--dam-type " + r.dam_type + ": earth, gravity or arch");
-  }
+  return nullptr;
+}
 
+// IDAM of --dam-type: 0 earth, 1 gravity, 2 arch; -1 for any other name.
+int DamTypeCode(const std::string& dam_type) {
+  if (dam_type == "earth") return 0;
+  if (dam_type == "gravity") return 1;
+  if (dam_type == "arch") return 2;
+  return -1;
+}
+
+// Opens the terrain model in the vertical unit of --z-units, telling its
+// notices. Gives back the exit status; *dem is set on kExitSuccess.
+int OpenTerrain(const SectionsRequest& r, std::ostream& err, std::unique_ptr<terrain::Dem>* dem) {
   terrain::DemOptions dem_options;
   if (r.z_units == "m") dem_options.vertical_unit_m = 1;
   if (r.z_units == "ft") dem_options.vertical_unit_m = kMetresPerFoot;
   if (!r.z_units.empty() && dem_options.vertical_unit_m == 0)
-    return usage("--z-units " + r.z_units + ": m or ft");
+    return Refuse(err, kExitUsage, "--z-units " + r.z_units + ": m or ft");
   std::string error;
   std::vector<Warning> notices;
-  auto dem = terrain::Dem::Open(r.dem, dem_options, &error, &notices);
-  if (dem == nullptr) {
-    err << "flumex: sections: " << error << "\n";
-    return kExitFailure;
-  }
+  *dem = terrain::Dem::Open(r.dem, dem_options, &error, &notices);
+  if (*dem == nullptr) return Refuse(err, kExitFailure, error);
   Tell(err, notices);
-  notices.clear();
+  return kExitSuccess;
+}
 
-  const double vertical = dem->vertical_unit_m(), horizontal = dem->horizontal_unit_m();
-  OptionReader read(err);
+// Reads the Manning n table of --n-table into o->n_table.
+void ReadNTable(const SectionsRequest& r, OptionReader& read, terrain::CutOptions* o) {
+  std::error_code ec;
+  std::string error;
+  if (!std::filesystem::is_regular_file(r.n_table, ec)) {
+    read.Fail("--n-table", r.n_table + ": no such file");
+  } else if (std::ifstream file(r.n_table, std::ios::binary); !file) {
+    read.Fail("--n-table", r.n_table + ": cannot be read");
+  } else if (std::stringstream text;
+             !(text << file.rdbuf()) ||
+             !terrain::ParseNTable(text.str(), r.n_table, &o->n_table, &error)) {
+    read.Fail("--n-table", error);
+  }
+}
+
+// How the valley is cut: the river line, the stations or cut lines, the
+// widths and levels, the pool and the Manning n, in metres.
+terrain::CutOptions ReadCutOptions(const SectionsRequest& r, const terrain::Dem& dem,
+                                   OptionReader& read) {
+  const double vertical = dem.vertical_unit_m(), horizontal = dem.horizontal_unit_m();
   terrain::CutOptions o;
   o.centerline_path = r.centerline;
   o.cut_lines_path = r.cut_lines;
@@ -236,19 +252,18 @@ int RunSections(const SectionsRequest& r, std::ostream& out, std::ostream& err) 
   if (!r.n.empty()) o.manning_n = read.Number("--n", r.n, true);
   if (!r.n.empty() && !(o.manning_n < 1)) read.Fail("--n", "Manning n is below 1");
   if (!r.n_table.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(r.n_table, ec)) {
-      read.Fail("--n-table", r.n_table + ": no such file");
-    } else if (std::ifstream file(r.n_table, std::ios::binary); !file) {
-      read.Fail("--n-table", r.n_table + ": cannot be read");
-    } else if (std::stringstream text;
-               !(text << file.rdbuf()) ||
-               !terrain::ParseNTable(text.str(), r.n_table, &o.n_table, &error)) {
-      read.Fail("--n-table", error);
-    }
+    ReadNTable(r, read, &o);
     o.landcover_path = r.landcover;
     o.n_table_name = r.n_table;
   }
+  return o;
+}
+
+// The cards' values not measured on the terrain: names, dam type, breach,
+// reservoir and flood depth, in feet, acres, minutes and cfs.
+SectionsCardFields ReadCardFields(const SectionsRequest& r, const terrain::Dem& dem, int IDAM,
+                                  OptionReader& read) {
+  const double vertical = dem.vertical_unit_m(), horizontal = dem.horizontal_unit_m();
   SectionsCardFields fields;
   fields.dam_name = r.dam_name;
   fields.river_name = r.river_name;
@@ -267,84 +282,130 @@ int RunSections(const SectionsRequest& r, std::ostream& out, std::ostream& err) 
   const double fld = read.Length("--flood-depth", r.flood_depth, vertical);
   fields.FLD_ft = std::isnan(fld) ? 0 : fld * to_ft;
   fields.DISTTN_mi = read.Length("--poi-mile", r.poi_mile, kMetresPerMile) / kMetresPerMile;
-  terrain::Point poi;
-  if (!r.poi.empty()) read.Point("--poi", r.poi, &poi);
-  if (read.failed()) return kExitUsage;
+  return fields;
+}
 
-  terrain::ValleyCut cut;
-  if (!terrain::CutValley(*dem, o, &cut, &error)) {
-    err << "flumex: sections: " << error << "\n";
-    return kExitFailure;
-  }
-  if (!r.poi.empty()) {
-    const terrain::Polyline river(cut.geometry.river_line);
-    const double s = river.Project(poi);
-    // The river miles of the stored line at its vertices, interpolated.
-    const auto& miles = cut.geometry.river_line_miles;
-    fields.DISTTN_mi = river.length() > 0 ? s / river.length() * miles.back() : 0;
-  }
-  DamDataSet ds;
-  if (!SectionsDataSet(cut, fields, &ds, &cut.notices, &error)) {
-    err << "flumex: sections: " << error << "\n";
-    return kExitFailure;
-  }
-  {
-    DamDataSet checked = ds;
-    ApplyDataSetDefaults(checked);
-    const std::vector<DataSetFault> faults = FindUncomputableFaults(checked);
-    if (!faults.empty()) {
-      err << "flumex: sections: the sections cut cannot be run:";
-      for (const DataSetFault& fault : faults) {
-        for (const std::string& record : fault.records)
-          err << " " << record.substr(record.empty() ? 0 : 1);
-      }
-      err << "\n";
-      return kExitFailure;
-    }
-  }
-  Tell(err, cut.notices);
-  cut.geometry.options = r.given;
+// The river mile of the point nearest to poi on the cut's river line: the
+// river miles of the stored line at its vertices, interpolated.
+double RiverMileOf(const terrain::ValleyCut& cut, const terrain::Point& poi) {
+  const terrain::Polyline river(cut.geometry.river_line);
+  const double s = river.Project(poi);
+  const auto& miles = cut.geometry.river_line_miles;
+  return river.length() > 0 ? s / river.length() * miles.back() : 0;
+}
 
-  std::string sheet;
-  if (!r.html.empty()) {
-    SectionsSheetInputs sheet_inputs;
-    sheet_inputs.cut = &cut;
-    sheet_inputs.data_set = r.out;
-    sheet_inputs.terrain = r.dem;
-    sheet_inputs.notices = cut.notices;
-    sheet_inputs.version = kFlumexVersion;
-    if (!ShadedMap(*dem, cut, &sheet_inputs.shade_png, &sheet_inputs.shade_frame, &error)) {
-      err << "flumex: sections: the check sheet's map: " << error << "\n";
-      return kExitFailure;
-    }
-    sheet = SectionsCheckSheet(sheet_inputs);
+// The records of the faults that keep the data set, with its defaults,
+// from being run; none when it can be.
+std::optional<std::string> UncomputableRecords(const DamDataSet& ds) {
+  DamDataSet checked = ds;
+  ApplyDataSetDefaults(checked);
+  const std::vector<DataSetFault> faults = FindUncomputableFaults(checked);
+  if (faults.empty()) return std::nullopt;
+  std::string records;
+  for (const DataSetFault& fault : faults) {
+    for (const std::string& record : fault.records)
+      records += " " + record.substr(record.empty() ? 0 : 1);
   }
+  return records;
+}
 
+// Fills *ds from the cut and the cards' values, refusing a data set that
+// cannot be run. Gives back the exit status.
+int MakeDataSet(terrain::ValleyCut& cut, const SectionsCardFields& fields, std::ostream& err,
+                DamDataSet* ds) {
+  std::string error;
+  if (!SectionsDataSet(cut, fields, ds, &cut.notices, &error))
+    return Refuse(err, kExitFailure, error);
+  if (const std::optional<std::string> records = UncomputableRecords(*ds))
+    return Refuse(err, kExitFailure, "the sections cut cannot be run:" + *records);
+  return kExitSuccess;
+}
+
+// The check sheet of --html: the cut on the shaded terrain. Gives back the
+// exit status; *sheet holds the document on kExitSuccess.
+int MakeCheckSheet(const SectionsRequest& r, const terrain::Dem& dem, const terrain::ValleyCut& cut,
+                   std::ostream& err, std::string* sheet) {
+  SectionsSheetInputs sheet_inputs;
+  sheet_inputs.cut = &cut;
+  sheet_inputs.data_set = r.out;
+  sheet_inputs.terrain = r.dem;
+  sheet_inputs.notices = cut.notices;
+  sheet_inputs.version = kFlumexVersion;
+  std::string error;
+  if (!ShadedMap(dem, cut, &sheet_inputs.shade_png, &sheet_inputs.shade_frame, &error))
+    return Refuse(err, kExitFailure, "the check sheet's map: " + error);
+  *sheet = SectionsCheckSheet(sheet_inputs);
+  return kExitSuccess;
+}
+
+// Writes the geometry, the data set's cards and the check sheet (when
+// asked), removing what this run made when one of them fails. Gives back
+// the exit status.
+int WriteSectionsFiles(const SectionsRequest& r, const std::string& geometry_path,
+                       const terrain::ValleyGeometry& geometry, const DamDataSet& ds,
+                       const std::string& sheet, std::ostream& err) {
   WrittenFiles written;
   auto remember = [&](const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) written.created.push_back(path);
   };
+  std::string error;
   remember(geometry_path);
-  if (!terrain::WriteValleyGeometry(cut.geometry, geometry_path, &error)) {
-    err << "flumex: sections: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!terrain::WriteValleyGeometry(geometry, geometry_path, &error))
+    return Refuse(err, kExitFailure, error);
   remember(r.out);
   TextRecordSink cards;
   WriteDataSetCards(cards, ds, DataInput{});
-  if (!WriteWholeFile(r.out, cards.text(), &error)) {
-    err << "flumex: sections: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!WriteWholeFile(r.out, cards.text(), &error)) return Refuse(err, kExitFailure, error);
   if (!r.html.empty()) {
     remember(r.html);
-    if (!WriteWholeFile(r.html, sheet, &error)) {
-      err << "flumex: sections: " << error << "\n";
-      return kExitFailure;
-    }
+    if (!WriteWholeFile(r.html, sheet, &error)) return Refuse(err, kExitFailure, error);
   }
   written.keep = true;
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunSections(const SectionsRequest& r, std::ostream& out, std::ostream& err) {
+  const std::string geometry_path = terrain::GeometryPathFor(r.out);
+  if (const std::string fault = ContradictionOf(r, geometry_path); !fault.empty())
+    return Refuse(err, kExitUsage, fault);
+  if (const std::string* output = OverwrittenInput(r, geometry_path)) {
+    return Refuse(err, kExitFailure,
+                  *output + ": this is an input being read; it is not written over");
+  }
+  const int IDAM = DamTypeCode(r.dam_type);
+  if (IDAM < 0)
+    return Refuse(err, kExitUsage, "--dam-type " + r.dam_type + ": earth, gravity or arch");
+  std::unique_ptr<terrain::Dem> dem;
+  if (const int status = OpenTerrain(r, err, &dem); status != kExitSuccess) return status;
+
+  OptionReader read(err);
+  const terrain::CutOptions o = ReadCutOptions(r, *dem, read);
+  SectionsCardFields fields = ReadCardFields(r, *dem, IDAM, read);
+  terrain::Point poi;
+  if (!r.poi.empty()) read.Point("--poi", r.poi, &poi);
+  if (read.failed()) return kExitUsage;
+
+  terrain::ValleyCut cut;
+  if (std::string error; !terrain::CutValley(*dem, o, &cut, &error))
+    return Refuse(err, kExitFailure, error);
+  if (!r.poi.empty()) fields.DISTTN_mi = RiverMileOf(cut, poi);
+  DamDataSet ds;
+  if (const int status = MakeDataSet(cut, fields, err, &ds); status != kExitSuccess) return status;
+  Tell(err, cut.notices);
+  cut.geometry.options = r.given;
+
+  std::string sheet;
+  if (!r.html.empty()) {
+    if (const int status = MakeCheckSheet(r, *dem, cut, err, &sheet); status != kExitSuccess)
+      return status;
+  }
+  if (const int status = WriteSectionsFiles(r, geometry_path, cut.geometry, ds, sheet, err);
+      status != kExitSuccess) {
+    return status;
+  }
   out << "flumex: sections: " << r.out << ": " << ds.NS << " sections of " << ds.NCS
       << " levels; geometry in " << geometry_path
       << (r.html.empty() ? "" : "; check sheet in " + r.html) << "\n";
