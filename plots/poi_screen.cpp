@@ -77,172 +77,235 @@ std::int32_t DamFaceWaterX(std::int32_t W, std::int32_t XD, float yB0, float yR,
   return ToCoord(static_cast<float>(XD) - std::sqrt(root_arg));
 }
 
-void DrawValleyProfile(PlotCanvas& c, const RunResults& r) {
-  Graphics& g = c.g;
-  const std::int32_t n = SectionCount(r);
-  const std::int32_t k = PoiSection(r);
-  const auto& D = r.D;
-  const auto& ELMX = r.ELMX;
-  const auto& HBOT = r.HBOT;
-  const float HDE = r.HDE;
-  const float Wf = static_cast<float>(c.W);
+namespace {
 
-  const ValleyFrame f = ValleyProfileFrame(c.W, c.H);
-  const std::int32_t XR = f.XR, YB = f.YB, Y0 = f.Y0, XD = f.XD, XL = f.XL, XT = f.XT;
-  g.ShiftOrigin(f.origin_x, f.origin_y);
+// Where the valley profile's parts lie: the frame, the scales (pixels per
+// foot and per mile), the levels as reals (reservoir yR, toe yB0, invert and
+// water at the first section and at the point of interest, its flood stage
+// yF) and as coordinates, and the sections drawn (n, the point of interest k).
+struct ValleyLayout {
+  ValleyLayout(const PlotCanvas& c, const RunResults& results);
 
-  const float S = static_cast<float>(YB - 50) / (HDE - HBOT(n));  // pixels per foot
-  const auto y_of = [&](float e) { return static_cast<float>(Y0) - (e - HBOT(n)) * S; };
-  const float XS = static_cast<float>(XR - XD) / D(n);  // pixels per mile
-  const auto x_of = [&](std::int32_t i) { return ToCoord(D(i) * XS + static_cast<float>(XD)); };
-
-  float yR = y_of(HDE);
-  const float R = (HDE - HBOT(1)) / (HBOT(1) - HBOT(n));
-  if (R < 0.1f) yR = y_of(HDE) - Wf * 0.2857142857142857f * S;
-  const float yB0 = y_of(HBOT(1));
-  const float yBk = y_of(HBOT(k));
-  const float yW0 = y_of(ELMX(1));
-  const float yWk = y_of(ELMX(k));
-  const float yF = y_of(HBOT(k) + r.FLD(k));
-  const std::int32_t xK = x_of(k);
-
-  const std::int32_t xW = DamFaceWaterX(c.W, XD, yB0, yR, yW0);
-
-  const std::int32_t iyR = ToCoord(yR), iyB0 = ToCoord(yB0), iyW0 = ToCoord(yW0);
-  const std::int32_t iyWk = ToCoord(yWk), iyBk = ToCoord(yBk), iyF = ToCoord(yF);
-
-  // 1. Water-surface markers on the reservoir and on the way to the town.
-  g.UseColor(15);
-  g.PasteBlock(XL / 2, ToCoord(yR - 4.0f), c.marker);
-  if (k <= 4) {
-    g.PasteBlock((xK + XD) / 2, ToCoord((yW0 + yWk) * 0.5f - 4.0f), c.marker);
-  } else {
-    const std::int32_t j = (k - 1) / 2 + 1;
-    g.PasteBlock(x_of(j), ToCoord(y_of(ELMX(j)) - 4.0f), c.marker);
+  float y_of(float e) const { return static_cast<float>(f.Y0) - (e - r.HBOT(n)) * S; }
+  std::int32_t x_of(std::int32_t i) const {
+    return ToCoord(r.D(i) * XS + static_cast<float>(f.XD));
   }
 
-  // 2. Reservoir.
+  const RunResults& r;
+  ValleyFrame f;
+  std::int32_t n, k;
+  float S, XS;
+  float yR, yB0, yBk, yW0, yWk, yF;
+  std::int32_t xK, xW;
+  std::int32_t iyR, iyB0, iyW0, iyWk, iyBk, iyF;
+};
+
+ValleyLayout::ValleyLayout(const PlotCanvas& c, const RunResults& results)
+    : r(results), f(ValleyProfileFrame(c.W, c.H)), n(SectionCount(r)), k(PoiSection(r)) {
+  const float HDE = r.HDE;
+  S = static_cast<float>(f.YB - 50) / (HDE - r.HBOT(n));  // pixels per foot
+  XS = static_cast<float>(f.XR - f.XD) / r.D(n);          // pixels per mile
+
+  yR = y_of(HDE);
+  const float R = (HDE - r.HBOT(1)) / (r.HBOT(1) - r.HBOT(n));
+  if (R < 0.1f) yR = y_of(HDE) - static_cast<float>(c.W) * 0.2857142857142857f * S;
+  yB0 = y_of(r.HBOT(1));
+  yBk = y_of(r.HBOT(k));
+  yW0 = y_of(r.ELMX(1));
+  yWk = y_of(r.ELMX(k));
+  yF = y_of(r.HBOT(k) + r.FLD(k));
+  xK = x_of(k);
+  xW = DamFaceWaterX(c.W, f.XD, yB0, yR, yW0);
+
+  iyR = ToCoord(yR), iyB0 = ToCoord(yB0), iyW0 = ToCoord(yW0);
+  iyWk = ToCoord(yWk), iyBk = ToCoord(yBk), iyF = ToCoord(yF);
+}
+
+// The water-surface markers on the reservoir and on the way to the town.
+void DrawWaterMarkers(PlotCanvas& c, const ValleyLayout& v) {
+  Graphics& g = c.g;
+  g.UseColor(15);
+  g.PasteBlock(v.f.XL / 2, ToCoord(v.yR - 4.0f), c.marker);
+  if (v.k <= 4) {
+    g.PasteBlock((v.xK + v.f.XD) / 2, ToCoord((v.yW0 + v.yWk) * 0.5f - 4.0f), c.marker);
+  } else {
+    const std::int32_t j = (v.k - 1) / 2 + 1;
+    g.PasteBlock(v.x_of(j), ToCoord(v.y_of(v.r.ELMX(j)) - 4.0f), c.marker);
+  }
+}
+
+// The reservoir: filled, or its level alone on two-colour screens.
+void DrawReservoir(PlotCanvas& c, const ValleyLayout& v) {
+  Graphics& g = c.g;
   if (!c.monochrome) {
     g.UseFillPattern(kSolidFill);
     g.UseColor(3);
-    g.DrawBox(BoxStyle::kFilled, 0, iyR + 1, XL, iyB0);
+    g.DrawBox(BoxStyle::kFilled, 0, v.iyR + 1, v.f.XL, v.iyB0);
   } else {
     g.UseColor(15);
-    g.MovePen(0, iyR + 1);
-    g.DrawLineTo(XL, iyR + 1);
+    g.MovePen(0, v.iyR + 1);
+    g.DrawLineTo(v.f.XL, v.iyR + 1);
   }
+}
 
-  // 3. Flood water.
-  if (!c.monochrome) {
-    g.UseLinePattern(0xFFFF);
-    g.UseColor(3);
-    g.MovePen(XL, iyW0);
-    g.DrawLineTo(xW, iyW0);
-    for (std::int32_t i = 2; i <= n; ++i) g.DrawLineTo(x_of(i), ToCoord(y_of(ELMX(i))));
-    g.DrawLineTo(XR, Y0);
-    g.DrawLineTo(XL, Y0);
-    g.DrawLineTo(XL, iyW0);
-    g.UseFillPattern(kSolidFill);
-    g.FillRegion(XD + 2, Y0 - 2, 3);
-  }
+// The flood water below the dam, outlined and filled; none on two-colour
+// screens.
+void DrawFloodWater(PlotCanvas& c, const ValleyLayout& v) {
+  if (c.monochrome) return;
+  Graphics& g = c.g;
+  g.UseLinePattern(0xFFFF);
+  g.UseColor(3);
+  g.MovePen(v.f.XL, v.iyW0);
+  g.DrawLineTo(v.xW, v.iyW0);
+  for (std::int32_t i = 2; i <= v.n; ++i) g.DrawLineTo(v.x_of(i), ToCoord(v.y_of(v.r.ELMX(i))));
+  g.DrawLineTo(v.f.XR, v.f.Y0);
+  g.DrawLineTo(v.f.XL, v.f.Y0);
+  g.DrawLineTo(v.f.XL, v.iyW0);
+  g.UseFillPattern(kSolidFill);
+  g.FillRegion(v.f.XD + 2, v.f.Y0 - 2, 3);
+}
 
-  // 4. Water surface.
+// The maximum water surface, dashed, from the dam face down the valley.
+void DrawWaterSurface(Graphics& g, const ValleyLayout& v) {
   g.UseLinePattern(0x0F0F);
   g.UseColor(11);
-  g.MovePen(xW, iyW0);
-  for (std::int32_t i = 2; i <= n; ++i) g.DrawLineTo(x_of(i), ToCoord(y_of(ELMX(i))));
+  g.MovePen(v.xW, v.iyW0);
+  for (std::int32_t i = 2; i <= v.n; ++i) g.DrawLineTo(v.x_of(i), ToCoord(v.y_of(v.r.ELMX(i))));
   g.UseLinePattern(0xFFFF);
+}
 
-  // 5. Valley floor.
+// The valley floor from the reservoir's bottom along the inverts; the pen
+// stays at the last section.
+void DrawValleyFloor(Graphics& g, const ValleyLayout& v) {
   g.UseColor(6);
-  g.MovePen(0, iyB0);
-  g.DrawLineTo(XD, iyB0);
-  for (std::int32_t i = 1; i <= n; ++i) g.DrawLineTo(x_of(i), ToCoord(y_of(HBOT(i))));
+  g.MovePen(0, v.iyB0);
+  g.DrawLineTo(v.f.XD, v.iyB0);
+  for (std::int32_t i = 1; i <= v.n; ++i) g.DrawLineTo(v.x_of(i), ToCoord(v.y_of(v.r.HBOT(i))));
+}
 
-  // 6. Ground: closed below the floor, cleared, speckled, frame blacked out.
-  if (!c.monochrome) {
-    g.DrawLineTo(XR, Y0);
-    g.DrawLineTo(0, Y0);
-    g.DrawLineTo(0, iyB0);
-    g.UseFillPattern(kSolidFill);
-    g.UseColor(0);
-    g.FillRegion(XD + 2, Y0 - 2, 6);
-    g.UseFillPattern(kSpeckleFill);
-    g.UseColor(6);
-    g.FillRegion(XD + 2, Y0 - 2, 6);
-    g.UseColor(0);
-    g.MovePen(XR, Y0);
-    g.DrawLineTo(0, Y0);
-    g.DrawLineTo(0, iyB0);
-  }
+// The ground: the floor's path closed below it, cleared, speckled, its frame
+// blacked out; none on two-colour screens.
+void DrawGround(PlotCanvas& c, const ValleyLayout& v) {
+  if (c.monochrome) return;
+  Graphics& g = c.g;
+  g.DrawLineTo(v.f.XR, v.f.Y0);
+  g.DrawLineTo(0, v.f.Y0);
+  g.DrawLineTo(0, v.iyB0);
+  g.UseFillPattern(kSolidFill);
+  g.UseColor(0);
+  g.FillRegion(v.f.XD + 2, v.f.Y0 - 2, 6);
+  g.UseFillPattern(kSpeckleFill);
+  g.UseColor(6);
+  g.FillRegion(v.f.XD + 2, v.f.Y0 - 2, 6);
+  g.UseColor(0);
+  g.MovePen(v.f.XR, v.f.Y0);
+  g.DrawLineTo(0, v.f.Y0);
+  g.DrawLineTo(0, v.iyB0);
+}
 
-  // 7. Dam: upstream face, crest and the quarter ellipse down to the toe.
+// The dam: upstream face, crest and the quarter ellipse down to the toe.
+void DrawDam(Graphics& g, const ValleyLayout& v) {
+  const std::int32_t XD = v.f.XD, XL = v.f.XL, XT = v.f.XT;
   g.UseColor(7);
-  g.MovePen(XD, iyB0 - 1);
-  g.DrawLineTo(XD, iyB0);
-  g.DrawLineTo(XL, iyB0);
-  g.DrawLineTo(XL, iyR);
-  g.DrawLineTo(XT, iyR);
-  g.DrawEllipseArc(XT, ToCoord(2.0f * yR - yB0 - 1.0f), 2 * XD - XT, iyB0 - 1, XT, iyR, XD,
-                   iyB0 - 1);
+  g.MovePen(XD, v.iyB0 - 1);
+  g.DrawLineTo(XD, v.iyB0);
+  g.DrawLineTo(XL, v.iyB0);
+  g.DrawLineTo(XL, v.iyR);
+  g.DrawLineTo(XT, v.iyR);
+  g.DrawEllipseArc(XT, ToCoord(2.0f * v.yR - v.yB0 - 1.0f), 2 * XD - XT, v.iyB0 - 1, XT, v.iyR, XD,
+                   v.iyB0 - 1);
   g.UseFillPattern(kSolidFill);
   g.UseColor(8);
-  g.FillRegion(XT, iyB0 - 2, 7);
+  g.FillRegion(XT, v.iyB0 - 2, 7);
+}
 
-  // 8. Town at the flood stage of the point of interest.
+// The town at the flood stage of the point of interest.
+void DrawTown(Graphics& g, const ValleyLayout& v) {
   g.UseColor(15);
   const auto town = [&](std::size_t p) {
     return std::array<std::int32_t, 2>{
-        ToCoord(static_cast<float>(kSkyline[p][0]) * 0.25f + static_cast<float>(xK) + 5.0f),
-        ToCoord(yF - static_cast<float>(kSkyline[p][1]) * 0.25f)};
+        ToCoord(static_cast<float>(kSkyline[p][0]) * 0.25f + static_cast<float>(v.xK) + 5.0f),
+        ToCoord(v.yF - static_cast<float>(kSkyline[p][1]) * 0.25f)};
   };
   g.MovePen(town(0)[0], town(0)[1]);
   for (std::size_t p = 1; p < kSkyline.size(); ++p) g.DrawLineTo(town(p)[0], town(p)[1]);
+}
 
-  // 9. Dimension lines.
-  const bool first_section = x_of(2) < xK;
+// Whether the first section lies upstream of the point of interest, so that
+// its depth is dimensioned and labelled too.
+bool ShowsFirstSection(const ValleyLayout& v) {
+  return v.x_of(2) < v.xK;
+}
+
+// The dimension lines: the reservoir's depth, the first section's and the
+// point of interest's depths, the distance to the point of interest.
+void DrawValleyDimensions(Graphics& g, const ValleyLayout& v) {
+  const std::int32_t XL = v.f.XL, xW = v.xW, xK = v.xK;
   g.UseColor(13);
-  g.MovePen(XT, iyR - 20);
-  g.DrawLineTo(XL - 5, iyR - 5);
-  g.DrawLineTo(XL - 5, iyR + 1);
-  DrawArrowhead(g, XL - 5, iyR + 1, 2, ArrowDirection::kDown);
-  DrawVerticalDimension(g, XL - 5, iyR + 1, iyB0, 2);
-  if (first_section) {
-    g.MovePen(xW + 10, iyW0 - 15);
-    g.DrawLineTo(xW, iyW0 - 5);
-    g.DrawLineTo(xW, iyW0);
-    DrawArrowhead(g, xW, iyW0, 2, ArrowDirection::kDown);
-    DrawVerticalDimension(g, xW, iyW0, iyB0, 2);
-    g.MovePen(xW, ToCoord(yW0 + yB0) / 2);
-    g.DrawLineTo(xW - 10, iyB0 + 10);
+  g.MovePen(v.f.XT, v.iyR - 20);
+  g.DrawLineTo(XL - 5, v.iyR - 5);
+  g.DrawLineTo(XL - 5, v.iyR + 1);
+  DrawArrowhead(g, XL - 5, v.iyR + 1, 2, ArrowDirection::kDown);
+  DrawVerticalDimension(g, XL - 5, v.iyR + 1, v.iyB0, 2);
+  if (ShowsFirstSection(v)) {
+    g.MovePen(xW + 10, v.iyW0 - 15);
+    g.DrawLineTo(xW, v.iyW0 - 5);
+    g.DrawLineTo(xW, v.iyW0);
+    DrawArrowhead(g, xW, v.iyW0, 2, ArrowDirection::kDown);
+    DrawVerticalDimension(g, xW, v.iyW0, v.iyB0, 2);
+    g.MovePen(xW, ToCoord(v.yW0 + v.yB0) / 2);
+    g.DrawLineTo(xW - 10, v.iyB0 + 10);
   }
-  g.MovePen(xK - 10, iyWk - 20);
-  g.DrawLineTo(xK, iyWk - 5);
-  g.DrawLineTo(xK, iyWk);
-  DrawArrowhead(g, xK, iyWk, 2, ArrowDirection::kDown);
-  DrawVerticalDimension(g, xK, iyWk, iyBk, 2);
-  g.MovePen(xK, ToCoord(yWk + yBk) / 2);
-  g.DrawLineTo(xK + 10, iyBk + 5);
-  DrawHorizontalDimension(g, XD, xK, Y0 + 5, 2);
+  g.MovePen(xK - 10, v.iyWk - 20);
+  g.DrawLineTo(xK, v.iyWk - 5);
+  g.DrawLineTo(xK, v.iyWk);
+  DrawArrowhead(g, xK, v.iyWk, 2, ArrowDirection::kDown);
+  DrawVerticalDimension(g, xK, v.iyWk, v.iyBk, 2);
+  g.MovePen(xK, ToCoord(v.yWk + v.yBk) / 2);
+  g.DrawLineTo(xK + 10, v.iyBk + 5);
+  DrawHorizontalDimension(g, v.f.XD, xK, v.f.Y0 + 5, 2);
+}
 
-  // 10. Labels.
+// The labels: levels and depths beside their dimension lines, the distance,
+// the names and the peak flow at the point of interest.
+void DrawValleyLabels(Graphics& g, const ValleyLayout& v) {
+  const RunResults& r = v.r;
+  const std::int32_t XL = v.f.XL, xW = v.xW, xK = v.xK, k = v.k;
+  const float HDE = r.HDE;
   g.UseColor(15);
-  Label(g, XT, iyR - 25, FormatLabel("%7.2f msl", HDE));
-  std::string t = FormatLabel("%7.2f ft", HDE - HBOT(1));
-  Label(g, XL - g.MeasureText(t) - 5, ToCoord((yB0 + yR) * 0.5f) - 5, t);
-  if (first_section) {
-    Label(g, xW + 10, iyW0 - 20, FormatLabel("%7.2f msl", ELMX(1)));
-    t = FormatLabel("%7.2f ft", ELMX(1) - HBOT(1));
-    Label(g, xW - g.MeasureText(t) / 2 - 10, iyB0 + 10, t);
+  Label(g, v.f.XT, v.iyR - 25, FormatLabel("%7.2f msl", HDE));
+  std::string t = FormatLabel("%7.2f ft", HDE - r.HBOT(1));
+  Label(g, XL - g.MeasureText(t) - 5, ToCoord((v.yB0 + v.yR) * 0.5f) - 5, t);
+  if (ShowsFirstSection(v)) {
+    Label(g, xW + 10, v.iyW0 - 20, FormatLabel("%7.2f msl", r.ELMX(1)));
+    t = FormatLabel("%7.2f ft", r.ELMX(1) - r.HBOT(1));
+    Label(g, xW - g.MeasureText(t) / 2 - 10, v.iyB0 + 10, t);
   }
-  t = FormatLabel("%7.2f msl", ELMX(k));
-  Label(g, xK - g.MeasureText(t) - 15, iyWk - 25, t);
-  Label(g, xK + 5, iyBk + 5, FormatLabel("%7.2f ft", ELMX(k) - HBOT(k)));
-  t = FormatLabel("%7.2f miles from dam", D(k));
-  Label(g, (XD + xK - g.MeasureText(t)) / 2, Y0 + 10, t);
-  Label(g, xK, iyF - 30, r.poi_name);
-  Label(g, 20, YB, r.dam_name);
-  Label(g, 20, YB + 10, FormatLabel("Peak Flow at Point of Interest = %-10.2f cfs", r.QMX(k)));
+  t = FormatLabel("%7.2f msl", r.ELMX(k));
+  Label(g, xK - g.MeasureText(t) - 15, v.iyWk - 25, t);
+  Label(g, xK + 5, v.iyBk + 5, FormatLabel("%7.2f ft", r.ELMX(k) - r.HBOT(k)));
+  t = FormatLabel("%7.2f miles from dam", r.D(k));
+  Label(g, (v.f.XD + xK - g.MeasureText(t)) / 2, v.f.Y0 + 10, t);
+  Label(g, xK, v.iyF - 30, r.poi_name);
+  Label(g, 20, v.f.YB, r.dam_name);
+  Label(g, 20, v.f.YB + 10, FormatLabel("Peak Flow at Point of Interest = %-10.2f cfs", r.QMX(k)));
+}
+
+}  // namespace
+
+void DrawValleyProfile(PlotCanvas& c, const RunResults& r) {
+  const ValleyLayout v(c, r);
+  c.g.ShiftOrigin(v.f.origin_x, v.f.origin_y);
+  DrawWaterMarkers(c, v);
+  DrawReservoir(c, v);
+  DrawFloodWater(c, v);
+  DrawWaterSurface(c.g, v);
+  DrawValleyFloor(c.g, v);
+  DrawGround(c, v);
+  DrawDam(c.g, v);
+  DrawTown(c.g, v);
+  DrawValleyDimensions(c.g, v);
+  DrawValleyLabels(c.g, v);
 }
 
 void DrawCrossSection(PlotCanvas& c, const RunResults& r) {
