@@ -14,6 +14,8 @@
 #include "dataset/data_input.h"
 #include "dataset/data_set_cards.h"
 #include "python/python_values.h"
+#include "python/study_binding.h"
+#include "python/study_calls.h"
 
 namespace flumex::python {
 namespace {
@@ -409,12 +411,20 @@ sections from there move one place down.)");
   data_set.def(
       "write",
       [](const DataSetValue& v, py::handle path) {
-        WriteCardsTo(DamDataSet(v.ds), PathArgument(path, Argument("DataSet.write", "path")));
+        const std::string file = PathArgument(path, Argument("DataSet.write", "path"));
+        const DamDataSet ds(v.ds);
+        // A value too large for its field would be saved as asterisks, in a
+        // file no run can read.
+        if (auto failure = UnreadableCards(DataSetCards(ds), file)) RaiseDataSetError(*failure);
+        WriteCardsTo(ds, file);
       },
       "path"_a,
       R"(Writes the data set file: the cards the console program saves, put in place
 whole (an old file stays as it was when the new one cannot be written).
-Raises OSError with the program's message.)");
+Raises OSError with the program's message, and flumex.DataSetError, writing
+nothing, when the file could not be read back: a value too large for its
+card's field (it would be saved as asterisks) or a count the cards refuse
+(no section).)");
   data_set.def(
       "cards", [](const DataSetValue& v) { return Text(DataSetCards(v.ds)); },
       "The data set file's text, lines ended by CR LF, as write() writes it.");

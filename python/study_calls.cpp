@@ -57,6 +57,12 @@ CardsRead ReadCards(const std::string& path) {
   return read;
 }
 
+std::optional<DataSetFailure> UnreadableCards(const std::string& cards, const std::string& name) {
+  const LoadedDataSet loaded = LoadDataSetText(name, cards);
+  if (loaded.cards) return std::nullopt;
+  return FailureOf(loaded);
+}
+
 StudyValues StudyDataSet(const std::string& cards, const std::string& name,
                          const StudyRequest& request) {
   StudyValues values;

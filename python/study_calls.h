@@ -32,6 +32,11 @@ struct CardsRead {
 // would refuse is read (its faults show when it is studied).
 CardsRead ReadCards(const std::string& path);
 
+// Why the cards, read back as the file `name` holding them would be read,
+// cannot be read (a value too large for its field is written as asterisks);
+// none when they can (a data set the run would refuse can be read).
+std::optional<DataSetFailure> UnreadableCards(const std::string& cards, const std::string& name);
+
 struct StudyValues {
   std::optional<DataSetFailure> failure;
   Study study;

@@ -126,3 +126,27 @@ def test_a_file_that_cannot_be_written_raises_with_the_programs_message(scratch)
         small_valley().write(path)
     assert path in str(raised.value)
     assert not os.path.exists(os.path.dirname(path))
+
+
+@pytest.mark.parametrize("edit, words", [
+    (lambda ds: setattr(ds, "VOL", 1e12), "card C4, field VOL (columns 31-40): found '*"),
+    (lambda ds: ds.D.__setitem__(3, 1e9), "card C6 of section 4, field D (columns 11-20)"),
+    (lambda ds: ds.CM.__setitem__((0, 0), 3e38),
+     "card C7 of section 1, level 1, field CM (columns 41-50)"),
+    (lambda ds: [ds.remove_section() for _ in range(4)], "CARD C5: NS = 0 IS LESS THAN"),
+])
+def test_a_data_set_whose_file_could_not_be_read_back_is_not_written(scratch, edit, words):
+    """A value too large for its field would be saved as asterisks: the file
+    is not written, the old one stays, and the fault names the card."""
+    path = os.path.join(scratch, "small.dat")
+    small_valley().write(path)
+    with open(path, "rb") as f:
+        before = f.read()
+    ds = small_valley()
+    edit(ds)
+    with pytest.raises(flumex.DataSetError) as raised:
+        ds.write(path)
+    assert words in str(raised.value)
+    assert [reason for reason, _ in raised.value.faults] == ["card_error"]
+    with open(path, "rb") as f:
+        assert f.read() == before
