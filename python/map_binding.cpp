@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/map_json.h"
+#include "export/results_json.h"
 #include "maps/map_grid_values.h"
 #include "python/ensemble_binding.h"
 #include "python/python_values.h"
@@ -154,7 +155,9 @@ py::object MapCall(py::handle mapped_value, py::handle geometry, py::handle dem,
     while (!message.empty() && message.back() == '\n') message.pop_back();
     Raise(PyExc_OSError, message);
   }
-  py::dict summary = PythonValue(MapJson(*map, plan.units));
+  // As json.load reads the command's file: each number the shortest decimal
+  // that reads back to the program's 32-bit value.
+  py::dict summary = PythonValue(Json::parse(JsonText(MapJson(*map, plan.units))));
   if (!with_grids) return summary;
   py::list answers = summary["answers"];
   for (std::size_t k = 0; k < read.size(); ++k) {

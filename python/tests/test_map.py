@@ -121,6 +121,9 @@ def test_the_maps_are_the_commands(cut_valley, scratch, words, run_options, map_
     grids = [answer.pop("grids") for answer in summary["answers"]]
     transforms = [answer.pop("geotransform") for answer in summary["answers"]]
     assert_same(with_folder(summary, module_dir, command_dir), command_map, "map")
+    area = "flooded_area_ha" if run_options["units"] == "si" else "flooded_area_acres"
+    # Each number as json.load reads the command's: the same decimal.
+    assert [a[area] for a in summary["answers"]] == [a[area] for a in command_map["answers"]]
     assert [a["answer"] for a in summary["answers"]] == \
         (["classic", "dynamic"] if run_options["dynamic"] else ["classic"])
     if "structures" in map_options:
@@ -137,7 +140,6 @@ def test_the_maps_are_the_commands(cut_valley, scratch, words, run_options, map_
         assert np.count_nonzero(np.isfinite(depth)) == answer["wet_cells"]
         assert np.nanmin(depth) >= 0
         cell_m2 = transform[1] * -transform[5]
-        area = "flooded_area_ha" if run_options["units"] == "si" else "flooded_area_acres"
         m2 = 10000.0 if area.endswith("ha") else 4046.8564224
         assert answer[area] == pytest.approx(answer["wet_cells"] * cell_m2 / m2, rel=1e-6)
         if gdal is not None:
