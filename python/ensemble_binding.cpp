@@ -135,7 +135,9 @@ void BindEnsemble(py::module_& module) {
       R"(An uncertainty ensemble of one data set, as `flumex ensemble` computes it
 (docs/ensemble.md): the percentiles of the breach peak and of every
 section's quantities over the members, and the probability that each
-section floods. Values in the program's units (ft, ft-msl, cfs, hours).)");
+section floods. The arrays' values are in the program's units their names
+give (ft, ft-msl, cfs, hours) whatever the units chosen; the table, JSON, CSV
+and files are in the chosen units, as the command writes them.)");
   ensemble.def_property_readonly(
       "percentiles",
       [](const PyEnsemble& e) {
@@ -187,13 +189,13 @@ tfm_min, n_factor (on every Manning n) and vol_acre_ft.)");
       "The ensemble's notices as flumex.Warning values, as its JSON's \"warnings\" lists them "
       "(every member's breach width cut by the limit of section 1).");
   ensemble.def_property_readonly(
-      "table_text", [](const PyEnsemble& e) { return Text(EnsembleTable(e.r())); },
+      "table_text", [](const PyEnsemble& e) { return Text(EnsembleTable(e.r(), e.units)); },
       "The table, as `flumex ensemble` writes it.");
   ensemble.def(
-      "to_json", [](const PyEnsemble& e) { return Text(EnsembleJson(e.r())); },
+      "to_json", [](const PyEnsemble& e) { return Text(EnsembleJson(e.r(), e.units)); },
       "The JSON document, byte for byte as `flumex ensemble --json` writes it.");
   ensemble.def(
-      "to_csv", [](const PyEnsemble& e) { return Text(EnsembleCsv(e.r())); },
+      "to_csv", [](const PyEnsemble& e) { return Text(EnsembleCsv(e.r(), e.units)); },
       "The CSV, byte for byte as `flumex ensemble --csv` writes it.");
   ensemble.def(
       "write",
@@ -202,6 +204,7 @@ tfm_min, n_factor (on every Manning n) and vol_acre_ft.)");
         constexpr const char* kWrite = "Ensemble.write";
         OutputPlan plan;
         plan.command = StudyCommand::kEnsemble;
+        plan.units = e.units;
         plan.data_set = e.values->study.data_set_path;
         plan.members_file = e.r().members_file;
         const OutputArgument outputs[] = {{"report", report, &OutputPlan::report},
@@ -224,7 +227,7 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
       [](py::handle data_set, py::handle members, py::handle seed, py::handle threads,
          py::handle bw_sigma, py::handle tfm_sigma, py::handle n_sigma, py::handle vol_sigma,
          py::handle percentiles, py::handle members_file, py::handle dynamic,
-         py::handle map_surfaces) {
+         py::handle map_surfaces, py::handle units) {
         const DataSetValue& ds = DataSetArgument(data_set, kFunction);
         EnsembleCall call;
         if (members_file.is_none() == members.is_none()) {
@@ -256,6 +259,7 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
         call.percentiles = PercentilesArgument(percentiles);
         call.dynamic = BoolArgument(dynamic, Argument(kFunction, "dynamic"));
         call.map_surfaces = BoolArgument(map_surfaces, Argument(kFunction, "map_surfaces"));
+        const ExportUnits chosen = UnitsArgument(units, kFunction);
         const std::string cards = StudyCards(ds);
         const std::string name = ds.source;
         auto values = std::make_shared<EnsembleValues>();
@@ -269,12 +273,12 @@ JSON, the CSV, and the two charts as PNG files in the folder plots.)");
         if (!values->refusal.empty()) {
           Raise(PyExc_ValueError, std::string(kFunction) + "(): " + values->refusal);
         }
-        return PyEnsemble{std::move(values)};
+        return PyEnsemble{std::move(values), chosen};
       },
       "data_set"_a, "members"_a = py::none(), "seed"_a = 1, "threads"_a = 0, "bw_sigma"_a = 0.17,
       "tfm_sigma"_a = 0.5, "n_sigma"_a = 0.1, "vol_sigma"_a = 0.0,
       "percentiles"_a = py::make_tuple(5, 50, 95), "members_file"_a = py::none(),
-      "dynamic"_a = false, "map_surfaces"_a = false,
+      "dynamic"_a = false, "map_surfaces"_a = false, "units"_a = "us",
       R"(Runs the uncertainty ensemble of the data set as `flumex ensemble` does:
 members drawn with the seed (the same seed gives the same result whatever
 threads is) around the data set's breach width, failure time, Manning n and
@@ -284,8 +288,9 @@ vol_sigma (0 to 2; 0 fixes the value), or the members of a CSV file
 dynamic=True every member is routed with the dynamic-wave equations, as
 with --dynamic; with map_surfaces=True every member's maximum water surface
 at each section is kept (4 bytes a member and section) for flumex.map to map
-the probability of inundation. Releases the interpreter lock while it
-runs.)");
+the probability of inundation; units ('us' or 'si', as --units) is that of
+its table, JSON, CSV, written files and maps. Releases the interpreter lock
+while it runs.)");
 }
 
 }  // namespace flumex::python

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "export/export_units.h"
 #include "python/study_calls.h"
 
 namespace flumex::python {
@@ -13,6 +14,7 @@ namespace flumex::python {
 // An ensemble as Python sees it, never changed once made.
 struct PyEnsemble {
   std::shared_ptr<const EnsembleValues> values;
+  ExportUnits units = ExportUnits::kUs;  // of its table, JSON, CSV and files
   const EnsembleResult& r() const { return *values->study.ensemble; }
 };
 

@@ -51,7 +51,7 @@ MappedStudy MappedArgument(py::handle value) {
                                   ": the ensemble kept no members' water surfaces; run it with "
                                   "flumex.ensemble(..., map_surfaces=True)");
     }
-    return {&e.values->study, StudyCommand::kEnsemble, ExportUnits::kUs};
+    return {&e.values->study, StudyCommand::kEnsemble, e.units};
   }
   RaiseWrongType(value, Argument(kFunction, "study"), "a flumex.Study or a flumex.Ensemble");
 }
@@ -188,7 +188,7 @@ of the people at risk (any vector file) with their count in
 population_field; warning_delay, hours from the start of the breach to the
 warning; arrival_depth, the depth at which the flood has arrived (ft, or m
 with units='si'; default 1 ft or 0.3 m); units, 'us' or 'si' for the grids
-and the summary (default: the study's). Returns the summary, the JSON's
+and the summary (default: the study's or the ensemble's). Returns the summary, the JSON's
 "map" object as a dict (docs/maps.md): for each answer its folder, files,
 wet cells, flooded area and the people at risk by hazard class and warning
 category. With grids=True each answer also holds "grids", every GeoTIFF it

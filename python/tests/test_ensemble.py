@@ -31,6 +31,7 @@ def command_outputs(args, scratch):
       "--percentiles", "10,50,90,99"],
      dict(members=2000, seed=7, bw_sigma=0.3, vol_sigma=0.05, percentiles=[10, 50, 90, 99])),
     (["--members", "60", "--dynamic"], dict(members=60, dynamic=True)),
+    (["--members", "500", "--units", "si"], dict(members=500, units="si")),
 ])
 def test_an_ensemble_gives_the_commands_outputs(args, kwargs, scratch):
     expected = command_outputs(args, scratch)
@@ -86,6 +87,10 @@ DS = flumex.read_data_set(EARTHDAM)
     (dict(members=10, percentiles="5,95"), TypeError,
      "argument 'percentiles' must be a sequence of numbers, not str"),
     (dict(members=10, threads=-1), ValueError, "argument 'threads'"),
+    (dict(members=10, units="metric"), ValueError,
+     "ensemble(): argument 'units' must be 'us' or 'si', not 'metric'"),
+    (dict(members=10, map_surfaces="yes"), TypeError,
+     "ensemble(): argument 'map_surfaces' must be a bool, not str"),
     (dict(members_file="/nonexistent/design.csv"), OSError, "/nonexistent/design.csv"),
 ])
 def test_a_bad_ensemble_argument_is_refused_naming_it(kwargs, error, words):

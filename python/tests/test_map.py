@@ -155,11 +155,12 @@ def test_the_ensemble_maps_are_the_commands(cut_valley, scratch):
     data_set, _ = cut_valley
     command_dir = os.path.join(scratch, "command_maps")
     status, _, err = run_command(["ensemble", data_set, "--members", "24", "--seed", "5",
-                                  "--map", command_dir, "--report",
+                                  "--units", "si", "--map", command_dir, "--report",
                                   os.path.join(scratch, "table.txt")], scratch)
     assert status == 0, err
+    # The maps take the ensemble's units.
     ensemble = flumex.ensemble(flumex.read_data_set(data_set), members=24, seed=5, threads=2,
-                               map_surfaces=True)
+                               map_surfaces=True, units="si")
     module_dir = os.path.join(scratch, "module_maps")
     summary = flumex.map(ensemble, out=module_dir, grids=True)
     assert_same_files(command_dir, module_dir)
@@ -167,6 +168,7 @@ def test_the_ensemble_maps_are_the_commands(cut_valley, scratch):
     assert sorted(answers) == ["classic", "ensemble"]
     probability = answers["ensemble"]["grids"]["probability"]
     assert np.nanmin(probability) >= 0 and np.nanmax(probability) <= 100
+    assert "flooded_area_ha" in answers["ensemble"]
 
 
 def test_maps_on_many_threads_at_once_are_each_the_maps_made_alone(cut_valley, scratch):
