@@ -287,36 +287,39 @@ bool WriteStructuresLayer(GDALDataset& gpkg, OGRSpatialReference& srs,
   return true;
 }
 
-bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
-                  const terrain::ValleyGeometry& geometry, const ValleyWater& water,
-                  const MapFolderOptions& options, OGRSpatialReference& srs, GridFilesSink& grids,
-                  MapFolderResult& result, std::string& error) {
-  const std::string gpkg_path = folder + "/flood.gpkg";
-  GDALDriver* gpkg_driver = GetGDALDriverManager()->GetDriverByName("GPKG");
-  GdalDatasetPtr gpkg(
-      gpkg_driver == nullptr
-          ? nullptr
-          : gpkg_driver->Create(memory.Path("flood.gpkg").c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-  auto fail = [&](const std::string& path, const char* what) {
-    error = path + ": GDAL could not write " + what + terrain::GdalCause();
-    return false;
-  };
-  if (gpkg == nullptr) return fail(gpkg_path, "the GeoPackage");
-  const double unit_m = geometry.horizontal_unit_m;
-  const bool si = options.map.si;
+// Sets `error` to what GDAL could not write into `path`, and why.
+bool GdalWriteFailed(const std::string& path, const char* what, std::string& error) {
+  error = path + ": GDAL could not write " + what + terrain::GdalCause();
+  return false;
+}
 
+// A new vector file of the GDAL driver `driver_name` at `memory_path`, null
+// when the driver is missing or refuses.
+GdalDatasetPtr CreateVectorFile(const char* driver_name, const std::string& memory_path) {
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driver_name);
+  return GdalDatasetPtr(driver == nullptr
+                            ? nullptr
+                            : driver->Create(memory_path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+}
+
+// The extent and depth-class polygons of the wet and class grids, each
+// extent polygon with its area (also added to `result` and gathered in
+// `all_extent`), each class with its depth range. The GeoPackage's
+// transaction is started here, after the polygonising.
+bool WriteAreaLayers(GDALDataset& gpkg, const std::string& gpkg_path, OGRSpatialReference& srs,
+                     GridFilesSink& grids, double unit_m, bool si, MapFolderResult& result,
+                     OGRMultiPolygon& all_extent, std::string& error) {
   OGRLayer* extent =
-      NewLayer(*gpkg, "extent", srs, wkbPolygon, {{"wet", OFTInteger}, {"area_m2", OFTReal}});
+      NewLayer(gpkg, "extent", srs, wkbPolygon, {{"wet", OFTInteger}, {"area_m2", OFTReal}});
   if (extent == nullptr || !Polygonise(grids.wet()->GetRasterBand(1), extent)) {
-    return fail(gpkg_path, "the extent polygons");
+    return GdalWriteFailed(gpkg_path, "the extent polygons", error);
   }
-  OGRLayer* classes = NewLayer(*gpkg, "depth_classes", srs, wkbPolygon,
+  OGRLayer* classes = NewLayer(gpkg, "depth_classes", srs, wkbPolygon,
                                {{"class", OFTInteger}, {"depth_range", OFTString}});
   if (classes == nullptr || !Polygonise(grids.classes()->GetRasterBand(1), classes)) {
-    return fail(gpkg_path, "the depth-class polygons");
+    return GdalWriteFailed(gpkg_path, "the depth-class polygons", error);
   }
-  gpkg->StartTransaction();
-  OGRMultiPolygon all_extent;
+  gpkg.StartTransaction();
   for (auto& feature : *extent) {
     const OGRGeometry* g = feature->GetGeometryRef();
     const double area = g->toPolygon()->get_Area() * unit_m * unit_m;
@@ -325,25 +328,34 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
     ++result.extent_polygons;
     all_extent.addGeometry(g);
     if (extent->SetFeature(feature.get()) != OGRERR_NONE)
-      return fail(gpkg_path, "an extent polygon");
+      return GdalWriteFailed(gpkg_path, "an extent polygon", error);
   }
   for (auto& feature : *classes) {
     feature->SetField("depth_range", DepthRange(feature->GetFieldAsInteger("class"), si).c_str());
-    if (classes->SetFeature(feature.get()) != OGRERR_NONE) return fail(gpkg_path, "a depth class");
+    if (classes->SetFeature(feature.get()) != OGRERR_NONE)
+      return GdalWriteFailed(gpkg_path, "a depth class", error);
   }
+  return true;
+}
 
+// The cut lines with their sections' results, the point of interest where
+// its cut line crosses the river line, and the river line with its length.
+bool WriteLineLayers(GDALDataset& gpkg, const std::string& gpkg_path, OGRSpatialReference& srs,
+                     const terrain::ValleyGeometry& geometry, const ValleyWater& water,
+                     const MapFolderOptions& options, const std::vector<int>& short_sections,
+                     std::string& error) {
   std::vector<std::pair<const char*, OGRFieldType>> cut_fields = {
       {"section", OFTInteger}, {"river_mile", OFTReal}, {"too_short", OFTInteger}};
   if (!water.sections.empty()) {
     for (const auto& [name, value] : water.sections[0].results)
       cut_fields.emplace_back(name.c_str(), OFTReal);
   }
-  OGRLayer* cuts = NewLayer(*gpkg, "cut_lines", srs, wkbLineString, cut_fields);
-  OGRLayer* river = NewLayer(*gpkg, "river_line", srs, wkbLineString, {{"length_miles", OFTReal}});
-  OGRLayer* poi = NewLayer(*gpkg, "point_of_interest", srs, wkbPoint,
+  OGRLayer* cuts = NewLayer(gpkg, "cut_lines", srs, wkbLineString, cut_fields);
+  OGRLayer* river = NewLayer(gpkg, "river_line", srs, wkbLineString, {{"length_miles", OFTReal}});
+  OGRLayer* poi = NewLayer(gpkg, "point_of_interest", srs, wkbPoint,
                            {{"section", OFTInteger}, {"river_mile", OFTReal}});
-  if (cuts == nullptr || river == nullptr || poi == nullptr) return fail(gpkg_path, "the lines");
-  const std::vector<int>& short_sections = result.summary.short_sections;
+  if (cuts == nullptr || river == nullptr || poi == nullptr)
+    return GdalWriteFailed(gpkg_path, "the lines", error);
   for (std::size_t i = 0; i < geometry.cut_lines.size(); ++i) {
     const terrain::CutLine& cut = geometry.cut_lines[i];
     OGRFeature f(cuts->GetLayerDefn());
@@ -354,7 +366,8 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
     f.SetField("too_short",
                std::count(short_sections.begin(), short_sections.end(), cut.section) > 0 ? 1 : 0);
     for (const auto& [name, value] : water.sections[i].results) f.SetField(name.c_str(), value);
-    if (cuts->CreateFeature(&f) != OGRERR_NONE) return fail(gpkg_path, "a cut line");
+    if (cuts->CreateFeature(&f) != OGRERR_NONE)
+      return GdalWriteFailed(gpkg_path, "a cut line", error);
     if (cut.section == options.poi_section) {
       OGRFeature p(poi->GetLayerDefn());
       const terrain::Point crossing = RiverCrossing(cut.line, geometry.river_line);
@@ -362,20 +375,41 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
       p.SetGeometry(&at);
       p.SetField("section", cut.section);
       p.SetField("river_mile", cut.river_mile);
-      if (poi->CreateFeature(&p) != OGRERR_NONE) return fail(gpkg_path, "the point of interest");
+      if (poi->CreateFeature(&p) != OGRERR_NONE)
+        return GdalWriteFailed(gpkg_path, "the point of interest", error);
     }
   }
-  {
-    OGRFeature f(river->GetLayerDefn());
-    OGRLineString line = LineOf(geometry.river_line);
-    f.SetGeometry(&line);
-    if (!geometry.river_line_miles.empty())
-      f.SetField("length_miles", geometry.river_line_miles.back());
-    if (river->CreateFeature(&f) != OGRERR_NONE) return fail(gpkg_path, "the river line");
+  OGRFeature f(river->GetLayerDefn());
+  OGRLineString line = LineOf(geometry.river_line);
+  f.SetGeometry(&line);
+  if (!geometry.river_line_miles.empty())
+    f.SetField("length_miles", geometry.river_line_miles.back());
+  if (river->CreateFeature(&f) != OGRERR_NONE)
+    return GdalWriteFailed(gpkg_path, "the river line", error);
+  return true;
+}
+
+// flood.gpkg: the extent, the depth classes, the lines and (when given) the
+// structures, in one transaction, renamed into place; the extent's polygons
+// are gathered in `all_extent` for the GeoJSON and the KML.
+bool WriteFloodGeoPackage(const std::string& folder, const MemoryFolder& memory,
+                          const terrain::ValleyGeometry& geometry, const ValleyWater& water,
+                          const MapFolderOptions& options, OGRSpatialReference& srs,
+                          GridFilesSink& grids, MapFolderResult& result,
+                          OGRMultiPolygon& all_extent, std::string& error) {
+  const std::string gpkg_path = folder + "/flood.gpkg";
+  GdalDatasetPtr gpkg = CreateVectorFile("GPKG", memory.Path("flood.gpkg"));
+  if (gpkg == nullptr) return GdalWriteFailed(gpkg_path, "the GeoPackage", error);
+  const bool si = options.map.si;
+  if (!WriteAreaLayers(*gpkg, gpkg_path, srs, grids, geometry.horizontal_unit_m, si, result,
+                       all_extent, error) ||
+      !WriteLineLayers(*gpkg, gpkg_path, srs, geometry, water, options,
+                       result.summary.short_sections, error)) {
+    return false;
   }
   if (options.structures != nullptr &&
       !WriteStructuresLayer(*gpkg, srs, *options.structures, result.structures, si)) {
-    return fail(gpkg_path, "the structures");
+    return GdalWriteFailed(gpkg_path, "the structures", error);
   }
   gpkg->CommitTransaction();
   gpkg.reset();
@@ -383,43 +417,43 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
     return false;
   }
   result.files.push_back(gpkg_path);
-  if (options.structures != nullptr) {
-    const std::string csv_path = folder + "/structures.csv";
-    if (!WriteWholeFile(csv_path, StructuresCsv(*options.structures, result.structures, si), &error,
-                        options.durability)) {
-      return false;
-    }
-    result.files.push_back(csv_path);
-  }
+  return true;
+}
 
-  // GeoJSON: RFC 7946 asks for WGS 84 longitude and latitude, which the
-  // driver reprojects to.
+// extent.geojson: the extent polygons with their areas. RFC 7946 asks for
+// WGS 84 longitude and latitude, which the driver reprojects to.
+bool WriteExtentGeoJson(const std::string& folder, const MemoryFolder& memory,
+                        OGRSpatialReference& srs, const OGRMultiPolygon& all_extent, double unit_m,
+                        const MapFolderOptions& options, MapFolderResult& result,
+                        std::string& error) {
   const std::string geojson_path = folder + "/extent.geojson";
-  GDALDriver* json_driver = GetGDALDriverManager()->GetDriverByName("GeoJSON");
-  GdalDatasetPtr json(json_driver == nullptr
-                          ? nullptr
-                          : json_driver->Create(memory.Path("extent.geojson").c_str(), 0, 0, 0,
-                                                GDT_Unknown, nullptr));
-  if (json == nullptr) return fail(geojson_path, "the GeoJSON");
+  GdalDatasetPtr json = CreateVectorFile("GeoJSON", memory.Path("extent.geojson"));
+  if (json == nullptr) return GdalWriteFailed(geojson_path, "the GeoJSON", error);
   CPLStringList json_options;
   json_options.SetNameValue("RFC7946", "YES");
   OGRLayer* json_extent =
       NewLayer(*json, "extent", srs, wkbPolygon, {{"area_m2", OFTReal}}, json_options.List());
-  if (json_extent == nullptr) return fail(geojson_path, "the GeoJSON layer");
+  if (json_extent == nullptr) return GdalWriteFailed(geojson_path, "the GeoJSON layer", error);
   for (const OGRPolygon* polygon : all_extent) {
     OGRFeature f(json_extent->GetLayerDefn());
     f.SetGeometry(polygon);
     f.SetField("area_m2", polygon->get_Area() * unit_m * unit_m);
     if (json_extent->CreateFeature(&f) != OGRERR_NONE)
-      return fail(geojson_path, "an extent polygon");
+      return GdalWriteFailed(geojson_path, "an extent polygon", error);
   }
   json.reset();
   if (!PlaceMemoryFile(memory.Path("extent.geojson"), geojson_path, error, options.durability)) {
     return false;
   }
   result.files.push_back(geojson_path);
+  return true;
+}
 
-  // KML: simplified, a cell's width at first, until it draws at ease.
+// extent.kml: the extent simplified, a cell's width at first and twice as
+// wide each time, until it draws at ease; in WGS 84.
+bool WriteExtentKml(const std::string& folder, const MemoryFolder& memory, OGRSpatialReference& srs,
+                    GridFilesSink& grids, const OGRMultiPolygon& all_extent,
+                    const MapFolderOptions& options, MapFolderResult& result, std::string& error) {
   const std::string kml_path = folder + "/extent.kml";
   std::unique_ptr<OGRGeometry> simple(all_extent.clone());
   double transform[6];
@@ -427,7 +461,7 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
   double tolerance = transform[1];
   while (VertexCount(simple.get()) > kKmlMostVertices) {
     std::unique_ptr<OGRGeometry> next(all_extent.SimplifyPreserveTopology(tolerance));
-    if (next == nullptr) return fail(kml_path, "the simplified extent");
+    if (next == nullptr) return GdalWriteFailed(kml_path, "the simplified extent", error);
     simple = std::move(next);
     tolerance *= 2;
   }
@@ -436,25 +470,46 @@ bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
   std::unique_ptr<OGRCoordinateTransformation> to_wgs84(
       OGRCreateCoordinateTransformation(&srs, wgs84.get()));
   if (to_wgs84 == nullptr || simple->transform(to_wgs84.get()) != OGRERR_NONE) {
-    return fail(kml_path, "the extent in WGS 84");
+    return GdalWriteFailed(kml_path, "the extent in WGS 84", error);
   }
-  GDALDriver* kml_driver = GetGDALDriverManager()->GetDriverByName("KML");
-  GdalDatasetPtr kml(kml_driver == nullptr ? nullptr
-                                           : kml_driver->Create(memory.Path("extent.kml").c_str(),
-                                                                0, 0, 0, GDT_Unknown, nullptr));
-  if (kml == nullptr) return fail(kml_path, "the KML");
+  GdalDatasetPtr kml = CreateVectorFile("KML", memory.Path("extent.kml"));
+  if (kml == nullptr) return GdalWriteFailed(kml_path, "the KML", error);
   OGRLayer* kml_extent = NewLayer(*kml, "extent", *wgs84, wkbMultiPolygon, {{"name", OFTString}});
-  if (kml_extent == nullptr) return fail(kml_path, "the KML layer");
+  if (kml_extent == nullptr) return GdalWriteFailed(kml_path, "the KML layer", error);
   OGRFeature f(kml_extent->GetLayerDefn());
   f.SetField("name", "Flood extent");
   f.SetGeometry(simple.get());
-  if (kml_extent->CreateFeature(&f) != OGRERR_NONE) return fail(kml_path, "the extent");
+  if (kml_extent->CreateFeature(&f) != OGRERR_NONE)
+    return GdalWriteFailed(kml_path, "the extent", error);
   kml.reset();
   if (!PlaceMemoryFile(memory.Path("extent.kml"), kml_path, error, options.durability)) {
     return false;
   }
   result.files.push_back(kml_path);
   return true;
+}
+
+bool WriteVectors(const std::string& folder, const MemoryFolder& memory,
+                  const terrain::ValleyGeometry& geometry, const ValleyWater& water,
+                  const MapFolderOptions& options, OGRSpatialReference& srs, GridFilesSink& grids,
+                  MapFolderResult& result, std::string& error) {
+  OGRMultiPolygon all_extent;
+  if (!WriteFloodGeoPackage(folder, memory, geometry, water, options, srs, grids, result,
+                            all_extent, error)) {
+    return false;
+  }
+  if (options.structures != nullptr) {
+    const std::string csv_path = folder + "/structures.csv";
+    if (!WriteWholeFile(csv_path,
+                        StructuresCsv(*options.structures, result.structures, options.map.si),
+                        &error, options.durability)) {
+      return false;
+    }
+    result.files.push_back(csv_path);
+  }
+  return WriteExtentGeoJson(folder, memory, srs, all_extent, geometry.horizontal_unit_m, options,
+                            result, error) &&
+         WriteExtentKml(folder, memory, srs, grids, all_extent, options, result, error);
 }
 
 bool MakeFolder(const std::string& folder, std::string& error) {
