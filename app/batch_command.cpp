@@ -613,6 +613,10 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     err << "flumex: " << fault << "\n";
     return kExitFailure;
   }
+  // Every dam's report is a classic one: said once for the batch.
+  if (options.units == ExportUnits::kSi) {
+    err << "flumex: " << ClassicReportUnitsNotice().sentence << "\n";
+  }
   const std::vector<SummaryRow> rows = RunBatchLoop(
       share, loop, [&](const BatchEntry& e) { return RunOne(e, options, parallel.threads); },
       terminal);

@@ -315,5 +315,68 @@ TEST(CommandLine, UnitsChooseTheNamesOfTheColumnsOfEveryCommand) {
   }
 }
 
+// A classic report written beside metric outputs stays in US units, and the
+// notice of it is said once: on standard error and in the JSON's and the
+// document's warnings of each run. Nothing is said where no classic report
+// is written, or where every output is in US units.
+TEST(CommandLine, AClassicReportBesideMetricOutputsIsSaidOnce) {
+  ScratchFolder scratch;
+  const std::string notice = "The classic report stays in US units";
+  const std::string gravity = SourcePath("examples/gravity.dat");
+  const std::string json = scratch.Path("run.json"), html = scratch.Path("run.html");
+  struct Case {
+    std::vector<std::string> words;
+    std::size_t said;  // times on standard error
+    bool listed;       // in the JSON and the document
+  } cases[] = {
+      {{"run", gravity, "--units", "si", "--json", json, "--html", html}, 1, true},
+      {{"run", gravity, "--units", "si", "--report", scratch.Path("r.txt"), "--json", json,
+        "--html", html},
+       1,
+       true},
+      {{"run", gravity, "--json", json, "--html", html}, 0, false},
+      {{"run", gravity, "--units", "si", "--json", "-", "--html", html}, 0, false},
+      {{"ensemble", gravity, "--members", "20", "--units", "si", "--json", json}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.size());
+    std::filesystem::remove(json);
+    std::filesystem::remove(html);
+    const CommandOutcome r = testing::RunFlumex(c.words);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::size_t said = 0;
+    for (std::size_t at = r.err.find(notice); at != std::string::npos;
+         at = r.err.find(notice, at + 1)) {
+      ++said;
+    }
+    EXPECT_EQ(said, c.said) << r.err;
+    const nlohmann::json doc =
+        nlohmann::json::parse(std::filesystem::exists(json) ? ReadFileBytes(json) : r.out);
+    const nlohmann::json& warnings = doc.at("warnings");
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const nlohmann::json& w) {
+                              return w.at("code") == "classic_report_in_us_units" &&
+                                     w.at("level") == "notice";
+                            }),
+              c.listed ? 1 : 0)
+        << warnings.dump();
+    if (std::filesystem::exists(html)) {
+      EXPECT_EQ(ReadFileBytes(html).find(notice) != std::string::npos, c.listed);
+    }
+  }
+  // A batch says it once for all its dams, and lists it in each dam's JSON.
+  const CommandOutcome batch = testing::RunFlumex(
+      {"batch", gravity, SourcePath("examples/earthdam.dat"), SourcePath("examples/archdam.dat"),
+       "--out", scratch.Path("out"), "--json", "--units", "si"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.err.find(notice), batch.err.rfind(notice)) << batch.err;
+  EXPECT_NE(batch.err.find(notice), std::string::npos) << batch.err;
+  for (const char* dam : {"gravity", "earthdam", "archdam"}) {
+    EXPECT_NE(ReadFileBytes(scratch.Path("out") + "/" + dam + ".json").find(notice),
+              std::string::npos)
+        << dam;
+  }
+}
+
 }  // namespace
 }  // namespace flumex

@@ -202,6 +202,9 @@ the JSON has null. pandas.DataFrame(study.sections) is the CSV's table.)");
       [](const PyStudy& s) {
         py::list warnings;
         for (const Warning& w : s.study().warnings) warnings.append(WarningObject(w));
+        if (ClassicReportInUsUnits(s.Plan())) {
+          warnings.append(WarningObject(ClassicReportUnitsNotice()));
+        }
         for (const Warning& w : s.study().classic.warnings) warnings.append(WarningObject(w));
         if (s.study().dynamic) {
           for (const Warning& w : s.study().dynamic->warnings) warnings.append(WarningObject(w));

@@ -209,6 +209,22 @@ PlanFault ParseHydrographSections(std::string_view list, int section_count,
   return {};
 }
 
+bool ClassicReportInUsUnits(const OutputPlan& plan) {
+  if (plan.units != ExportUnits::kSi) return false;
+  if (plan.command == StudyCommand::kBatchDam) return !plan.report.empty();
+  return plan.command == StudyCommand::kRun &&
+         (ReportToStandardOutput(plan) || !plan.report.empty());
+}
+
+Warning ClassicReportUnitsNotice() {
+  return {"classic_report_in_us_units",
+          WarningLevel::kNotice,
+          {},
+          "The classic report stays in US units (ft, ft-msl, cfs, acre-ft, miles); --units si "
+          "writes the other outputs in metric units.",
+          ""};
+}
+
 bool ReportToStandardOutput(const OutputPlan& plan) {
   if (plan.command == StudyCommand::kBatchDam) return false;
   return plan.report == kStandardOutput ||

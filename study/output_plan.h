@@ -14,6 +14,7 @@
 
 #include "core/exit_status.h"
 #include "core/safe_write.h"
+#include "core/warning.h"
 #include "export/export_units.h"
 #include "maps/map_answers.h"
 
@@ -117,5 +118,14 @@ PlanFault ParseHydrographSections(std::string_view list, int section_count,
 // Whether the command's text goes to standard output: asked for with "-",
 // or by default when no other output goes there.
 bool ReportToStandardOutput(const OutputPlan& plan);
+
+// Whether the plan writes a classic report, which stays in US units, beside
+// outputs in metric units (--units si): the run command's report on standard
+// output or in a file, a batch dam's report.
+bool ClassicReportInUsUnits(const OutputPlan& plan);
+
+// The notice that says so, code "classic_report_in_us_units": said once on
+// standard error and listed with the warnings of the JSON and the document.
+Warning ClassicReportUnitsNotice();
 
 }  // namespace flumex

@@ -70,7 +70,14 @@ class Writer {
   bool WriteBatchEnsemble();
   bool WriteMaps();
   ExportInfo Info() const {
-    return {kFlumexVersion, study_.data_set_path, plan_.units, study_.warnings};
+    return {kFlumexVersion, study_.data_set_path, plan_.units, Warnings()};
+  }
+  // The input checks' warnings, then the notice of a classic report written
+  // in US units beside metric outputs.
+  decltype(Study::warnings) Warnings() const {
+    decltype(Study::warnings) warnings = study_.warnings;
+    if (ClassicReportInUsUnits(plan_)) warnings.push_back(ClassicReportUnitsNotice());
+    return warnings;
   }
   const dynamic::DynamicResult* Routed() const {
     return study_.dynamic ? &*study_.dynamic : nullptr;
@@ -176,8 +183,8 @@ bool Writer::WriteDocument() {
       extras.map = map_ ? &*map_ : nullptr;
       break;
   }
-  return WriteHtmlOutput(study_.classic, study_.data_set_path, study_.warnings, plan_.html, err_,
-                         extras, plan_.units);
+  return WriteHtmlOutput(study_.classic, study_.data_set_path, Warnings(), plan_.html, err_, extras,
+                         plan_.units);
 }
 
 // The plot screens and, when the dynamic routing ended well, its charts.
@@ -289,6 +296,10 @@ int Writer::Write() {
   } else if (!plan_.report.empty() && plan_.report != kStandardOutput &&
              !Emit(plan_.report, ReportText(subject), text_name)) {
     return kExitFailure;
+  }
+  // Said once: a batch says it for all its dams.
+  if (plan_.command == StudyCommand::kRun && ClassicReportInUsUnits(plan_)) {
+    err_ << prefix_ << ClassicReportUnitsNotice().sentence << "\n";
   }
   if (!plan_.map_dir.empty() && !WriteMaps()) return kExitFailure;
   if (!plan_.json.empty() && !Emit(plan_.json, JsonText(subject), "JSON results")) {
