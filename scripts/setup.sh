@@ -21,7 +21,7 @@ packages=(
   clang-format xvfb xauth
   clang libclang-rt-14-dev
   chromium poppler-utils parallel dpkg-dev strace
-  gdal-bin
+  gdal-bin python3-gdal
   python3-dev pybind11-dev python3-numpy python3-pytest
 )
 wanted=("${build_packages[@]}")
