@@ -4,6 +4,7 @@
 // and the refusals of a map that cannot be made.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -73,6 +74,30 @@ TEST(MapRun, WritesEachAnswersMapTheJsonMapAndTheReportsFigures) {
     if (at > dom.out.find("<section id=\"maps\">")) ++figures;
   }
   EXPECT_EQ(figures, 3u);
+}
+
+// With --units si the map's JSON and the document agree: the flooded area in
+// hectares in the JSON's map object and in the document's note of the same
+// answer, no acres left.
+TEST(MapRun, MetricMapsAgreeWithTheJsonAndTheDocument) {
+  ScratchFolder scratch;
+  WriteValley(scratch);
+  const auto run =
+      testing::RunFlumex({"run", scratch.Path("dam.dat"), "--map", scratch.Path("maps"), "--units",
+                          "si", "--json", scratch.Path("dam.json"), "--html",
+                          scratch.Path("dam.html"), "--report", scratch.Path("dam.txt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream in(scratch.Path("dam.json"));
+  const auto doc = nlohmann::json::parse(in);
+  ASSERT_EQ(doc["units"], "si");
+  const auto& answer = doc["map"]["answers"][0];
+  ASSERT_TRUE(answer.contains("flooded_area_ha")) << answer.dump();
+  char note[64];
+  std::snprintf(note, sizeof note, "Classic answer: %.1f ha flooded",
+                answer["flooded_area_ha"].get<double>());
+  const std::string html = scratch.Read("dam.html");
+  EXPECT_NE(html.find(note), std::string::npos) << note;
+  EXPECT_EQ(html.find(" acres flooded"), std::string::npos);
 }
 
 TEST(MapRun, EnsembleMapsTheProbabilityOfInundation) {
