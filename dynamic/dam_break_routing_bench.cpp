@@ -3,7 +3,8 @@
 // and the same dam failing at once), the 50-section valley, each by the
 // finite volumes and by the implicit scheme. The node and step counts and,
 // for the finite volumes, the time of one cell update (a cell's two
-// Runge-Kutta stages counted as two) are reported beside the times.
+// Runge-Kutta stages counted as two, the steps that settle a wet valley's
+// starting flow counted too) are reported beside the times.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -30,7 +31,7 @@ void RouteValley(benchmark::State& state, const std::string& relative, DynamicSc
   state.counters["steps"] = r.step_count;
   state.counters["routed_h"] = r.routed_h;
   if (scheme == DynamicScheme::kFiniteVolume) {
-    const double updates = 2.0 * r.node_count * r.step_count;
+    const double updates = 2.0 * (r.node_count * r.step_count + r.start_cell_steps);
     state.counters["ns_per_cell_update"] =
         benchmark::Counter(updates * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
                                                benchmark::Counter::kInvert);

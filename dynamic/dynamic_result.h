@@ -78,6 +78,7 @@ struct DynamicResult {
   double report_step_h = 0;           // hours, spacing of the hydrograph points
   int node_count = 0;                 // computational nodes or cells, a storage reach's too
   int step_count = 0;                 // time steps taken (halved steps counted once)
+  double start_cell_steps = 0;        // cells x steps that settled a wet valley's starting flow
   double routed_h = 0;                // hours routed
   bool flood_passed = false;          // the routing ran until the flood had passed the last section
   double base_flow_cfs = 0;           // cfs, steady flow at the start (QO or the small base flow)

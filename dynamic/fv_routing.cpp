@@ -115,6 +115,7 @@ BreachParameters BreachOf(const DamDataSet& ds, bool at_once) {
 // Depths and flows of the valley's cells before the failure.
 struct StartingFlow {
   std::vector<double> y, Q;
+  double cell_steps = 0;  // cells x steps that settled it
 };
 
 // QO at its normal depth in every cell on the local slope of the bed, or a
@@ -123,7 +124,7 @@ struct StartingFlow {
 // every face carries it.
 StartingFlow StartingValley(const Channel& ch, const FvGrid& grid, double QO) {
   const std::size_t NV = ch.nodes.size();
-  StartingFlow start{std::vector<double>(NV, 0.0), std::vector<double>(NV, QO)};
+  StartingFlow start{std::vector<double>(NV, 0.0), std::vector<double>(NV, QO), 0.0};
   if (!(QO > 0)) return start;
   for (std::size_t i = 0; i < NV; ++i) {
     const std::size_t a = i > 0 ? i - 1 : i, b = i + 1 < NV ? i + 1 : i;
@@ -141,6 +142,7 @@ StartingFlow StartingValley(const Channel& ch, const FvGrid& grid, double QO) {
     const double dt = std::min(valley.StableStep(v), kLongestStep);
     valley.Advance(v, t0, dt, &base);
     t0 += dt;
+    start.cell_steps += static_cast<double>(NV);
     double worst = 0;
     for (const double f : valley.face_flow()) worst = std::max(worst, std::fabs(f - QO));
     if (worst <= kSteadyTolerance * QO) break;
@@ -396,6 +398,7 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
   FvGrid grid = GridOfChannel(ch);
   grid.outlet_slope = OutletSlope(ch);
   StartingFlow start = StartingValley(ch, grid, QO);
+  r.start_cell_steps = start.cell_steps;
 
   // The reservoir: a storage reach for an instantaneous failure, else the
   // level pool at the first face; or the triangular hydrograph.
