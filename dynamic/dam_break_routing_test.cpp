@@ -101,7 +101,9 @@ TEST_P(RefinedRouting, HalvingSpaceAndTimeStepsChangesPeaksLittle) {
   const DynamicResult coarse = ComputeDynamicFlood(ds, coarse_options);
   const DynamicResult fine = ComputeDynamicFlood(ds, fine_options);
   ASSERT_TRUE(coarse.ok && fine.ok) << coarse.failure << fine.failure;
-  EXPECT_TRUE(coarse.flood_passed && fine.flood_passed);
+  // Both make physical sense, a sudden failure's too.
+  ExpectPhysicalSense(coarse);
+  ExpectPhysicalSense(fine);
   EXPECT_GT(fine.node_count, coarse.node_count);
   for (std::size_t I = 0; I < coarse.sections.size(); ++I) {
     const double a = coarse.sections[I].max_flow_cfs, b = fine.sections[I].max_flow_cfs;
