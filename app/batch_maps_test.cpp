@@ -2,9 +2,7 @@
 // classic answer's flooded area and people at risk in the summary, a dam
 // without a geometry file failed with its other outputs written, and a batch
 // killed half way and resumed whose maps are those of an uninterrupted one.
-#include <gdal_priv.h>
 #include <gtest/gtest.h>
-#include <ogrsf_frmts.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,14 +17,12 @@
 #include "core/units.h"
 #include "maps/earth_dam_valley_test_support.h"
 #include "run/flood_run_test_support.h"
-#include "terrain/gdal_support.h"
 
 namespace flumex {
 namespace {
 
 namespace fs = std::filesystem;
 using maps::testing::EarthDamValley;
-using maps::testing::kValleyOrigin;
 using testing::ScratchFolder;
 using testing::SourcePath;
 
@@ -46,30 +42,13 @@ EarthDamValley WriteDams(const ScratchFolder& scratch, const std::vector<std::st
   return valley;
 }
 
-// Houses in the valley's coordinate system, {x along the valley from the
-// frame's corner, y across it from the river line, people}: on the river
-// line between the first two sections (flooded), beyond the ends of the cut
-// lines, and downstream of the last section (both never mapped).
+// Houses on the river line between the first two sections (flooded),
+// beyond the ends of the cut lines, and downstream of the last section (both
+// never mapped).
 void WriteHouses(const std::string& path, const EarthDamValley& valley) {
-  terrain::RegisterGdalDrivers();
-  OGRSpatialReference utm;
-  utm.importFromEPSG(32615);
-  terrain::GdalDatasetPtr file(GetGDALDriverManager()->GetDriverByName("GPKG")->Create(
-      path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-  ASSERT_NE(file, nullptr);
-  OGRLayer* layer = file->CreateLayer("houses", &utm, wkbPoint, nullptr);
-  OGRFieldDefn people("population", OFTReal);
-  ASSERT_EQ(layer->CreateField(&people), OGRERR_NONE);
-  const double places[3][3] = {{(valley.x_m[0] + valley.x_m[1]) / 2, 0, 7},
-                               {(valley.x_m[0] + valley.x_m[1]) / 2, 780, 100},
-                               {valley.x_m.back() + 1000, 0, 40}};
-  for (const auto& p : places) {
-    OGRFeature f(layer->GetLayerDefn());
-    OGRPoint at(kValleyOrigin.x + p[0], kValleyOrigin.y + p[1]);
-    f.SetGeometry(&at);
-    f.SetField("population", p[2]);
-    ASSERT_EQ(layer->CreateFeature(&f), OGRERR_NONE);
-  }
+  const double between = (valley.x_m[0] + valley.x_m[1]) / 2;
+  maps::testing::WriteValleyHouses(
+      path, {{between, 0, 7}, {between, 780, 100}, {valley.x_m.back() + 1000, 0, 40}});
 }
 
 std::vector<SummaryRow> ReadSummary(const std::string& path) {

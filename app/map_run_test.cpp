@@ -11,6 +11,7 @@
 
 #include "app/headless_browser.h"
 #include "app/run_command_test_support.h"
+#include "core/units.h"
 #include "maps/earth_dam_valley_test_support.h"
 #include "run/flood_run_test_support.h"
 
@@ -22,10 +23,11 @@ using testing::ScratchFolder;
 using testing::SourcePath;
 
 // The example's data set copied beside its valley's terrain and geometry file.
-void WriteValley(const ScratchFolder& scratch) {
-  maps::testing::WriteEarthDamValley(scratch.Path("valley.tif"), "valley.tif",
-                                     scratch.Path("dam.geo.gpkg"));
+maps::testing::EarthDamValley WriteValley(const ScratchFolder& scratch) {
+  maps::testing::EarthDamValley valley = maps::testing::WriteEarthDamValley(
+      scratch.Path("valley.tif"), "valley.tif", scratch.Path("dam.geo.gpkg"));
   fs::copy_file(SourcePath("examples/earthdam.dat"), scratch.Path("dam.dat"));
+  return valley;
 }
 
 TEST(MapRun, WritesEachAnswersMapTheJsonMapAndTheReportsFigures) {
@@ -102,15 +104,61 @@ TEST(MapRun, MetricMapsAgreeWithTheJsonAndTheDocument) {
 
 TEST(MapRun, EnsembleMapsTheProbabilityOfInundation) {
   ScratchFolder scratch;
-  WriteValley(scratch);
-  const auto run = testing::RunFlumex({"ensemble", scratch.Path("dam.dat"), "--members", "40",
-                                       "--bw-sigma", "0.2", "--map", scratch.Path("maps"),
-                                       "--report", scratch.Path("table.txt")});
-  ASSERT_EQ(run.status, 0) << run.err;
-  for (const char* name :
-       {"ensemble/probability.tif", "ensemble/depth_p50.tif", "ensemble/depth_p95.tif",
-        "ensemble/flood.gpkg", "ensemble/probability.png", "classic/depth.tif"}) {
-    EXPECT_TRUE(fs::exists(scratch.Path("maps/") + name)) << name;
+  const maps::testing::EarthDamValley valley = WriteValley(scratch);
+  maps::testing::WriteValleyHouses(scratch.Path("houses.gpkg"),
+                                   {{(valley.x_m[0] + valley.x_m[1]) / 2, 0, 5}});
+  // The JSON's map object in the document's units: the area of a cell of
+  // the valley in acres and in hectares.
+  const double cell_m2 = maps::testing::kValleyCell * maps::testing::kValleyCell;
+  const struct {
+    const char* units;
+    const char* area;
+    double cell_area;
+  } cases[] = {{"us", "acres", cell_m2 / (kSquareMetresPerSquareFoot * kSquareFeetPerAcre)},
+               {"si", "ha", cell_m2 / 10000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units);
+    const std::string maps = scratch.Path(std::string("maps-") + c.units);
+    const auto run = testing::RunFlumex(
+        {"ensemble", scratch.Path("dam.dat"), "--members", "40", "--bw-sigma", "0.2", "--map", maps,
+         "--structures", scratch.Path("houses.gpkg"), "--units", c.units, "--json",
+         scratch.Path("ensemble.json"), "--report", scratch.Path("table.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* name :
+         {"ensemble/probability.tif", "ensemble/depth_p50.tif", "ensemble/depth_p95.tif",
+          "ensemble/flood.gpkg", "ensemble/probability.png", "classic/depth.tif"}) {
+      EXPECT_TRUE(fs::exists(maps + "/" + name)) << name;
+    }
+    std::ifstream in(scratch.Path("ensemble.json"));
+    const nlohmann::json map = nlohmann::json::parse(in)["map"];
+    ASSERT_EQ(map["answers"].size(), 2u);
+    EXPECT_EQ(map["answers"][0]["answer"], "classic");
+    const nlohmann::json& e = map["answers"][1];
+    ASSERT_EQ(e["answer"], "ensemble");
+    EXPECT_EQ(e["folder"], maps + "/ensemble");
+    for (const auto& file : e["files"]) EXPECT_TRUE(fs::exists(file.get<std::string>())) << file;
+    const auto any = e["wet_cells"].get<std::int64_t>();
+    const auto half = e["wet_cells_p50"].get<std::int64_t>();
+    EXPECT_GT(half, 0);
+    EXPECT_LE(half, any);
+    const std::string area = std::string("flooded_area_") + c.area;
+    const std::string area_p50 = std::string("flooded_area_p50_") + c.area;
+    EXPECT_FLOAT_EQ(e[area].get<float>(),
+                    static_cast<float>(static_cast<double>(any) * c.cell_area));
+    EXPECT_FLOAT_EQ(e[area_p50].get<float>(),
+                    static_cast<float>(static_cast<double>(half) * c.cell_area));
+    EXPECT_TRUE(e["sections_too_short"].is_array());
+    EXPECT_TRUE(map["warnings"].is_array());
+    // The house on the river line, flooded by every member.
+    const nlohmann::json& people = e["people_at_risk"];
+    EXPECT_EQ(people["total"], 5.0);
+    for (const char* level : {"1", "10", "50", "90"}) {
+      EXPECT_EQ(people["by_probability"][level], 5.0) << level;
+    }
+    double by_depth = 0;
+    for (const auto& [range, n] : people["by_depth_p50"].items()) by_depth += n.get<double>();
+    EXPECT_EQ(by_depth, 5.0);
+    EXPECT_TRUE(people["by_depth_p50"].contains(c.units == std::string("si") ? ">3 m" : ">10 ft"));
   }
 }
 

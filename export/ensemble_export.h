@@ -8,11 +8,14 @@
 
 #include "ensemble/ensemble_result.h"
 #include "export/export_units.h"
+#include "maps/map_answers.h"
 
 namespace flumex {
 
 std::string EnsembleTable(const EnsembleResult& r, ExportUnits units = ExportUnits::kUs);
-std::string EnsembleJson(const EnsembleResult& r, ExportUnits units = ExportUnits::kUs);
+// With `map`, the document's `map` object: the flood maps written beside it.
+std::string EnsembleJson(const EnsembleResult& r, ExportUnits units = ExportUnits::kUs,
+                         const maps::MapResult* map = nullptr);
 std::string EnsembleCsv(const EnsembleResult& r, ExportUnits units = ExportUnits::kUs);
 
 // The shortest decimal that reads back to the same float ("1234.5", "0.1").

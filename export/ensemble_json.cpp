@@ -6,6 +6,7 @@
 
 #include "ensemble/percentiles.h"
 #include "export/ensemble_export.h"
+#include "export/map_json.h"
 #include "export/warning_json.h"
 #include "flumex_version.h"
 
@@ -50,7 +51,7 @@ std::string ShortestText(float value) {
   return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-std::string EnsembleJson(const EnsembleResult& r, ExportUnits u) {
+std::string EnsembleJson(const EnsembleResult& r, ExportUnits u, const maps::MapResult* map) {
   Json doc;
   doc["program"] = "FLUMEX";
   doc["version"] = kFlumexVersion;
@@ -116,6 +117,7 @@ std::string EnsembleJson(const EnsembleResult& r, ExportUnits u) {
     sections.push_back(std::move(x));
   }
   doc["sections"] = std::move(sections);
+  if (map != nullptr) doc["map"] = MapJson(*map, u);
   return doc.dump(2) + "\n";
 }
 

@@ -25,6 +25,33 @@ Json PeopleJson(const maps::PeopleAtRisk& people) {
   return out;
 }
 
+// The probability contours' levels as keys: "1", "10", "50", "90".
+std::string PercentKey(double percent) {
+  return std::to_string(static_cast<int>(percent));
+}
+
+Json EnsemblePeopleJson(const maps::EnsemblePeople& people) {
+  Json out;
+  out["total"] = people.total;
+  Json by_probability;
+  for (std::size_t k = 0; k < maps::kProbabilityContours.size(); ++k) {
+    by_probability[PercentKey(maps::kProbabilityContours[k])] = people.at_least_percent[k];
+  }
+  out["by_probability"] = by_probability;
+  Json by_depth;
+  for (int cls = 1; cls <= maps::kDepthClassCount; ++cls) {
+    by_depth[maps::DepthRange(cls, people.si)] =
+        people.by_depth_p50[static_cast<std::size_t>(cls - 1)];
+  }
+  out["by_depth_p50"] = by_depth;
+  return out;
+}
+
+Json AreaJson(double area_m2, ExportUnits units) {
+  const double acres = area_m2 / (kSquareMetresPerSquareFoot * kSquareFeetPerAcre);
+  return JsonNumber(InUnits(static_cast<float>(acres), Quantity::kArea, units));
+}
+
 }  // namespace
 
 Json MapJson(const maps::MapResult& map, ExportUnits units) {
@@ -38,11 +65,18 @@ Json MapJson(const maps::MapResult& map, ExportUnits units) {
     answer["folder"] = a.folder;
     answer["files"] = a.files;
     answer["wet_cells"] = a.wet_cells;
-    const double acres = a.flooded_area_m2 / (kSquareMetresPerSquareFoot * kSquareFeetPerAcre);
-    answer[FieldName("flooded_area", Quantity::kArea, units)] =
-        JsonNumber(InUnits(static_cast<float>(acres), Quantity::kArea, units));
+    answer[FieldName("flooded_area", Quantity::kArea, units)] = AreaJson(a.flooded_area_m2, units);
+    if (a.ensemble) {
+      answer["wet_cells_p50"] = a.ensemble->wet_cells_p50;
+      answer[FieldName("flooded_area_p50", Quantity::kArea, units)] =
+          AreaJson(a.ensemble->flooded_area_p50_m2, units);
+    }
     answer["sections_too_short"] = a.short_sections;
-    if (a.has_people) answer["people_at_risk"] = PeopleJson(a.people);
+    if (a.ensemble && a.ensemble->people) {
+      answer["people_at_risk"] = EnsemblePeopleJson(*a.ensemble->people);
+    } else if (a.has_people) {
+      answer["people_at_risk"] = PeopleJson(a.people);
+    }
     answers.push_back(answer);
   }
   out["answers"] = answers;

@@ -4,15 +4,19 @@
 // run's maximum water surface is the run's own.
 #pragma once
 
+#include <gdal_priv.h>
 #include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/units.h"
 #include "run/data_set_file_test_support.h"
+#include "terrain/gdal_support.h"
 #include "terrain/geometry_file.h"
 #include "terrain/terrain_test_support.h"
 
@@ -88,6 +92,33 @@ inline EarthDamValley WriteEarthDamValley(const std::string& terrain_path,
   std::string error;
   EXPECT_TRUE(terrain::WriteValleyGeometry(g, geometry_path, &error)) << error;
   return v;
+}
+
+// A structure of the valley: metres along it from the frame's corner,
+// metres across it from the river line, and its people.
+struct ValleyHouse {
+  double x_m, y_m, population;
+};
+
+// Writes the houses as the points of a GeoPackage layer with a `population`
+// field, in the valley's coordinate system.
+inline void WriteValleyHouses(const std::string& path, const std::vector<ValleyHouse>& houses) {
+  terrain::RegisterGdalDrivers();
+  OGRSpatialReference utm;
+  utm.importFromEPSG(32615);
+  terrain::GdalDatasetPtr file(GetGDALDriverManager()->GetDriverByName("GPKG")->Create(
+      path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+  ASSERT_NE(file, nullptr);
+  OGRLayer* layer = file->CreateLayer("houses", &utm, wkbPoint, nullptr);
+  OGRFieldDefn people("population", OFTReal);
+  ASSERT_EQ(layer->CreateField(&people), OGRERR_NONE);
+  for (const ValleyHouse& h : houses) {
+    OGRFeature f(layer->GetLayerDefn());
+    OGRPoint at(kValleyOrigin.x + h.x_m, kValleyOrigin.y + h.y_m);
+    f.SetGeometry(&at);
+    f.SetField("population", h.population);
+    ASSERT_EQ(layer->CreateFeature(&f), OGRERR_NONE);
+  }
 }
 
 }  // namespace flumex::maps::testing

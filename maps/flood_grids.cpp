@@ -126,30 +126,6 @@ std::string SectionList(const std::vector<int>& sections) {
   return out.str();
 }
 
-// Sections whose cut line ends in (or beside) a connected wet cell.
-std::vector<int> ShortSections(const terrain::ValleyGeometry& geometry,
-                               const terrain::GridFrame& frame,
-                               const std::vector<std::uint8_t>& mask) {
-  std::vector<int> out;
-  for (const terrain::CutLine& cut : geometry.cut_lines) {
-    bool reached = false;
-    for (const terrain::Point& end : {cut.line.front(), cut.line.back()}) {
-      const int col = static_cast<int>(std::floor((end.x - frame.x0) / frame.dx));
-      const int row = static_cast<int>(std::floor((frame.y0 - end.y) / frame.dy));
-      for (int r = row - 1; r <= row + 1; ++r) {
-        for (int c = col - 1; c <= col + 1; ++c) {
-          if (r < 0 || c < 0 || r >= frame.rows || c >= frame.cols) continue;
-          const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(frame.cols) +
-                                static_cast<std::size_t>(c);
-          if (mask[k] == kConnected) reached = true;
-        }
-      }
-    }
-    if (reached) out.push_back(cut.section);
-  }
-  return out;
-}
-
 }  // namespace
 
 bool GridGroundSource::ReadRows(int row0, int rows, std::vector<double>& values,
@@ -317,20 +293,48 @@ std::optional<FloodMapSummary> MapFlood(const terrain::ValleyGeometry& geometry,
   const double unit_m = geometry.horizontal_unit_m;
   summary.flooded_area_m2 =
       static_cast<double>(summary.wet_cells) * frame.dx * frame.dy * unit_m * unit_m;
-  summary.short_sections = ShortSections(geometry, frame, mask);
-  if (!summary.short_sections.empty()) {
-    Warning w;
-    w.code = "map_sections_too_short";
-    w.level = WarningLevel::kWarning;
-    for (int s : summary.short_sections) w.values.emplace_back("section", s);
-    w.sentence = "The flood reaches the end of the cut line of section" +
-                 std::string(summary.short_sections.size() > 1 ? "s " : " ") +
-                 SectionList(summary.short_sections) +
-                 ": the sections are too short for this flood and the map stops at the "
-                 "lines' ends.";
-    summary.warnings.push_back(std::move(w));
+  summary.short_sections = SectionsReachedAtLineEnds(
+      geometry, frame, [&](std::size_t k) { return mask[k] == kConnected; });
+  if (auto w = SectionsTooShortWarning(summary.short_sections)) {
+    summary.warnings.push_back(std::move(*w));
   }
   return summary;
+}
+
+std::vector<int> SectionsReachedAtLineEnds(const terrain::ValleyGeometry& geometry,
+                                           const terrain::GridFrame& frame,
+                                           const std::function<bool(std::size_t)>& wet) {
+  std::vector<int> out;
+  for (const terrain::CutLine& cut : geometry.cut_lines) {
+    bool reached = false;
+    for (const terrain::Point& end : {cut.line.front(), cut.line.back()}) {
+      const int col = static_cast<int>(std::floor((end.x - frame.x0) / frame.dx));
+      const int row = static_cast<int>(std::floor((frame.y0 - end.y) / frame.dy));
+      for (int r = row - 1; r <= row + 1; ++r) {
+        for (int c = col - 1; c <= col + 1; ++c) {
+          if (r < 0 || c < 0 || r >= frame.rows || c >= frame.cols) continue;
+          const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(frame.cols) +
+                                static_cast<std::size_t>(c);
+          if (wet(k)) reached = true;
+        }
+      }
+    }
+    if (reached) out.push_back(cut.section);
+  }
+  return out;
+}
+
+std::optional<Warning> SectionsTooShortWarning(const std::vector<int>& sections) {
+  if (sections.empty()) return std::nullopt;
+  Warning w;
+  w.code = "map_sections_too_short";
+  w.level = WarningLevel::kWarning;
+  for (int s : sections) w.values.emplace_back("section", s);
+  w.sentence = "The flood reaches the end of the cut line of section" +
+               std::string(sections.size() > 1 ? "s " : " ") + SectionList(sections) +
+               ": the sections are too short for this flood and the map stops at the "
+               "lines' ends.";
+  return w;
 }
 
 }  // namespace flumex::maps

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,17 @@ struct FloodMapSummary {
 std::optional<FloodMapSummary> MapFlood(const terrain::ValleyGeometry& geometry,
                                         const ValleyWater& water, const MapOptions& options,
                                         GroundSource& ground, MapSink& sink, std::string& error);
+
+// The sections whose cut line ends in (or beside) a cell for which `wet`
+// holds (the cell's index row * cols + col): the sections too short for the
+// flood.
+std::vector<int> SectionsReachedAtLineEnds(const terrain::ValleyGeometry& geometry,
+                                           const terrain::GridFrame& frame,
+                                           const std::function<bool(std::size_t)>& wet);
+
+// The warning naming the sections too short for the flood; nullopt when
+// there is none.
+std::optional<Warning> SectionsTooShortWarning(const std::vector<int>& sections);
 
 // The cells of the frame the river line passes through, as row * cols + col.
 std::vector<std::int64_t> RiverLineCells(const terrain::GridFrame& frame,

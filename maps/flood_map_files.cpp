@@ -18,6 +18,7 @@
 
 #include "core/safe_write.h"
 #include "maps/corridors.h"
+#include "maps/depth_classes.h"
 #include "maps/memory_files.h"
 #include "terrain/gdal_support.h"
 
@@ -25,16 +26,6 @@ namespace flumex::maps {
 namespace {
 
 using terrain::GdalDatasetPtr;
-
-// The upper limits of the depth classes (the last class is open above).
-constexpr std::array<double, 4> kDepthClassesFt = {1, 3, 6, 10};
-constexpr std::array<double, 4> kDepthClassesM = {0.3, 1, 2, 3};
-
-std::string DepthRange(int cls, bool si) {
-  const std::array<const char*, 5> ft = {"0-1 ft", "1-3 ft", "3-6 ft", "6-10 ft", ">10 ft"};
-  const std::array<const char*, 5> m = {"0-0.3 m", "0.3-1 m", "1-2 m", "2-3 m", ">3 m"};
-  return (si ? m : ft)[static_cast<std::size_t>(cls - 1)];
-}
 
 std::unique_ptr<OGRSpatialReference> SpatialReference(const std::string& wkt) {
   auto srs = std::make_unique<OGRSpatialReference>();
@@ -143,21 +134,13 @@ class GridFilesSink : public MapSink {
         buffer_[i] = std::isnan(values[i]) ? kGridNoData : values[i];
       if (!Put(grid, block, buffer_.data(), GDT_Float32, error)) return false;
     }
-    const auto& limits = si_ ? kDepthClassesM : kDepthClassesFt;
     wet_mask_.resize(n);
     class_mask_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
       const float d = block.depth[i];
       const bool wet = !std::isnan(d);
       wet_mask_[i] = wet ? 1 : 0;
-      int cls = 0;
-      if (wet) {
-        cls = 1;
-        while (cls <= static_cast<int>(limits.size()) &&
-               static_cast<double>(d) > limits[static_cast<std::size_t>(cls - 1)]) {
-          ++cls;
-        }
-      }
+      const int cls = wet ? DepthClassOf(static_cast<double>(d), si_) : 0;
       class_mask_[i] = static_cast<std::uint8_t>(cls);
     }
     return Put(wet_.get(), block, wet_mask_.data(), GDT_Byte, error) &&

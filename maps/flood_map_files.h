@@ -50,9 +50,6 @@ std::optional<MapFolderResult> WriteFloodMapFolder(const std::string& folder,
                                                    const MapFolderOptions& options,
                                                    GroundSource& ground, std::string& error);
 
-// The probability percentages at which the ensemble's contours are drawn.
-inline constexpr double kProbabilityContours[] = {1, 10, 50, 90};
-
 // Writes probability.tif, depth_p50.tif, depth_p95.tif and flood.gpkg with
 // the probability contours (polygons of the cells flooded by at least 1, 10,
 // 50 and 90 % of the members) into `folder`.

@@ -28,9 +28,9 @@ std::string TrimmedPoiName(const FloodResult& classic) {
   return name.empty() ? "Point of interest" : name;
 }
 
-void AddShortSections(const MapAnswer& answer, const FloodMapSummary& summary,
+void AddShortSections(const MapAnswer& answer, const std::vector<Warning>& found,
                       std::vector<Warning>& warnings) {
-  for (Warning w : summary.warnings) {
+  for (Warning w : found) {
     w.sentence = "Map of the " + answer.answer + " answer: " + w.sentence;
     warnings.push_back(std::move(w));
   }
@@ -99,7 +99,7 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
     answer.short_sections = written->summary.short_sections;
     answer.has_people = structures.has_value();
     answer.people = written->people;
-    AddShortSections(answer, written->summary, result.warnings);
+    AddShortSections(answer, written->summary.warnings, result.warnings);
     const std::string length = request.si ? "m" : "ft";
     if (!figure(answer, "depth.tif", std::string("Maximum depth, ") + name + " answer", length)) {
       return false;
@@ -137,10 +137,24 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
       return std::nullopt;
     }
     answer.figures.back().value_max = 100;
-    for (float p : grids->probability_percent) answer.wet_cells += std::isnan(p) ? 0 : 1;
+    EnsembleMap& e = answer.ensemble.emplace();
+    for (float p : grids->probability_percent) {
+      answer.wet_cells += std::isnan(p) ? 0 : 1;
+      e.wet_cells_p50 += p >= 50 ? 1 : 0;
+    }
     const double unit = geometry.horizontal_unit_m;
-    answer.flooded_area_m2 =
-        static_cast<double>(answer.wet_cells) * grids->frame.dx * grids->frame.dy * unit * unit;
+    const double cell_m2 = grids->frame.dx * grids->frame.dy * unit * unit;
+    answer.flooded_area_m2 = static_cast<double>(answer.wet_cells) * cell_m2;
+    e.flooded_area_p50_m2 = static_cast<double>(e.wet_cells_p50) * cell_m2;
+    // The cut lines any member's flood reaches at an end.
+    answer.short_sections = SectionsReachedAtLineEnds(geometry, grids->frame, [&](std::size_t k) {
+      return !std::isnan(grids->probability_percent[k]);
+    });
+    if (auto w = SectionsTooShortWarning(answer.short_sections)) {
+      AddShortSections(answer, {*w}, result.warnings);
+    }
+    answer.has_people = structures.has_value();
+    if (structures) e.people = CountEnsemblePeople(*grids, *structures, request.si);
     result.answers.push_back(std::move(answer));
   }
   return result;

@@ -12,6 +12,7 @@
 #include "core/warning.h"
 #include "dynamic/dynamic_result.h"
 #include "ensemble/ensemble_result.h"
+#include "maps/ensemble_people.h"
 #include "maps/map_figure.h"
 #include "maps/structures.h"
 #include "run/flood_result.h"
@@ -32,6 +33,13 @@ struct MapRequest {
   Durability durability = Durability::kSynced;
 };
 
+// What the ensemble's map holds beside the cells any member floods.
+struct EnsembleMap {
+  std::int64_t wet_cells_p50 = 0;        // cells flooded by at least half the members
+  double flooded_area_p50_m2 = 0;        // m2
+  std::optional<EnsemblePeople> people;  // with structures
+};
+
 // What one answer's map holds.
 struct MapAnswer {
   std::string answer;  // "classic", "dynamic" or "ensemble"
@@ -39,9 +47,12 @@ struct MapAnswer {
   std::vector<std::string> files;
   std::int64_t wet_cells = 0;
   double flooded_area_m2 = 0;       // m2; for the ensemble, the cells any member floods
-  std::vector<int> short_sections;  // sections too short for this flood
-  bool has_people = false;          // structures were given
+  std::vector<int> short_sections;  // sections too short for this flood (for the ensemble,
+                                    // for any member's)
+  bool has_people = false;          // structures were given (the ensemble's people are in
+                                    // `ensemble`)
   PeopleAtRisk people;
+  std::optional<EnsembleMap> ensemble;  // the ensemble's answer only
   // The report's figures: the depth (and the arrival time of the dynamic
   // answer), the probability of the ensemble.
   std::vector<MapFigure> figures;

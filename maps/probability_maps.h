@@ -4,6 +4,7 @@
 // binary search per cell.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "maps/flood_grids.h"
 
 namespace flumex::maps {
+
+// The probability percentages at which the ensemble's contours are drawn.
+inline constexpr std::array<double, 4> kProbabilityContours = {1, 10, 50, 90};
 
 struct ProbabilityOptions {
   bool si = false;                // depths in metres, feet otherwise

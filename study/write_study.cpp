@@ -152,7 +152,9 @@ std::string Writer::ReportText(Subject subject) const {
 }
 
 std::string Writer::JsonText(Subject subject) const {
-  if (subject == Subject::kEnsemble) return EnsembleJson(*study_.ensemble, plan_.units);
+  if (subject == Subject::kEnsemble) {
+    return EnsembleJson(*study_.ensemble, plan_.units, map_ ? &*map_ : nullptr);
+  }
   return RunJsonText(study_.classic, study_.breach, Info(), Routed(), map_ ? &*map_ : nullptr);
 }
 
