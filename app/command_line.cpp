@@ -14,6 +14,7 @@
 #include "app/command_help.h"
 #include "app/ensemble_subcommand.h"
 #include "app/internal_errors.h"
+#include "app/map_options.h"
 #include "app/output_options.h"
 #include "app/program_entry.h"
 #include "app/run_command.h"
@@ -63,7 +64,7 @@ CLI::App* AddBatchCommand(CLI::App& app, BatchCommandOptions& o) {
   b->add_option("--map", o.map_dir,
                 "Write each dam's flood maps on the terrain into a folder of its name under DIR")
       ->type_name("DIR");
-  AddMapOptions(b, o.map, o.map_arrival_depth, false);
+  AddMapOptions(b, o.map, o.map_arrival_depth, GeometryOption::kNone, b->get_option("--map"));
   return b;
 }
 
@@ -155,6 +156,9 @@ int CommandLineMain(int argc, char** argv) {
   CLI::App* ensemble = AddEnsembleSubcommand(app, ensemble_options);
   SectionsRequest sections_request;
   CLI::App* sections = AddSectionsSubcommand(app, sections_request);
+  MapSavedRunRequest map_request;
+  std::string map_units;
+  CLI::App* map = AddMapSubcommand(app, map_request, map_units);
   app.footer(HelpFooter());
   // A first word that is no option must name a subcommand.
   const std::string first = argv[1];
@@ -203,6 +207,7 @@ int CommandLineMain(int argc, char** argv) {
     sections_request.given_paths = GivenPaths(*sections);
     return RunSections(sections_request, std::cout, std::cerr);
   }
+  if (map->parsed()) return MapSavedRun(WithUnits(map_request, map_units), std::cerr);
   if (ensemble->parsed()) {
     ensemble_options.given_paths = GivenPaths(*ensemble);
     return EnsembleCommand(ensemble_options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless_browser.h"
+#include "app/map_valley_test_support.h"
 #include "app/run_command_test_support.h"
 #include "core/units.h"
-#include "maps/earth_dam_valley_test_support.h"
 #include "run/flood_run_test_support.h"
 
 namespace flumex {
@@ -24,10 +24,7 @@ using testing::SourcePath;
 
 // The example's data set copied beside its valley's terrain and geometry file.
 maps::testing::EarthDamValley WriteValley(const ScratchFolder& scratch) {
-  maps::testing::EarthDamValley valley = maps::testing::WriteEarthDamValley(
-      scratch.Path("valley.tif"), "valley.tif", scratch.Path("dam.geo.gpkg"));
-  fs::copy_file(SourcePath("examples/earthdam.dat"), scratch.Path("dam.dat"));
-  return valley;
+  return testing::WriteEarthDamValleyBeside(scratch);
 }
 
 TEST(MapRun, WritesEachAnswersMapTheJsonMapAndTheReportsFigures) {

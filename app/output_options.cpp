@@ -22,47 +22,52 @@ void AddUnitsOption(CLI::App* command, ExportUnits& units) {
 }
 
 void AddMapOptions(CLI::App* command, OutputPlan& plan) {
-  AddMapOptions(command, plan.map, plan.map_arrival_depth, true);
+  AddMapOptions(command, plan.map, plan.map_arrival_depth, GeometryOption::kDefaulted,
+                command->get_option("--map"));
 }
 
-void AddMapOptions(CLI::App* command, maps::MapRequest& request, double& arrival_depth,
-                   bool geometry) {
-  CLI::Option* map = command->get_option("--map");
-  if (geometry) {
-    command
-        ->add_option("--geometry", request.geometry_path,
-                     "Geometry GeoPackage of the maps (default: the data set's own .geo.gpkg)")
-        ->type_name("FILE")
-        ->needs(map);
+void AddMapOptions(CLI::App* command, maps::MapRequest& map, double& arrival_depth,
+                   GeometryOption geometry, CLI::Option* needs) {
+  auto needing = [needs](CLI::Option* option) {
+    return needs != nullptr ? option->needs(needs) : option;
+  };
+  if (geometry == GeometryOption::kDefaulted) {
+    needing(command
+                ->add_option("--geometry", map.geometry_path,
+                             "Geometry GeoPackage of the maps (default: the data set's own "
+                             ".geo.gpkg)")
+                ->type_name("FILE"));
+  } else if (geometry == GeometryOption::kRequired) {
+    needing(command
+                ->add_option("--geometry", map.geometry_path,
+                             "Geometry GeoPackage of the maps (the data set's .geo.gpkg)")
+                ->type_name("FILE")
+                ->required());
   }
-  command
-      ->add_option("--dem", request.dem_path,
-                   "Terrain model of the maps (default: the one the geometry names)")
-      ->type_name("FILE")
-      ->needs(map);
-  command
-      ->add_option("--structures", request.structures_path,
-                   "Points of the people at risk (any vector file), given the flood at each")
-      ->type_name("FILE")
-      ->needs(map);
-  command
-      ->add_option("--population-field", request.population_field,
-                   "Field of --structures holding the people (default: population)")
-      ->type_name("NAME")
-      ->needs(map);
-  command
-      ->add_option("--warning-delay", request.warning_delay_h,
-                   "Hours from the start of the breach to the warning (default 0)")
-      ->type_name("HOURS")
-      ->check(CLI::Range(0.0, 1000.0))
-      ->needs(map);
-  command
-      ->add_option("--arrival-depth", arrival_depth,
-                   "Depth at which the flood has arrived, ft or m with --units si (default 1 ft "
-                   "or 0.3 m)")
-      ->type_name("DEPTH")
-      ->check(CLI::Range(0.0, 1000.0))
-      ->needs(map);
+  needing(command
+              ->add_option("--dem", map.dem_path,
+                           "Terrain model of the maps (default: the one the geometry names)")
+              ->type_name("FILE"));
+  needing(
+      command
+          ->add_option("--structures", map.structures_path,
+                       "Points of the people at risk (any vector file), given the flood at each")
+          ->type_name("FILE"));
+  needing(command
+              ->add_option("--population-field", map.population_field,
+                           "Field of --structures holding the people (default: population)")
+              ->type_name("NAME"));
+  needing(command
+              ->add_option("--warning-delay", map.warning_delay_h,
+                           "Hours from the start of the breach to the warning (default 0)")
+              ->type_name("HOURS")
+              ->check(CLI::Range(0.0, 1000.0)));
+  needing(command
+              ->add_option("--arrival-depth", arrival_depth,
+                           "Depth at which the flood has arrived, ft or m with --units si "
+                           "(default 1 ft or 0.3 m)")
+              ->type_name("DEPTH")
+              ->check(CLI::Range(0.0, 1000.0)));
 }
 
 void AddHydrographSectionsOption(CLI::App* command, std::optional<std::string>& list) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,10 +24,15 @@ void AddUnitsOption(CLI::App* command, ExportUnits& units);
 // each needing --map.
 void AddMapOptions(CLI::App* command, OutputPlan& plan);
 
-// The same into a map request and an arrival depth (in the command's
-// units); without --geometry when `geometry` is false (a batch, whose every
-// dam has its own).
-void AddMapOptions(CLI::App* command, maps::MapRequest& map, double& arrival_depth, bool geometry);
+// How a command takes --geometry: defaulting to the data set's own geometry
+// file, not at all (a batch, whose every dam has its own), or as a required
+// option (flumex map).
+enum class GeometryOption : std::int8_t { kDefaulted, kNone, kRequired };
+
+// The same options into a map request and an arrival depth (in the
+// command's units), each needing the option `needs` when given one.
+void AddMapOptions(CLI::App* command, maps::MapRequest& map, double& arrival_depth,
+                   GeometryOption geometry, CLI::Option* needs);
 
 // Adds --hydrograph-sections LIST, the sections whose hydrographs the
 // document of a dynamic routing shows.

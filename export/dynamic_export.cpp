@@ -5,6 +5,7 @@
 
 #include "dynamic/physical_checks.h"
 #include "export/warning_json.h"
+#include "maps/answer_water.h"
 
 namespace flumex {
 namespace {
@@ -36,8 +37,8 @@ Json VolumesJson(const dynamic::VolumeAccount& v, ExportUnits units) {
 
 }  // namespace
 
-std::vector<SectionColumn> DynamicSectionColumns(const DynamicResult& r, ExportUnits units,
-                                                 const std::string& group) {
+std::vector<SectionColumn> DynamicSectionColumns(const FloodResult& classic, const DynamicResult& r,
+                                                 ExportUnits units, const std::string& group) {
   std::vector<SectionColumn> columns;
   const std::vector<DynamicSection>& sections = r.sections;
   auto add = [&](std::string_view base, Quantity quantity, Getter get) {
@@ -79,10 +80,17 @@ std::vector<SectionColumn> DynamicSectionColumns(const DynamicResult& r, ExportU
   add("velocity", Quantity::kVelocity, [](const DynamicSection& s) { return s.velocity_fps; });
   add_hours(
       "time_max_flow_h", [](const DynamicSection& s) { return s.time_max_flow_h; }, false);
+  // The n the flood maps take for the local velocities (maps::ManningAt).
+  std::vector<float> n;
+  for (const maps::SectionAnswer& a : maps::DynamicAnswers(classic, r)) n.push_back(a.manning_n);
+  columns.push_back({group, "manning_n", [n](std::size_t k) -> CellValue {
+                       if (k >= n.size()) return std::monostate();
+                       return n[k];
+                     }});
   return columns;
 }
 
-Json DynamicResultJson(const DynamicResult& r, ExportUnits units) {
+Json DynamicResultJson(const FloodResult& classic, const DynamicResult& r, ExportUnits units) {
   Json d = Json::object();
   d["inflow"] = r.inflow == dynamic::InflowKind::kTriangular ? "triangular" : "breach";
   d["scheme"] = r.scheme == dynamic::DynamicScheme::kImplicit ? "implicit" : "finite-volume";
@@ -122,7 +130,8 @@ Json DynamicResultJson(const DynamicResult& r, ExportUnits units) {
   d["trusted"] = r.ok && !dynamic::AnyUntrusted(r.warnings);
   d["warnings"] = WarningsJson(r.warnings);
   d["sections"] =
-      r.ok ? SectionsJson(DynamicSectionColumns(r, units, ""), r.sections.size()) : Json::array();
+      r.ok ? SectionsJson(DynamicSectionColumns(classic, r, units, ""), r.sections.size())
+           : Json::array();
   Json hydrographs = Json::array();
   const std::string flow = FieldName("flow", Quantity::kFlow, units);
   const std::string elevation = FieldName("elevation", Quantity::kElevation, units);

@@ -63,6 +63,10 @@ std::string_view UnitLabel(Quantity quantity, ExportUnits units) {
   return units == ExportUnits::kUs ? u.us_label : u.si_label;
 }
 
+double FromUnits(double value, Quantity quantity, ExportUnits units) {
+  return value / UnitFactor(quantity, units);
+}
+
 std::string_view UnitsName(ExportUnits units) {
   return units == ExportUnits::kUs ? "us" : "si";
 }

@@ -41,6 +41,10 @@ double UnitFactor(Quantity quantity, ExportUnits units);
 // "m-msl", "mi" or "km").
 std::string_view UnitLabel(Quantity quantity, ExportUnits units);
 
+// The US value of a value in the units: the metric value divided by the
+// factor (InUnits undone, to within the rounding of the metric float).
+double FromUnits(double value, Quantity quantity, ExportUnits units);
+
 // "us" or "si".
 std::string_view UnitsName(ExportUnits units);
 

@@ -48,7 +48,7 @@ TEST_F(ArchDam, NamesCarryTheSuffixOfTheirUnits) {
        {"peak_outflow_cfs", "depth_at_dam_ft", "regime"},
        {"section", "river_mile", "invert_ft", "max_flow_cfs", "max_elevation_ft", "max_depth_ft",
         "time_max_depth_h", "time_flooding_h", "time_deflooding_h", "flood_depth_ft",
-        "top_width_ft", "velocity_fps", "jump"},
+        "top_width_ft", "velocity_fps", "manning_n", "jump"},
        {"river_mile", "max_elevation_ft", "max_depth_ft"},
        {"section", "river_mile", "name", "max_flow_cfs", "max_depth_ft", "travel_time_h_per_mile",
         "bed_slope_ft_per_mile", "flood_depth_ft", "time_flooding_h", "invert_ft"}},
@@ -59,7 +59,7 @@ TEST_F(ArchDam, NamesCarryTheSuffixOfTheirUnits) {
        {"peak_outflow_m3s", "depth_at_dam_m", "regime"},
        {"section", "river_km", "invert_m", "max_flow_m3s", "max_elevation_m", "max_depth_m",
         "time_max_depth_h", "time_flooding_h", "time_deflooding_h", "flood_depth_m", "top_width_m",
-        "velocity_ms", "jump"},
+        "velocity_ms", "manning_n", "jump"},
        {"river_km", "max_elevation_m", "max_depth_m"},
        {"section", "river_km", "name", "max_flow_m3s", "max_depth_m", "travel_time_h_per_km",
         "bed_slope_m_per_km", "flood_depth_m", "time_flooding_h", "invert_m"}},
@@ -67,9 +67,9 @@ TEST_F(ArchDam, NamesCarryTheSuffixOfTheirUnits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(UnitsName(c.units)));
     const Json doc = Document(c.units);
-    EXPECT_EQ(Keys(doc),
-              (std::vector<std::string>{"program", "version", "data_set", "units", "dam", "breach",
-                                        "sections", "point_of_interest", "warnings"}));
+    EXPECT_EQ(Keys(doc), (std::vector<std::string>{"program", "version", "schema_version",
+                                                   "data_set", "units", "dam", "breach", "sections",
+                                                   "point_of_interest", "warnings"}));
     EXPECT_EQ(doc["program"], "FLUMEX");
     EXPECT_EQ(doc["version"], "9.9.9");
     EXPECT_EQ(doc["data_set"], "dam.dat");
@@ -175,7 +175,7 @@ TEST_F(ArchDam, CsvRowsHoldTheValuesOfTheJsonSections) {
     std::string line;
     ASSERT_TRUE(std::getline(csv, line));
     const std::vector<std::string> header = Fields(line);
-    ASSERT_EQ(header.size(), 15u);
+    ASSERT_EQ(header.size(), 16u);
     std::size_t rows = 0;
     while (std::getline(csv, line)) {
       const Json& section = doc["sections"][rows++];

@@ -193,6 +193,7 @@ Json FloodResultJson(const FloodResult& result, const ExportInfo& info,
   Json doc;
   doc["program"] = "FLUMEX";
   doc["version"] = info.version;
+  doc["schema_version"] = kResultsSchemaVersion;
   doc["data_set"] = info.data_set;
   doc["units"] = std::string(UnitsName(u));
   doc["dam"] = DamJson(result.ds, u);

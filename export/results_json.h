@@ -14,6 +14,11 @@
 
 namespace flumex {
 
+// The version of the run's document, its "schema_version": raised when a
+// field changes its meaning or goes away (new fields leave it as it is), so
+// that a reader of saved results knows what it reads.
+inline constexpr int kResultsSchemaVersion = 1;
+
 // What the document says beside the results.
 struct ExportInfo {
   std::string version;   // the program's version

@@ -12,7 +12,7 @@ namespace flumex {
 std::string RunJsonText(const FloodResult& result, const BreachCheck& check, const ExportInfo& info,
                         const dynamic::DynamicResult* routed, const maps::MapResult* map) {
   Json doc = BreachResultsJson(result, check, info);
-  if (routed != nullptr) doc["dynamic"] = DynamicResultJson(*routed, info.units);
+  if (routed != nullptr) doc["dynamic"] = DynamicResultJson(result, *routed, info.units);
   if (map != nullptr) doc["map"] = MapJson(*map, info.units);
   return JsonText(doc);
 }
@@ -22,7 +22,7 @@ std::string RunCsvText(const FloodResult& result, const BreachCheck& check, Expo
   if (routed == nullptr) return BreachResultsCsv(result, check, units);
   // The dynamic routing's values as columns of their own in every row.
   std::vector<SectionColumn> columns = BreachSectionColumns(result, check, units);
-  for (SectionColumn& c : DynamicSectionColumns(*routed, units, "dynamic")) {
+  for (SectionColumn& c : DynamicSectionColumns(result, *routed, units, "dynamic")) {
     columns.push_back(std::move(c));
   }
   return CsvText(columns, result.sections.size());

@@ -1,6 +1,8 @@
 // The section columns of the classic run.
 #include "export/section_columns.h"
 
+#include "maps/answer_water.h"
+
 namespace flumex {
 namespace {
 
@@ -55,6 +57,14 @@ std::vector<SectionColumn> FloodSectionColumns(const FloodResult& result, Export
       [](const SectionResult& s) { return s.flood_depth_ft; });
   add("", "top_width", Quantity::kLength, [](const SectionResult& s) { return s.top_width_ft; });
   add("", "velocity", Quantity::kVelocity, [](const SectionResult& s) { return s.velocity_fps; });
+  // The n of the level the maximum water surface reaches, which the flood
+  // maps take for the local velocities: with it, a map made later from the
+  // results (`flumex map`) is the map of the run, the data set's table of n
+  // not being in them.
+  columns.push_back({"", "manning_n", [&result](std::size_t k) -> CellValue {
+                       return maps::ManningAt(result.ds, static_cast<int>(k) + 1,
+                                              result.sections[k].max_elevation_ft);
+                     }});
   add_jump("river", Quantity::kRiverMile, [](const SectionResult& s) { return s.river_mile; });
   add_jump("max_elevation", Quantity::kElevation,
            [](const SectionResult& s) { return s.jump.max_elevation_ft; });

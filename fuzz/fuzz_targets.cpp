@@ -6,7 +6,7 @@
 namespace flumex::fuzz {
 
 std::span<const FuzzTarget> AllFuzzTargets() {
-  static constexpr std::array<FuzzTarget, 9> kTargets{{
+  static constexpr std::array<FuzzTarget, 10> kTargets{{
       {"records", FuzzRecords},
       {"data_set_file", FuzzDataSetFile},
       {"flood_run", FuzzFloodRun},
@@ -16,6 +16,7 @@ std::span<const FuzzTarget> AllFuzzTargets() {
       {"members_file", FuzzMembersFile},
       {"batch_files", FuzzBatchFiles},
       {"command_line", FuzzCommandLine},
+      {"saved_results", FuzzSavedResults},
   }};
   return kTargets;
 }

@@ -41,6 +41,8 @@ std::string FuzzMembersFile(Bytes bytes);
 std::string FuzzBatchFiles(Bytes bytes);
 // The bytes, split at NUL bytes, as the words of the command line.
 std::string FuzzCommandLine(Bytes bytes);
+// The bytes as a run's saved results (its JSON document), read for the maps.
+std::string FuzzSavedResults(Bytes bytes);
 
 // Every target, by name.
 std::span<const FuzzTarget> AllFuzzTargets();

@@ -348,7 +348,15 @@ bool WriteLineLayers(GDALDataset& gpkg, const std::string& gpkg_path, OGRSpatial
     f.SetField("river_mile", cut.river_mile);
     f.SetField("too_short",
                std::count(short_sections.begin(), short_sections.end(), cut.section) > 0 ? 1 : 0);
-    for (const auto& [name, value] : water.sections[i].results) f.SetField(name.c_str(), value);
+    // A value the section does not have (the flood times of a section not
+    // flooded) is null, as in the run's results.
+    for (const auto& [name, value] : water.sections[i].results) {
+      if (std::isnan(value)) {
+        f.SetFieldNull(f.GetFieldIndex(name.c_str()));
+      } else {
+        f.SetField(name.c_str(), value);
+      }
+    }
     if (cuts->CreateFeature(&f) != OGRERR_NONE)
       return GdalWriteFailed(gpkg_path, "a cut line", error);
     if (cut.section == options.poi_section) {

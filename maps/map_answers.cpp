@@ -23,9 +23,8 @@ std::string TerrainOf(const MapRequest& request, const terrain::ValleyGeometry& 
   return (std::filesystem::path(request.geometry_path).parent_path() / named).string();
 }
 
-std::string TrimmedPoiName(const FloodResult& classic) {
-  const std::string name = WithoutFramingBlanks(classic.ds.poi_name);
-  return name.empty() ? "Point of interest" : name;
+std::string PoiLabel(const AnswersToMap& answers) {
+  return answers.poi_name.empty() ? "Point of interest" : answers.poi_name;
 }
 
 void AddShortSections(const MapAnswer& answer, const std::vector<Warning>& found,
@@ -38,9 +37,29 @@ void AddShortSections(const MapAnswer& answer, const std::vector<Warning>& found
 
 }  // namespace
 
+AnswersToMap StudyAnswersToMap(const FloodResult& classic, const dynamic::DynamicResult* dynamic,
+                               const EnsembleResult* ensemble) {
+  AnswersToMap answers;
+  answers.classic = ClassicWater(classic);
+  if (dynamic != nullptr && dynamic->ok) answers.dynamic = DynamicWater(classic, *dynamic);
+  if (ensemble != nullptr) {
+    for (const std::vector<float>& m : ensemble->member_max_elevation_ft) {
+      answers.members.emplace_back(m.begin(), m.end());
+    }
+  }
+  answers.poi_section = classic.ds.NPOI;
+  answers.poi_name = WithoutFramingBlanks(classic.ds.poi_name);
+  return answers;
+}
+
 std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodResult& classic,
                                          const dynamic::DynamicResult* dynamic,
                                          const EnsembleResult* ensemble, std::string& error) {
+  return MapAnswers(request, StudyAnswersToMap(classic, dynamic, ensemble), error);
+}
+
+std::optional<MapResult> MapAnswers(const MapRequest& request, const AnswersToMap& answers,
+                                    std::string& error) {
   MapResult result;
   result.geometry_path = request.geometry_path;
   terrain::ValleyGeometry geometry;
@@ -52,9 +71,10 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
   if (dem == nullptr) return std::nullopt;
   geometry.horizontal_unit_m = dem->horizontal_unit_m();
   geometry.vertical_unit_m = dem->vertical_unit_m();
-  if (geometry.cut_lines.size() != classic.sections.size()) {
+  const std::size_t sections = answers.classic.sections.size();
+  if (geometry.cut_lines.size() != sections) {
     error = request.geometry_path + ": " + std::to_string(geometry.cut_lines.size()) +
-            " cut lines for a data set of " + std::to_string(classic.sections.size()) + " sections";
+            " cut lines for a data set of " + std::to_string(sections) + " sections";
     return std::nullopt;
   }
   std::optional<std::vector<Structure>> structures;
@@ -67,7 +87,7 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
   MapFolderOptions options;
   options.map.si = request.si;
   options.map.arrival_depth_ft = request.arrival_depth_ft;
-  options.poi_section = classic.ds.NPOI;
+  options.poi_section = answers.poi_section;
   options.structures = structures ? &*structures : nullptr;
   options.warning_delay_h = request.warning_delay_h;
   options.durability = request.durability;
@@ -78,8 +98,8 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
     f.title = title;
     f.unit = unit;
     f.si = request.si;
-    f.poi_section = classic.ds.NPOI;
-    f.poi_label = TrimmedPoiName(classic);
+    f.poi_section = answers.poi_section;
+    f.poi_label = PoiLabel(answers);
     DemGroundSource ground(*dem);
     auto made = MakeMapFigure(f, geometry, ground, error);
     if (!made) return false;
@@ -111,15 +131,10 @@ std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodR
     result.answers.push_back(std::move(answer));
     return true;
   };
-  if (!map_one("classic", ClassicWater(classic))) return std::nullopt;
-  if (dynamic != nullptr && dynamic->ok && !map_one("dynamic", DynamicWater(classic, *dynamic))) {
-    return std::nullopt;
-  }
-  if (ensemble != nullptr && !ensemble->member_max_elevation_ft.empty()) {
-    std::vector<std::vector<double>> members;
-    for (const std::vector<float>& m : ensemble->member_max_elevation_ft) {
-      members.emplace_back(m.begin(), m.end());
-    }
+  if (!map_one("classic", answers.classic)) return std::nullopt;
+  if (answers.dynamic && !map_one("dynamic", *answers.dynamic)) return std::nullopt;
+  if (!answers.members.empty()) {
+    const std::vector<std::vector<double>>& members = answers.members;
     DemGroundSource ground(*dem);
     ProbabilityOptions probability;
     probability.si = request.si;

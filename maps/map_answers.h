@@ -65,10 +65,31 @@ struct MapResult {
   std::vector<Warning> warnings;  // the sections too short, for the run's warnings
 };
 
-// Maps the classic answer, the dynamic answer when given (and it completed)
-// and the ensemble when given with its members' surfaces. nullopt with a
-// message naming the file when the geometry, the terrain, the structures or
-// an output cannot be read or written.
+// The answers a study's maps are made of, whether from the run itself or
+// read back from its results.
+struct AnswersToMap {
+  ValleyWater classic;
+  std::optional<ValleyWater> dynamic;  // a dynamic answer that ran to its end
+  // Each ensemble member's maximum water surface at every section, ft-msl;
+  // empty without an ensemble.
+  std::vector<std::vector<double>> members;
+  int poi_section = 0;   // section of the point of interest (1-based), 0 for none
+  std::string poi_name;  // as the data set names it, framing blanks removed
+};
+
+// What the study's answers give the maps: the classic answer, the dynamic
+// answer when given and it completed, the ensemble's members when given.
+AnswersToMap StudyAnswersToMap(const FloodResult& classic, const dynamic::DynamicResult* dynamic,
+                               const EnsembleResult* ensemble);
+
+// Maps the classic answer, the dynamic answer and the ensemble's members
+// that `answers` holds. nullopt with a message naming the file when the
+// geometry, the terrain, the structures or an output cannot be read or
+// written.
+std::optional<MapResult> MapAnswers(const MapRequest& request, const AnswersToMap& answers,
+                                    std::string& error);
+
+// MapAnswers of StudyAnswersToMap.
 std::optional<MapResult> MapStudyAnswers(const MapRequest& request, const FloodResult& classic,
                                          const dynamic::DynamicResult* dynamic,
                                          const EnsembleResult* ensemble, std::string& error);

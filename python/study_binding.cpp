@@ -221,7 +221,8 @@ text where it prints one), then the dynamic routing's physical checks.)");
         if (!s.study().dynamic) return py::none();
         const dynamic::DynamicResult& r = *s.study().dynamic;
         py::dict d = PythonValue(s.Document()["dynamic"]);
-        d["sections"] = ColumnArrays(DynamicSectionColumns(r, s.units, ""), r.sections.size());
+        d["sections"] = ColumnArrays(DynamicSectionColumns(s.study().classic, r, s.units, ""),
+                                     r.sections.size());
         return d;
       },
       R"(None, or the dynamic-wave answer as the JSON's "dynamic" object: its

@@ -35,7 +35,7 @@ if [ "$1" = --build ]; then
   mkdir -p build/release/app build/fuzz/fuzz
   printf "#!/usr/bin/env bash\necho FLOOD FORECAST REPORT\n" >build/release/app/flumex
   for t in records data_set_file flood_run console_dialog catalog_records terrain_options \
-    members_file batch_files command_line; do
+    members_file batch_files command_line saved_results; do
     printf "#!/usr/bin/env bash\necho stat::number_of_executed_units: 7\n" >build/fuzz/fuzz/fuzz_$t
   done
   chmod +x build/release/app/flumex build/fuzz/fuzz/fuzz_*

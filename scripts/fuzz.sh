@@ -13,7 +13,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(records data_set_file flood_run console_dialog catalog_records terrain_options
-    members_file batch_files command_line)
+    members_file batch_files command_line saved_results)
 fi
 
 cmake --preset fuzz -G Ninja >/dev/null

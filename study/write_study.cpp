@@ -26,7 +26,7 @@
 #include "plots/plot_viewer.h"
 #include "report/dynamic_report.h"
 #include "report/html_output.h"
-#include "report/map_figure_image.h"
+#include "study/flood_map_outputs.h"
 #include "study/plot_folder.h"
 #include "terrain/geometry_file.h"
 
@@ -354,25 +354,13 @@ std::optional<maps::MapResult> WriteStudyMaps(const Study& study, const OutputPl
   const dynamic::DynamicResult* routed = study.dynamic ? &*study.dynamic : nullptr;
   const EnsembleResult* ensemble = study.ensemble ? &*study.ensemble : nullptr;
   std::string error;
-  auto map = maps::MapStudyAnswers(request, study.classic, routed, ensemble, error);
+  auto map =
+      WriteFloodMaps(request, maps::StudyAnswersToMap(study.classic, routed, ensemble), error);
   if (!map) {
-    err << prefix << "cannot write the flood maps: " << error << "\n";
+    err << prefix << error << "\n";
     return std::nullopt;
   }
   for (const Warning& w : map->warnings) err << prefix << w.sentence << "\n";
-  for (maps::MapAnswer& answer : map->answers) {
-    for (const maps::MapFigure& figure : answer.figures) {
-      std::string png;
-      const std::string path =
-          (std::filesystem::path(answer.folder) / (figure.grid + ".png")).string();
-      if (!DrawMapFigurePng(figure, png, &error) ||
-          !WriteWholeFile(path, png, &error, plan.durability)) {
-        err << prefix << "cannot write the map figure " << path << ": " << error << "\n";
-        return std::nullopt;
-      }
-      answer.files.push_back(path);
-    }
-  }
   return map;
 }
 
