@@ -3,10 +3,14 @@
 // map; the mapped wet width along each cut line is the run's own top width
 // at its maximum water surface.
 #include <gdal_priv.h>
+#include <gdal_utils.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -142,6 +146,66 @@ TEST(SectionsMap, MappedWetWidthAlongEachCutLineIsTheRunsTopWidth) {
     const double top_width_ft = doc["sections"][i]["top_width_ft"].get<double>();
     std::printf("%2zu %8.1f %8.1f\n", i + 1, top_width_ft, width_ft);
     EXPECT_NEAR(width_ft, top_width_ft, cell_ft) << "section " << i + 1;
+  }
+
+  // FLUMEX_KEEP_MAPS=DIR draws the pictures of docs/maps.md from this cut
+  // valley, each the program's own map figure, on a window of its terrain
+  // (the whole valley, 40 miles long and a few hundred yards wide, would be a
+  // line): the classic depth and the dynamic arrival time mapped from the
+  // dynamic run's saved results, and an ensemble's probability of inundation.
+  const char* keep = std::getenv("FLUMEX_KEEP_MAPS");
+  if (keep == nullptr) return;
+  ASSERT_GE(n, 9u);
+  const std::string window = dir / "window.vrt";
+  {
+    // From cut line 7 to cut line 9, about 10 km of the valley, 1.62 times as
+    // wide as high (the figure's frame), centred on the river line.
+    double x0 = 1e300, x1 = -1e300, ylow = 1e300, yhigh = -1e300;
+    for (std::size_t i = 6; i <= 8; ++i) {
+      for (const Point& p : geometry.cut_lines[i].line) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+      }
+    }
+    x0 -= 300;
+    x1 += 300;
+    for (const Point& p : geometry.river_line) {
+      if (p.x < x0 || p.x > x1) continue;
+      ylow = std::min(ylow, p.y);
+      yhigh = std::max(yhigh, p.y);
+    }
+    const double half = (x1 - x0) / 1.62 / 2, mid = (ylow + yhigh) / 2;
+    const std::string te[] = {std::to_string(x0), std::to_string(mid - half), std::to_string(x1),
+                              std::to_string(mid + half)};
+    const char* words[] = {"-te",         te[0].c_str(), te[1].c_str(),
+                           te[2].c_str(), te[3].c_str(), nullptr};
+    GDALBuildVRTOptions* options = GDALBuildVRTOptionsNew(const_cast<char**>(words), nullptr);
+    const std::string source = dir / "valley.tif";
+    const char* sources[] = {source.c_str()};
+    GDALDatasetH vrt = GDALBuildVRT(window.c_str(), 1, nullptr, sources, options, nullptr);
+    GDALBuildVRTOptionsFree(options);
+    ASSERT_NE(vrt, nullptr);
+    GDALClose(vrt);
+  }
+  const auto routed = testing::RunFlumex({"run", dir / "cut.dat", "--dynamic", "--json",
+                                          dir / "dynamic.json", "--report", dir / "dynamic.txt"});
+  ASSERT_EQ(routed.status, 0) << routed.err;
+  const auto close_up =
+      testing::RunFlumex({"map", dir / "dynamic.json", "--geometry", dir / "cut.geo.gpkg", "--dem",
+                          window, "--out", dir / "close"});
+  ASSERT_EQ(close_up.status, 0) << close_up.err;
+  const auto members = testing::RunFlumex(
+      {"ensemble", dir / "cut.dat", "--members", "200", "--bw-sigma", "0.3", "--vol-sigma", "0.15",
+       "--map", dir / "ensemble", "--dem", window, "--report", dir / "ensemble.txt"});
+  ASSERT_EQ(members.status, 0) << members.err;
+  const std::pair<std::string, std::string> pictures[] = {
+      {dir / "close/classic/depth.png", "maps-depth.png"},
+      {dir / "close/dynamic/arrival_h.png", "maps-arrival.png"},
+      {dir / "ensemble/ensemble/probability.png", "maps-probability.png"},
+  };
+  for (const auto& [from, name] : pictures) {
+    std::filesystem::copy_file(from, std::filesystem::path(keep) / name,
+                               std::filesystem::copy_options::overwrite_existing);
   }
 }
 
