@@ -52,20 +52,23 @@ TEST(ClassicWater, TakesEachSectionsSurfaceRoughnessAndTimesWithoutAHydrograph) 
   EXPECT_EQ(w.sections[0].results[2].first, "max_elevation_ft");
 }
 
-TEST(DynamicWater, CarriesTheStageHydrographs) {
+TEST(DynamicWater, CarriesTheStageHydrographsAsTheResultsReportThem) {
   const FloodResult classic = TwoSections();
   dynamic::DynamicResult d;
   for (int i = 0; i < 2; ++i) {
     dynamic::DynamicSection s;
-    s.max_elevation_ft = 108 - 10 * i;
+    s.max_elevation_ft = 108 - 10 * i + 0.123456789;
     d.sections.push_back(s);
     d.hydrographs.push_back(
-        {{0, 1, 2}, {0, 0, 0}, {100.0 - 10 * i, 108.0 - 10 * i, 101.0 - 10 * i}});
+        {{0, 1, 2}, {0, 0, 0}, {100.0 - 10 * i, 108.0 - 10 * i, 101.1 - 10 * i}});
   }
   const ValleyWater w = DynamicWater(classic, d);
   EXPECT_TRUE(w.has_hydrographs);
-  EXPECT_EQ(w.sections[1].stage_ft, (std::vector<double>{90, 98, 91}));
-  EXPECT_EQ(w.sections[0].water_surface_ft, 108.0);
+  EXPECT_EQ(w.sections[1].stage_ft, (std::vector<double>{90, 98, static_cast<double>(91.1f)}));
+  // Each value the float the results carry, so a map of saved results is
+  // the run's map.
+  EXPECT_EQ(w.sections[0].water_surface_ft, static_cast<double>(108.123456789f));
+  EXPECT_NEAR(w.sections[0].manning_n, 0.06, 1e-6);
 }
 
 }  // namespace
