@@ -256,8 +256,9 @@ bool ReadDynamic(DocumentReader& r, const Json& doc, std::size_t sections, Saved
   return true;
 }
 
-std::string ParseFault(const Json::parse_error& e) {
-  // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+std::string ParseFault(const Json::exception& e) {
+  // "[json.exception.parse_error.101] parse error at line 1, column 2: ...",
+  // "[json.exception.out_of_range.406] number overflow parsing '1e999'"
   std::string what = e.what();
   if (const std::size_t end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
   return EscapeUnprintable(what);
@@ -270,7 +271,8 @@ std::optional<SavedRun> ReadSavedRun(std::string_view text, const std::string& n
   Json doc;
   try {
     doc = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // A syntax error, or a number beyond a double.
     error = name + ": not a JSON document: " + ParseFault(e);
     return std::nullopt;
   }

@@ -203,6 +203,7 @@ TEST(SavedRun, TextThatIsNoJsonIsSaidSoInPrintableWords) {
       {"[1, 2", "r.json: not a JSON document: parse error at line 1, column 6"},
       {"{\"program\": \"FL\xff\"}", "r.json: not a JSON document: "},
       {"", "r.json: not a JSON document: "},
+      {"{\"sections\": [1e999]}", "r.json: not a JSON document: number overflow parsing '1e999'"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
