@@ -207,7 +207,10 @@ int CommandLineMain(int argc, char** argv) {
     sections_request.given_paths = GivenPaths(*sections);
     return RunSections(sections_request, std::cout, std::cerr);
   }
-  if (map->parsed()) return MapSavedRun(WithUnits(map_request, map_units), std::cerr);
+  if (map->parsed()) {
+    map_request.given_paths = GivenPaths(*map);
+    return MapSavedRun(WithUnits(map_request, map_units), std::cerr);
+  }
   if (ensemble->parsed()) {
     ensemble_options.given_paths = GivenPaths(*ensemble);
     return EnsembleCommand(ensemble_options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);

@@ -16,6 +16,10 @@ constexpr std::string_view kPrefix = "flumex: map: ";
 }  // namespace
 
 int MapSavedRun(const MapSavedRunRequest& request, std::ostream& err) {
+  if (const std::string fault = EmptyNameFault(request.given_paths); !fault.empty()) {
+    err << kPrefix << fault << "\n";
+    return kExitUsage;
+  }
   if (request.map.folder == "-") {
     err << kPrefix << "--out writes its files into a folder; give a folder name, not -\n";
     return kExitUsage;

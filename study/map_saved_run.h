@@ -6,9 +6,11 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "export/export_units.h"
 #include "maps/map_answers.h"
+#include "study/output_plan.h"
 
 namespace flumex {
 
@@ -21,12 +23,14 @@ struct MapSavedRunRequest {
   std::optional<ExportUnits> units;  // of the grids; none: the results' units
   // In the grids' units (ft, or m with si); NaN: 1 ft or 0.3 m.
   double arrival_depth = std::numeric_limits<double>::quiet_NaN();
+  std::vector<GivenPath> given_paths;  // the file and folder options as given
 };
 
 // Reads the results, maps every answer they hold and writes the maps and
 // their figures. Exit status: 0 when every map was written; 1 when the
 // results, the geometry, the terrain or the structures cannot be read or a
-// map cannot be written; 2 when the folder is "-". Messages go to err.
+// map cannot be written; 2 when the folder is "-" or a name given is empty.
+// Messages go to err.
 int MapSavedRun(const MapSavedRunRequest& request, std::ostream& err);
 
 }  // namespace flumex
