@@ -156,6 +156,50 @@ TEST(MapCommand, MapsOfSavedResultsAreTheMapsOfTheRun) {
   }
 }
 
+// The band of a raster, NaN where it holds NoData.
+std::vector<double> BandValues(const std::string& path) {
+  GdalDatasetPtr d(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER));
+  EXPECT_TRUE(d);
+  if (!d) return {};
+  const int cols = d->GetRasterXSize(), rows = d->GetRasterYSize();
+  std::vector<double> v(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+  GDALRasterBand* band = d->GetRasterBand(1);
+  EXPECT_EQ(band->RasterIO(GF_Read, 0, 0, cols, rows, v.data(), cols, rows, GDT_Float64, 0, 0),
+            CE_None);
+  const double nodata = band->GetNoDataValue();
+  for (double& x : v) x = x == nodata ? std::nan("") : x;
+  return v;
+}
+
+TEST(MapCommand, MapsOfMetricResultsAreTheRunsToTheRoundingOfTheirValues) {
+  ScratchFolder scratch;
+  WriteValley(scratch);
+  const auto ran = testing::RunFlumex({"run", scratch.Path("dam.dat"), "--units", "si", "--map",
+                                       scratch.Path("run"), "--json", scratch.Path("dam.json"),
+                                       "--report", scratch.Path("dam.txt")});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const auto mapped =
+      testing::RunFlumex({"map", scratch.Path("dam.json"), "--geometry",
+                          scratch.Path("dam.geo.gpkg"), "--out", scratch.Path("saved")});
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  const std::vector<double> a = BandValues(scratch.Path("run/classic/depth.tif"));
+  const std::vector<double> b = BandValues(scratch.Path("saved/classic/depth.tif"));
+  ASSERT_EQ(a.size(), b.size());
+  std::size_t wet = 0, differ = 0;
+  double most = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (std::isnan(a[k]) != std::isnan(b[k])) ++differ;
+    if (std::isnan(a[k]) || std::isnan(b[k])) continue;
+    ++wet;
+    most = std::max(most, std::abs(a[k] - b[k]));
+  }
+  EXPECT_GT(wet, 1000u);
+  // The grids in metres, as the results are; a cell at the edge may fall
+  // the other way.
+  EXPECT_LE(differ, wet / 1000);
+  EXPECT_LT(most, 1e-4);  // m
+}
+
 TEST(MapCommand, ResultsOptionsAndFilesThatGiveNoMapAreRefused) {
   ScratchFolder scratch;
   WriteValley(scratch);

@@ -281,6 +281,11 @@ std::optional<SavedRun> ReadSavedRun(std::string_view text, const std::string& n
     error = name + ": not the results of a FLUMEX run (its \"program\" is not \"FLUMEX\")";
     return std::nullopt;
   }
+  if (doc.contains("percentiles") && doc.contains("members")) {
+    error = name + ": the results of an ensemble (flumex ensemble --json), not of a run; " +
+            "its maps are made by flumex ensemble --map";
+    return std::nullopt;
+  }
   if (!doc.contains("schema_version")) {
     error = name + ": schema_version: missing; the results were written by an older FLUMEX " +
             "and carry less than a map needs: write them again with flumex run --json";

@@ -145,6 +145,12 @@ TEST_F(SavedArchDam, EveryFaultIsNamedByItsField) {
          d = Json::array({1, 2});
        }},
       {"schema_version: missing", [](Json& d) { d.erase("schema_version"); }},
+      {"the results of an ensemble (flumex ensemble --json), not of a run",
+       [](Json& d) {
+         d.erase("schema_version");
+         d["members"] = 100;
+         d["percentiles"] = Json::array({5, 50, 95});
+       }},
       {"schema_version 2: this FLUMEX reads version 1", [](Json& d) { d["schema_version"] = 2; }},
       {"schema_version: not a whole number", [](Json& d) { d["schema_version"] = "1"; }},
       {"schema_version: out of range",
