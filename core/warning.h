@@ -42,6 +42,30 @@ inline std::string_view WarningLevelName(WarningLevel level) {
   return "warning";
 }
 
+// The sentence of a form: each {name:decimals} is the value of that name
+// with that many decimals and its unit, by the name's ending: "_ft" ft or m,
+// "_cfs" cfs or m3/s, "river_mile" after "river mile" or "river km"; any
+// other name the bare number. Everything else is copied; a name without a
+// value stays as written.
+std::string FormSentence(std::string_view form,
+                         const std::vector<std::pair<std::string, double>>& values, bool metric);
+
+// A warning of the classic run or the ensemble by its code: its level and
+// the form of its sentence come from the one table of them (warning_forms),
+// the sentence written in US units.
+Warning MakeWarning(std::string_view code, std::vector<std::pair<std::string, double>> values,
+                    std::string classic = {});
+
+// The form of a code's sentence in that table; empty for a code it does not
+// hold (the dynamic checks write their sentences themselves).
+std::string_view WarningForm(std::string_view code);
+// Every code of that table, in its order.
+std::vector<std::string_view> WarningCodes();
+
+// The warning's sentence in metric or US units: its form written again in
+// metric units where the table holds one, otherwise the sentence.
+std::string SentenceIn(const Warning& warning, bool metric);
+
 // A warning's sentence from a printf format (at most 511 characters).
 std::string WarningSentence(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

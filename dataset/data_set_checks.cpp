@@ -241,30 +241,16 @@ void CheckDataSet(Session& session, DamDataSet& ds, std::vector<Warning>* warnin
     const Values values{entered, ds.BW};
     session.report.Line(kWidthWarning, values);
     const float allowed = BreachWidthLimitFt(ds);
-    warn({"breach_width_limited",
-          WarningLevel::kWarning,
-          {{"entered_width_ft", entered}, {"width_ft", ds.BW}, {"limit_width_ft", allowed}},
-          WarningSentence("The breach width of %.1f ft is above the limit of cross section 1, "
-                          "1.5 times the width of its second level (%.1f ft), so the run uses "
-                          "two thirds of it, %.1f ft; a negative width lifts this limit, except "
-                          "for an arch dam.",
-                          static_cast<double>(entered), static_cast<double>(allowed),
-                          static_cast<double>(ds.BW)),
-          ClassicText(kWidthWarning, values)});
+    warn(MakeWarning(
+        "breach_width_limited",
+        {{"entered_width_ft", entered}, {"width_ft", ds.BW}, {"limit_width_ft", allowed}},
+        ClassicText(kWidthWarning, values)));
     // An arch dam's negative width gets the default width, which the limit
     // then cuts: the way out the classic warning gives does not work.
     if (ds.IDAM == 2 && card_BW < kNegativeWidth) {
-      warn({"arch_negative_width_limited",
-            WarningLevel::kWarning,
-            {{"entered_width_ft", card_BW}, {"default_width_ft", entered}, {"width_ft", ds.BW}},
-            WarningSentence("The breach width of this arch dam was entered as %.1f ft, but a "
-                            "negative width does not lift the limit for an arch dam: it gets "
-                            "nine tenths of the top width of cross section 1 (%.1f ft), cut to "
-                            "%.1f ft; enlarge the lower part of section 1 or raise the final "
-                            "breach elevation instead.",
-                            static_cast<double>(card_BW), static_cast<double>(entered),
-                            static_cast<double>(ds.BW)),
-            std::string()});
+      warn(MakeWarning(
+          "arch_negative_width_limited",
+          {{"entered_width_ft", card_BW}, {"default_width_ft", entered}, {"width_ft", ds.BW}}));
     }
     PauseForEnter(session.console);
   }
@@ -272,14 +258,10 @@ void CheckDataSet(Session& session, DamDataSet& ds, std::vector<Warning>* warnin
   if (HasSectionsToPlaceOn(ds)) {
     const Values values{ds.DISTTN};
     session.report.Line(kPointOfInterestMoved, values);
-    warn({"point_of_interest_moved",
-          WarningLevel::kNotice,
-          {{"entered_river_mile", card_DISTTN}, {"river_mile", ds.DISTTN}, {"section", ds.NPOI}},
-          WarningSentence("The point of interest is taken at cross section %d, river mile %.2f, "
-                          "the section nearest the distance given (%.2f miles).",
-                          static_cast<int>(ds.NPOI), static_cast<double>(ds.DISTTN),
-                          static_cast<double>(card_DISTTN)),
-          ClassicText(kPointOfInterestMoved, values)});
+    warn(MakeWarning(
+        "point_of_interest_moved",
+        {{"entered_river_mile", card_DISTTN}, {"river_mile", ds.DISTTN}, {"section", ds.NPOI}},
+        ClassicText(kPointOfInterestMoved, values)));
   }
 }
 

@@ -159,28 +159,10 @@ struct Tally {
 void NoteWidthAlwaysLimited(const EnsembleRequest& request, EnsembleResult& result) {
   if (result.members == 0 || result.width_reduced != result.members) return;
   const float limit = BreachWidthLimitFt(request.defaulted);
-  const auto members = static_cast<unsigned long long>(result.members);
-  const auto centre = static_cast<double>(result.centre.bw_ft);
-  const std::string sentence =
-      request.members_file == nullptr
-          ? WarningSentence(
-                "The limit of section 1 (%.1f ft) cut the breach width of all %llu "
-                "members to two thirds of the width drawn: drawn around %.1f ft, no "
-                "member ran with the width it drew, so the ensemble does not sample "
-                "the breach width as asked.",
-                static_cast<double>(limit), members, centre)
-          : WarningSentence(
-                "The limit of section 1 (%.1f ft) cut the breach width of all %llu "
-                "members to two thirds of the width the members file gives (the "
-                "data set's width is %.1f ft): no member ran with its own width.",
-                static_cast<double>(limit), members, centre);
-  result.warnings.push_back(Warning{"ensemble_width_always_limited",
-                                    WarningLevel::kNotice,
-                                    {{"members", static_cast<double>(result.members)},
-                                     {"centre_width_ft", result.centre.bw_ft},
-                                     {"limit_width_ft", limit}},
-                                    sentence,
-                                    std::string()});
+  result.warnings.push_back(MakeWarning("ensemble_width_always_limited",
+                                        {{"members", static_cast<double>(result.members)},
+                                         {"centre_width_ft", result.centre.bw_ft},
+                                         {"limit_width_ft", limit}}));
 }
 
 PercentileValues Take(std::span<float> values, const std::vector<double>& ps) {

@@ -93,7 +93,7 @@ std::string EnsembleJson(const EnsembleResult& r, ExportUnits u, const maps::Map
   doc["members_refused"] = refused_total;
   doc["refused"] = refused;
   doc["breach_width_limited"] = r.width_reduced;
-  doc["warnings"] = WarningsJson(r.warnings);
+  doc["warnings"] = WarningsJson(r.warnings, u == ExportUnits::kSi);
   doc[FieldName("qdm", Quantity::kFlow, u)] =
       Bands(r.qdm_cfs, r.percentiles, InUnitsOf(Quantity::kFlow, u));
   Json sections = Json::array();

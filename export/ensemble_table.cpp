@@ -150,7 +150,9 @@ std::string EnsembleTable(const EnsembleResult& r, ExportUnits u) {
   }
   out += "\nBreach width cut by the limit of section 1 in " + std::to_string(r.width_reduced) +
          " members\n";
-  for (const Warning& w : r.warnings) out += "Notice: " + w.sentence + "\n";
+  for (const Warning& w : r.warnings) {
+    out += "Notice: " + SentenceIn(w, u == ExportUnits::kSi) + "\n";
+  }
   out += std::string("Percentiles: ") + kPercentileDefinition + "\n";
   out += "Times: over the members that flood the section (- where none does)\n";
 

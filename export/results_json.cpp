@@ -202,7 +202,7 @@ Json FloodResultJson(const FloodResult& result, const ExportInfo& info,
   doc["point_of_interest"] = PointOfInterestJson(result, u);
   std::vector<Warning> warnings = info.warnings;
   warnings.insert(warnings.end(), result.warnings.begin(), result.warnings.end());
-  doc["warnings"] = WarningsJson(warnings);
+  doc["warnings"] = WarningsJson(warnings, u == ExportUnits::kSi);
   return doc;
 }
 

@@ -6,13 +6,13 @@
 
 namespace flumex {
 
-Json WarningsJson(const std::vector<Warning>& warnings) {
+Json WarningsJson(const std::vector<Warning>& warnings, bool metric) {
   Json list = Json::array();
   for (const Warning& w : warnings) {
     Json one = Json::object();
     one["code"] = w.code;
     one["level"] = std::string(WarningLevelName(w.level));
-    one["sentence"] = w.sentence;
+    one["sentence"] = SentenceIn(w, metric);
     Json values = Json::object();
     for (const auto& [name, value] : w.values)
       values[name] = std::isfinite(value) ? Json(value) : Json();

@@ -157,11 +157,6 @@ class BreachSolver {
         if (SUB_ >= 0.2f) continue;
         h_.report.ResultsChannel().Write(kMessageTooMuchFlow, {QS_, YS_});
         Warn(kCodeTooMuchFlow, {{"flow_cfs", QS_}, {"depth_ft", YS_}},
-             WarningSentence("The tailwater depth at the dam cannot be solved for a breach "
-                             "outflow of %.1f cfs (depth %.2f ft) even with the weir flow cut "
-                             "by 90 %% for submergence: the peak outflow is doubtful; a steeper "
-                             "bed slope or a wider section 1 may mend it.",
-                             static_cast<double>(QS_), static_cast<double>(YS_)),
              ClassicText(kMessageTooMuchFlow, {QS_, YS_}));
         return false;
       }
@@ -172,12 +167,6 @@ class BreachSolver {
         h_.report.ResultsChannel().Write(kMessageTailwaterAboveHead, {QS_, HW_, YS_});
         Warn(kCodeTailwaterAboveHead,
              {{"flow_cfs", QS_}, {"head_ft", HW_}, {"tailwater_depth_ft", YS_}},
-             WarningSentence("The tailwater at the dam (%.2f ft) stays above the head on the "
-                             "breach (%.2f ft) for a breach outflow of %.1f cfs even with the "
-                             "weir flow cut by 90 %% for submergence: the peak outflow is "
-                             "doubtful; a steeper bed slope or a wider section 1 may mend it.",
-                             static_cast<double>(YS_), static_cast<double>(HW_),
-                             static_cast<double>(QS_)),
              ClassicText(kMessageTailwaterAboveHead, {QS_, HW_, YS_}));
         return false;
       }
@@ -292,9 +281,6 @@ class BreachSolver {
     }
     h_.report.Line(kMessageNotConverged, {DQ});
     Warn(kCodeNotConverged, {{"discharge_uncertainty_cfs", DQ}},
-         WarningSentence("The submergence correction of the breach outflow did not settle in %d "
-                         "passes: the peak outflow may be off by %.2f cfs either way.",
-                         static_cast<int>(kFinalPasses), static_cast<double>(DQ)),
          ClassicText(kMessageNotConverged, {DQ}));
   }
 
@@ -305,24 +291,15 @@ class BreachSolver {
     if (!(SUB_ > 0.0f) || !(SUB_ < 1.0f - kTolP / 100.0f)) return;
     const float weir = QO_ + (QS_ - QO_) / SUB_;
     const float lowered = (1.0f - QS_ / weir) * 100.0f;
-    Warn(kCodeSubmerged,
-         {{"peak_outflow_cfs", QS_},
-          {"unsubmerged_peak_cfs", weir},
-          {"submergence_factor", SUB_},
-          {"lowered_percent", lowered}},
-         WarningSentence("The tailwater at the dam submerges the breach and lowers its peak "
-                         "outflow by %.1f %%, from %.0f cfs for a free weir to %.0f cfs "
-                         "(submergence factor %.3f).",
-                         static_cast<double>(lowered), static_cast<double>(weir),
-                         static_cast<double>(QS_), static_cast<double>(SUB_)),
-         std::string(), WarningLevel::kNotice);
+    Warn(kCodeSubmerged, {{"peak_outflow_cfs", QS_},
+                          {"unsubmerged_peak_cfs", weir},
+                          {"submergence_factor", SUB_},
+                          {"lowered_percent", lowered}});
   }
 
   void Warn(const char* code, std::vector<std::pair<std::string, double>> values,
-            std::string sentence, std::string classic,
-            WarningLevel level = WarningLevel::kWarning) {
-    h_.report.Warn(
-        Warning{code, level, std::move(values), std::move(sentence), std::move(classic)});
+            std::string classic = {}) {
+    h_.report.Warn(MakeWarning(code, std::move(values), std::move(classic)));
   }
 
   Hydraulics& h_;

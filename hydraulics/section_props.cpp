@@ -51,15 +51,9 @@ Props SectionProps(Hydraulics& h, std::int32_t ISET, std::int32_t I, std::int32_
   if (DH <= kMinLevelSpacing) {
     const Values values{I, J - 1, J};
     h.console.Write(kLevelsNotIncreasing, values);
-    h.report.Warn(Warning{
-        "section_levels_not_increasing",
-        WarningLevel::kWarning,
-        {{"section", I}, {"lower_level", J - 1}, {"upper_level", J}},
-        WarningSentence("Levels %d and %d of cross section %d have the same elevation or fall "
-                        "upward: the section's width and area between them are doubtful; "
-                        "check its elevations.",
-                        static_cast<int>(J - 1), static_cast<int>(J), static_cast<int>(I)),
-        ClassicText(kLevelsNotIncreasing, values)});
+    h.report.Warn(MakeWarning("section_levels_not_increasing",
+                              {{"section", I}, {"lower_level", J - 1}, {"upper_level", J}},
+                              ClassicText(kLevelsNotIncreasing, values)));
   }
   const float DY = Y - HS(J - 1, I);
 

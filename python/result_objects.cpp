@@ -113,12 +113,12 @@ py::dict ColumnArrays(const std::vector<SectionColumn>& columns, std::size_t row
   return table;
 }
 
-py::object WarningObject(const Warning& warning) {
+py::object WarningObject(const Warning& warning, bool metric) {
   py::dict values;
   for (const auto& [name, value] : warning.values) values[Text(name)] = value;
   return py::module_::import("flumex").attr("Warning")(
-      Text(warning.code), Text(WarningLevelName(warning.level)), values, Text(warning.sentence),
-      Text(warning.classic));
+      Text(warning.code), Text(WarningLevelName(warning.level)), values,
+      Text(SentenceIn(warning, metric)), Text(warning.classic));
 }
 
 void BindResultObjects(py::module_& module) {

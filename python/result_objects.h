@@ -26,7 +26,8 @@ pybind11::object PythonValue(const Json& value);
 pybind11::dict ColumnArrays(const std::vector<SectionColumn>& columns, std::size_t rows);
 
 // flumex.Warning, bound once by BindResultObjects.
-pybind11::object WarningObject(const Warning& warning);
+// The sentence in metric units when metric is true.
+pybind11::object WarningObject(const Warning& warning, bool metric = false);
 
 void BindResultObjects(pybind11::module_& module);
 

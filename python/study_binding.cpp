@@ -201,11 +201,14 @@ the JSON has null. pandas.DataFrame(study.sections) is the CSV's table.)");
       "warnings",
       [](const PyStudy& s) {
         py::list warnings;
-        for (const Warning& w : s.study().warnings) warnings.append(WarningObject(w));
+        const bool metric = s.units == ExportUnits::kSi;
+        for (const Warning& w : s.study().warnings) warnings.append(WarningObject(w, metric));
         if (ClassicReportInUsUnits(s.Plan())) {
           warnings.append(WarningObject(ClassicReportUnitsNotice()));
         }
-        for (const Warning& w : s.study().classic.warnings) warnings.append(WarningObject(w));
+        for (const Warning& w : s.study().classic.warnings) {
+          warnings.append(WarningObject(w, metric));
+        }
         if (s.study().dynamic) {
           for (const Warning& w : s.study().dynamic->warnings) warnings.append(WarningObject(w));
         }

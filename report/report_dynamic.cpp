@@ -53,7 +53,7 @@ void WriteDynamicSection(const HtmlReportInputs& in, std::string& html) {
                                                : "passed, with the remarks below"));
   }
   html += "</dl>\n";
-  if (!d->warnings.empty()) WriteWarningList(d->warnings, "warnings dynamic-checks", html);
+  if (!d->warnings.empty()) WriteWarningList(d->warnings, "warnings dynamic-checks", false, html);
 
   html +=
       "<div class=\"table-scroll\">\n<table id=\"dynamic-table\" class=\"results wide\">\n"

@@ -76,7 +76,8 @@ void WriteEnsembleSection(const HtmlReportInputs& in, std::string& html) {
   Fact(html, (e->dynamic ? "Peak inflow, dynamic-wave routing" : "Breach peak QDM") + flow_unit,
        qdm.empty() ? std::string("&#8212;") : qdm);
   html += "</dl>\n";
-  if (!e->warnings.empty()) WriteWarningList(e->warnings, "warnings ensemble-notices", html);
+  if (!e->warnings.empty())
+    WriteWarningList(e->warnings, "warnings ensemble-notices", u == ExportUnits::kSi, html);
 
   std::string names;
   for (double p : e->percentiles) {

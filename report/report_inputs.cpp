@@ -62,7 +62,7 @@ void WriteInputsSection(const HtmlReportInputs& in, std::string& html) {
   if (warnings.empty()) {
     html += "<p class=\"note\">The run gave no warnings.</p>\n";
   } else {
-    WriteWarningList(warnings, "warnings", html);
+    WriteWarningList(warnings, "warnings", u == ExportUnits::kSi, html);
   }
   html += "</div>\n</div>\n";
 

@@ -42,7 +42,8 @@ std::string NumberCell(double value, int decimals, bool group = false);
 std::string TextCell(std::string_view text);
 // A list of warnings (<ul class="classes">): each item with its code and
 // level, its sentence and, where the classic report prints one, its text.
-void WriteWarningList(const std::vector<Warning>& warnings, std::string_view classes,
+// The sentences in metric units when metric is true.
+void WriteWarningList(const std::vector<Warning>& warnings, std::string_view classes, bool metric,
                       std::string& html);
 
 // A figure of a quantity in the document's units: the US value times the

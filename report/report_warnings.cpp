@@ -4,7 +4,7 @@
 
 namespace flumex {
 
-void WriteWarningList(const std::vector<Warning>& warnings, std::string_view classes,
+void WriteWarningList(const std::vector<Warning>& warnings, std::string_view classes, bool metric,
                       std::string& html) {
   html += "<ul class=\"" + std::string(classes) + "\">\n";
   for (const Warning& w : warnings) {
@@ -15,7 +15,7 @@ void WriteWarningList(const std::vector<Warning>& warnings, std::string_view cla
               std::string(w.level == WarningLevel::kUntrusted ? "Not trusted:" : "Warning:") +
               "</strong> ";
     }
-    html += EscapeText(w.sentence);
+    html += EscapeText(SentenceIn(w, metric));
     if (!w.classic.empty()) {
       html += " <span class=\"classic\">The classic report: <samp>" + EscapeText(w.classic) +
               "</samp></span>";

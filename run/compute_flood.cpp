@@ -20,18 +20,9 @@ void NoteRegimeThreshold(const DamDataSet& ds, std::vector<Warning>& out) {
   const float threshold = RegimeThresholdMinutes(ds.HD);
   if (!(threshold > 0.0f) || !(std::fabs(ds.TFM - threshold) <= kRegimeNearShare * threshold))
     return;
-  const bool sudden = NearInstantaneousBreach(ds.HD, ds.TFM);
-  out.push_back(Warning{
+  out.push_back(MakeWarning(
       "failure_time_near_regime_threshold",
-      WarningLevel::kNotice,
-      {{"failure_time_min", ds.TFM}, {"threshold_min", threshold}, {"breach_height_ft", ds.HD}},
-      WarningSentence(
-          "The failure time of %.3f minutes is within 10 %% of HD / 1000 = %.3f minutes, where "
-          "the breach outflow changes from the %s relation to the %s one and its peak jumps: a "
-          "failure time on the other side of it gives a much different flood.",
-          static_cast<double>(ds.TFM), static_cast<double>(threshold),
-          sudden ? "near-instantaneous" : "gradual", sudden ? "gradual" : "near-instantaneous"),
-      std::string()});
+      {{"failure_time_min", ds.TFM}, {"threshold_min", threshold}, {"breach_height_ft", ds.HD}}));
 }
 
 // The routed peak never grows downstream: where the routing curves give more
@@ -40,16 +31,8 @@ void NoteRegimeThreshold(const DamDataSet& ds, std::vector<Warning>& out) {
 void NoteCappedPeaks(const FloodRunState& run, std::vector<Warning>& out) {
   const std::int32_t routed = run.ds.NS - 1;
   if (routed < 1 || !(2 * run.peaks_capped > routed)) return;
-  out.push_back(Warning{
-      "routed_peaks_capped",
-      WarningLevel::kNotice,
-      {{"sections_capped", run.peaks_capped}, {"sections_routed", routed}},
-      WarningSentence("At %d of the %d sections below the dam the routed peak was held at 0.99 "
-                      "of the peak above it: the attenuation down the valley is then set by the "
-                      "number of sections, not by the valley, and more sections give a lower "
-                      "peak.",
-                      static_cast<int>(run.peaks_capped), static_cast<int>(routed)),
-      std::string()});
+  out.push_back(MakeWarning("routed_peaks_capped",
+                            {{"sections_capped", run.peaks_capped}, {"sections_routed", routed}}));
 }
 
 }  // namespace

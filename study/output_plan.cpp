@@ -217,12 +217,7 @@ bool ClassicReportInUsUnits(const OutputPlan& plan) {
 }
 
 Warning ClassicReportUnitsNotice() {
-  return {"classic_report_in_us_units",
-          WarningLevel::kNotice,
-          {},
-          "The classic report stays in US units (ft, ft-msl, cfs, acre-ft, miles); --units si "
-          "writes the other outputs in metric units.",
-          ""};
+  return MakeWarning("classic_report_in_us_units", {});
 }
 
 bool ReportToStandardOutput(const OutputPlan& plan) {

@@ -4,9 +4,11 @@
 // docs/warnings.md documents them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -112,10 +114,12 @@ double Value(const Warning& w, const std::string& name) {
   return std::nan("");
 }
 
-// The codes of docs/warnings.md: level and figure names, from its table.
+// The codes of docs/warnings.md: level, figure names and example sentence,
+// from its table.
 struct Documented {
   std::string level;
   std::vector<std::string> values;
+  std::string sentence;
 };
 std::map<std::string, Documented> DocumentedCodes() {
   std::map<std::string, Documented> codes;
@@ -142,7 +146,9 @@ std::map<std::string, Documented> DocumentedCodes() {
     const std::vector<std::string> c = cells(line);
     if (c.size() < 3) continue;
     const std::vector<std::string> code = names(c[0]);
-    if (code.size() == 1) codes[code[0]] = {c[1].substr(c[1].find_first_not_of(' ')), names(c[2])};
+    const std::size_t last = line.rfind(" | ");
+    const std::string sentence = line.substr(last + 3, line.size() - last - 5);
+    if (code.size() == 1) codes[code[0]] = {c[1], names(c[2]), sentence};
   }
   return codes;
 }
@@ -163,6 +169,43 @@ void ExpectDocumented(const std::vector<Warning>& warnings) {
     EXPECT_EQ(names, it->second.values);
     EXPECT_FALSE(w.sentence.empty());
     EXPECT_EQ(w.sentence.back(), '.');
+  }
+}
+
+// The table documents every code, and the sentence of each is its form with
+// figures filled in.
+TEST(StudyWarnings, TheDocumentedSentencesAreTheFormsOfTheirCodes) {
+  const std::map<std::string, Documented> codes = DocumentedCodes();
+  std::vector<std::string> documented, tabled;
+  for (const auto& entry : codes) documented.push_back(entry.first);
+  for (std::string_view code : WarningCodes()) tabled.emplace_back(code);
+  std::sort(tabled.begin(), tabled.end());
+  EXPECT_EQ(documented, tabled);
+  for (const auto& [code, doc] : codes) {
+    SCOPED_TRACE(code);
+    const std::string form(WarningForm(code));
+    ASSERT_FALSE(form.empty());
+    // The form as a pattern: each figure a signed decimal with its unit.
+    std::string pattern;
+    for (std::size_t at = 0; at < form.size();) {
+      const std::size_t open = form.find('{', at);
+      for (char ch : form.substr(at, open == std::string::npos ? std::string::npos : open - at)) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) pattern += '\\';
+        pattern += ch;
+      }
+      if (open == std::string::npos) break;
+      const std::size_t close = form.find('}', open);
+      const std::string name = form.substr(open + 1, form.find(':', open) - open - 1);
+      const bool mile = name.ends_with("river_mile");
+      const std::string number = "-?[0-9]+(\\.[0-9]+)?";
+      pattern += (mile ? "river mile " : "") + number +
+                 (name.ends_with("_ft")    ? " ft"
+                  : name.ends_with("_cfs") ? " cfs"
+                                           : "");
+      at = close + 1;
+    }
+    EXPECT_TRUE(std::regex_match(doc.sentence, std::regex(pattern))) << doc.sentence << "\n"
+                                                                     << form;
   }
 }
 

@@ -111,7 +111,7 @@ def test_an_ensemble_whose_every_width_is_cut_says_so_as_its_json_does(scratch):
                                                             "notice", "")
     assert notice.values["members"] == 200
     assert np.float32(notice.values["centre_width_ft"]) == np.float32(5000.0)
-    assert "drawn around 5000.0 ft" in notice.sentence
+    assert "the centre of the widths drawn, is 5000.0 ft" in notice.sentence
     [written] = json.loads(e.to_json())["warnings"]
     assert (written["code"], written["sentence"]) == (notice.code, notice.sentence)
     # Without the cut, no notice.
