@@ -183,11 +183,14 @@ tfm_min, n_factor (on every Manning n) and vol_acre_ft.)");
       "warnings",
       [](const PyEnsemble& e) {
         py::list warnings;
-        for (const Warning& w : e.r().warnings) warnings.append(WarningObject(w));
+        for (const Warning& w : e.r().warnings) {
+          warnings.append(WarningObject(w, e.units == ExportUnits::kSi));
+        }
         return warnings;
       },
       "The ensemble's notices as flumex.Warning values, as its JSON's \"warnings\" lists them "
-      "(every member's breach width cut by the limit of section 1).");
+      "(every member's breach width cut by the limit of section 1), their sentences in the "
+      "units chosen.");
   ensemble.def_property_readonly(
       "table_text", [](const PyEnsemble& e) { return Text(EnsembleTable(e.r(), e.units)); },
       "The table, as `flumex ensemble` writes it.");

@@ -116,3 +116,12 @@ def test_an_ensemble_whose_every_width_is_cut_says_so_as_its_json_does(scratch):
     assert (written["code"], written["sentence"]) == (notice.code, notice.sentence)
     # Without the cut, no notice.
     assert flumex.ensemble(flumex.read_data_set(EARTHDAM), members=50).warnings == []
+
+
+def test_the_ensembles_notice_speaks_the_units_chosen():
+    wide = flumex.read_data_set(EARTHDAM)
+    wide.BW = 5000.0
+    [us] = flumex.ensemble(wide, members=20).warnings
+    [si] = flumex.ensemble(wide, members=20, units="si").warnings
+    assert us.values == si.values
+    assert "is 5000.0 ft" in us.sentence and "is 1524.0 m" in si.sentence
