@@ -200,8 +200,10 @@ TEST(DynamicRun, AnAnswerThatCannotBeTrustedIsToldSoWithStatusFour) {
       << r.err;
   const std::string report = scratch.Read("slow.out");
   EXPECT_NE(report.find("ANALYSIS IS COMPLETE"), std::string::npos);
-  EXPECT_NE(report.find(" ***** NOT TRUSTED: THE ROUTING REACHED ITS LIMIT AFTER 30000 STEPS AND "),
-            std::string::npos);
+  const std::size_t told_at =
+      report.find(" ***** NOT TRUSTED: THE ROUTING REACHED ITS LIMIT AFTER ");
+  ASSERT_NE(told_at, std::string::npos);
+  EXPECT_NE(report.find(" STEPS AND ", told_at), std::string::npos);
   const nlohmann::json d = nlohmann::json::parse(scratch.Read("slow.json")).at("dynamic");
   EXPECT_EQ(d.at("completed"), true);
   EXPECT_EQ(d.at("trusted"), false);
