@@ -34,7 +34,7 @@ inline std::string GeneratedDataSet(std::uint32_t seed, int sections) {
   add("C1        GENERATED DAM %u", id);
   add("C2        GENERATED RIVER                              TOWN %u", id % 97);
   add("C3                 0         0         0         0         0");
-  add("C4        %10.2f%10.2f%10.0f%10.2f%10.2f%10.2f%10.2f", crest, crest - height, volume, area,
+  add("C4        %10.2f%10.2f%9.0f.%10.2f%10.2f%10.2f%10.2f", crest, crest - height, volume, area,
       width, failure, 0.0);
   add("C5        %10d%10d%10.2f%10.2f", sections, 5, 0.5, 0.0);
   double mile = 0;
