@@ -60,11 +60,17 @@ std::string Number(float v) {
   return text == "null" ? std::string() : text;
 }
 
-void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& row) {
+// A value of the quantity in the units, as the summary writes it.
+std::string Number(float v, Quantity quantity, ExportUnits units) {
+  return Number(InUnits(v, quantity, units));
+}
+
+void FillRow(const FloodResult& result, const BreachCheck& check, ExportUnits units,
+             SummaryRow& row) {
   const DamDataSet& ds = result.ds;
   row.dam = EscapeUnprintable(WithoutTrailingBlanks(ds.dam_name));
   row.river = EscapeUnprintable(WithoutTrailingBlanks(ds.river_name));
-  row.qdm_cfs = Number(result.QDM);
+  row.qdm = Number(result.QDM, Quantity::kFlow, units);
   for (const PeakEstimate& p : check.peaks) {
     if (p.relation == PeakRelation::kFroehlich1995a && p.qdm_position) {
       row.froehlich_1995a = std::string(PositionId(*p.qdm_position));
@@ -72,28 +78,28 @@ void FillRow(const FloodResult& result, const BreachCheck& check, SummaryRow& ro
   }
   if (ds.NPOI >= 1 && static_cast<std::size_t>(ds.NPOI) <= result.sections.size()) {
     const SectionResult& poi = result.sections[static_cast<std::size_t>(ds.NPOI - 1)];
-    row.poi_river_mile = Number(poi.river_mile);
-    row.poi_max_flow_cfs = Number(poi.max_flow_cfs);
-    row.poi_max_depth_ft = Number(poi.max_depth_ft);
+    row.poi_river_distance = Number(poi.river_mile, Quantity::kRiverMile, units);
+    row.poi_max_flow = Number(poi.max_flow_cfs, Quantity::kFlow, units);
+    row.poi_max_depth = Number(poi.max_depth_ft, Quantity::kLength, units);
     if (poi.flooded) row.poi_time_flooding_h = Number(poi.time_flooding_h);
   }
   for (std::size_t k = 0; k < result.sections.size(); ++k) {
     const SectionResult& s = result.sections[k];
     if (s.flooded && s.time_flooding_h < kNoWarningHours) {
       row.no_warning_section = std::to_string(k + 1);
-      row.no_warning_river_mile = Number(s.river_mile);
+      row.no_warning_river_distance = Number(s.river_mile, Quantity::kRiverMile, units);
       break;
     }
   }
 }
 
-// The classic answer's flooded area and the people of the structures it
-// floods.
-void FillMapColumns(const maps::MapResult& map, SummaryRow& row) {
+// The classic answer's flooded area (as the dam's JSON gives it) and the
+// people of the structures it floods.
+void FillMapColumns(const maps::MapResult& map, ExportUnits units, SummaryRow& row) {
   for (const maps::MapAnswer& a : map.answers) {
     if (a.answer != "classic") continue;
     const double acres = a.flooded_area_m2 / (kSquareMetresPerSquareFoot * kSquareFeetPerAcre);
-    row.flooded_area_acres = Number(static_cast<float>(acres));
+    row.flooded_area = Number(static_cast<float>(acres), Quantity::kArea, units);
     if (a.has_people) row.people_at_risk = Number(static_cast<float>(a.people.total));
   }
 }
@@ -137,7 +143,7 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
     if (row.message.empty()) row.message = "the data set was not run";
     return row;
   }
-  FillRow(study.classic, study.breach, row);
+  FillRow(study.classic, study.breach, options.units, row);
   row.status = "ok";
   auto path = [&](const char* pattern) { return OutputPath(options.out_dir, pattern, entry); };
   OutputPlan plan;
@@ -183,7 +189,7 @@ SummaryRow RunOne(const BatchEntry& entry, const BatchCommandOptions& options,
     row.status = "failed";
     row.message = no_maps;
   }
-  if (map) FillMapColumns(*map, row);
+  if (map) FillMapColumns(*map, options.units, row);
   return row;
 }
 
@@ -291,11 +297,21 @@ int Merge(const BatchCommandOptions& options, std::ostream& out, std::ostream& e
     return kExitFailure;
   }
   std::vector<std::vector<SummaryRow>> parts;
+  std::string units, first_file;  // the first summary's units
   for (const std::string& file : files) {
-    std::string text;
+    std::string text, in_units;
     std::vector<SummaryRow> rows;
-    if (!ReadText(file, text, &error) || !ParseSummary(text, file, rows, &error)) {
+    if (!ReadText(file, text, &error) || !ParseSummary(text, file, rows, &error, &in_units)) {
       err << "flumex: " << error << "\n";
+      return kExitFailure;
+    }
+    // Values of two units in one column would read as one.
+    if (first_file.empty()) {
+      first_file = file;
+      units = in_units;
+    } else if (in_units != units) {
+      err << "flumex: " << file << ": written in " << in_units << " units, and " << first_file
+          << " in " << units << " units: shards of one batch are run with one --units\n";
       return kExitFailure;
     }
     // A shard run before a data set it lists was changed holds a stale row.
@@ -317,7 +333,7 @@ int Merge(const BatchCommandOptions& options, std::ostream& out, std::ostream& e
     err << "flumex: " << error << "\n";
     return kExitFailure;
   }
-  if (!WriteSummary(options.summary.empty() ? "-" : options.summary, SummaryCsv(merged), out,
+  if (!WriteSummary(options.summary.empty() ? "-" : options.summary, SummaryCsv(merged, units), out,
                     err)) {
     return kExitFailure;
   }
@@ -561,6 +577,7 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
   loop.batch_size = plan.size();
   loop.progress = options.progress;
   loop.sync_every_s = options.sync_every_s;
+  loop.units = std::string(UnitsName(options.units));
   loop.outputs = {kReportFile};
   if (options.json) loop.outputs.push_back(kJsonFile);
   if (options.csv) loop.outputs.push_back(kCsvFile);
@@ -613,6 +630,13 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     err << "flumex: " << fault << "\n";
     return kExitFailure;
   }
+  // Rows kept from a run in other units would mix two units in a column.
+  if (options.resume) {
+    if (const std::string fault = OtherUnitsFault(share, loop, summary); !fault.empty()) {
+      err << "flumex: " << fault << "\n";
+      return kExitFailure;
+    }
+  }
   // Every dam's report is a classic one: said once for the batch.
   if (options.units == ExportUnits::kSi) {
     err << "flumex: " << ClassicReportUnitsNotice().sentence << "\n";
@@ -633,7 +657,7 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
       err << "flumex: " << r.path << ": " << r.status << ": " << r.message << "\n";
     }
   }
-  if (!WriteSummary(summary, SummaryCsv(shard_rows), out, err)) return kExitFailure;
+  if (!WriteSummary(summary, SummaryCsv(shard_rows, loop.units), out, err)) return kExitFailure;
   if (const std::string counts = NotRunOrFailed(rows); !counts.empty()) {
     err << "flumex: " << counts << "; see " << summary << "\n";
     return kExitFailure;

@@ -26,7 +26,7 @@ struct BatchCommandOptions {
   std::string shard;          // "K/N"; empty: the whole list
   bool resume = false;
   bool json = false, csv = false, plots = false, html = false;
-  ExportUnits units = ExportUnits::kUs;  // of the JSON and CSV values
+  ExportUnits units = ExportUnits::kUs;  // of every output but the reports, the summary too
   std::uint64_t ensemble = 0;            // members of an ensemble per dam; 0: none
   bool dynamic = false;                  // the dynamic-wave routing beside the classic run
   // The sections whose hydrographs each dam's document shows ("1,5,12");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "app/run_command.h"
 #include "batch/batch_summary.h"
 #include "core/golden.h"
+#include "export/export_units.h"
 
 namespace flumex {
 namespace {
@@ -372,14 +374,212 @@ TEST_F(BatchCommandTest, SummaryValuesAreThoseOfTheSingleRun) {
   ASSERT_EQ(rows.size(), 1u);
   const SummaryRow& row = rows[0];
   const auto number = [](const std::string& text) { return std::stod(text); };
-  EXPECT_DOUBLE_EQ(number(row.poi_river_mile), poi["river_mile"].get<double>());
-  EXPECT_DOUBLE_EQ(number(row.poi_max_flow_cfs), poi["max_flow_cfs"].get<double>());
-  EXPECT_DOUBLE_EQ(number(row.poi_max_depth_ft), poi["max_depth_ft"].get<double>());
+  EXPECT_DOUBLE_EQ(number(row.poi_river_distance), poi["river_mile"].get<double>());
+  EXPECT_DOUBLE_EQ(number(row.poi_max_flow), poi["max_flow_cfs"].get<double>());
+  EXPECT_DOUBLE_EQ(number(row.poi_max_depth), poi["max_depth_ft"].get<double>());
   EXPECT_DOUBLE_EQ(number(row.poi_time_flooding_h), poi["time_flooding_h"].get<double>());
   const nlohmann::json& second = doc["sections"][1];
   ASSERT_LT(second["time_flooding_h"].get<double>(), 0.25);
   EXPECT_EQ(row.no_warning_section, "2");
-  EXPECT_DOUBLE_EQ(number(row.no_warning_river_mile), second["river_mile"].get<double>());
+  EXPECT_DOUBLE_EQ(number(row.no_warning_river_distance), second["river_mile"].get<double>());
+}
+
+// The three bundled examples as one batch, their summary in the units with
+// the scratch folder's name left out of the paths: a golden reviewed by eye.
+std::string ExamplesSummary(const fs::path& root, ExportUnits units,
+                            std::string (*run)(BatchCommandOptions)) {
+  BatchCommandOptions o;
+  for (const char* name : {"archdam.dat", "earthdam.dat", "gravity.dat"}) {
+    fs::copy_file(fs::path(FLUMEX_SOURCE_DIR) / "examples" / name, root / name,
+                  fs::copy_options::overwrite_existing);
+    o.datasets.push_back((root / name).string());
+  }
+  o.out_dir = (root / ("out-" + std::string(UnitsName(units)))).string();
+  o.units = units;
+  o.summary = "-";
+  std::string summary = run(o);
+  const std::string prefix = (root / "").string();
+  for (std::size_t at; (at = summary.find(prefix)) != std::string::npos;) {
+    summary.erase(at, prefix.size());
+  }
+  return summary;
+}
+
+// The US summary stays as it always was; the SI one names the same columns
+// in metric units.
+TEST_F(BatchCommandTest, TheExamplesSummaryInEachUnits) {
+  auto run = [](BatchCommandOptions o) {
+    std::ostringstream out, said;
+    EXPECT_EQ(BatchCommand(o, out, said), 0) << said.str();
+    return out.str();
+  };
+  testing::ExpectMatchesGolden(ExamplesSummary(root_, ExportUnits::kUs, run),
+                               "app/testdata/batch_summary_examples_us.csv");
+  testing::ExpectMatchesGolden(ExamplesSummary(root_, ExportUnits::kSi, run),
+                               "app/testdata/batch_summary_examples_si.csv");
+}
+
+// --units si: each measured column named as the run's SI JSON names its
+// quantity, its value the US one times the factor written out here from the
+// definitions (international foot, statute mile, acre of 43,560 ft2); every
+// other column as in US.
+TEST_F(BatchCommandTest, SiSummaryIsTheUsOneTimesOneFactorEachColumn) {
+  const std::string arch = std::string(FLUMEX_SOURCE_DIR) + "/examples/archdam.dat";
+  BatchCommandOptions us;
+  us.datasets = Valleys(2, 12);
+  us.datasets.push_back(arch);
+  us.datasets.push_back(Put("b/empty.dat", ""));  // refused: its values are empty
+  us.out_dir = (root_ / "us").string();
+  us.summary = "-";
+  ASSERT_EQ(Run(us), 1) << last_err_;
+  const std::string us_text = last_out_;
+  BatchCommandOptions si = us;
+  si.out_dir = (root_ / "si").string();
+  si.units = ExportUnits::kSi;
+  si.json = true;
+  ASSERT_EQ(Run(si), 1) << last_err_;
+  const std::string si_text = last_out_;
+
+  std::vector<SummaryRow> us_rows, si_rows;
+  std::string us_units, si_units;
+  ASSERT_TRUE(ParseSummary(us_text, "us", us_rows, nullptr, &us_units)) << us_text;
+  ASSERT_TRUE(ParseSummary(si_text, "si", si_rows, nullptr, &si_units)) << si_text;
+  EXPECT_EQ(us_units, "us");
+  EXPECT_EQ(si_units, "si");
+  ASSERT_EQ(us_rows.size(), 4u);
+  ASSERT_EQ(si_rows.size(), 4u);
+
+  const double foot = 0.3048, mile = 1.609344;
+  const struct {
+    const char* us_column;
+    const char* si_column;
+    std::string SummaryRow::*field;
+    double factor;
+  } columns[] = {
+      {"qdm_cfs", "qdm_m3s", &SummaryRow::qdm, foot * foot * foot},
+      {"poi_river_mile", "poi_river_km", &SummaryRow::poi_river_distance, mile},
+      {"poi_max_flow_cfs", "poi_max_flow_m3s", &SummaryRow::poi_max_flow, foot * foot * foot},
+      {"poi_max_depth_ft", "poi_max_depth_m", &SummaryRow::poi_max_depth, foot},
+      {"no_warning_river_mile", "no_warning_river_km", &SummaryRow::no_warning_river_distance,
+       mile},
+      {"flooded_area_acres", "flooded_area_ha", &SummaryRow::flooded_area,
+       43560 * foot * foot / 10000},
+  };
+  std::string us_header = us_text.substr(0, us_text.find('\n'));
+  std::string si_header = si_text.substr(0, si_text.find('\n'));
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.si_column);
+    const std::size_t at = us_header.find(std::string(",") + c.us_column + ",");
+    ASSERT_NE(at, std::string::npos) << us_header;
+    us_header.replace(at + 1, std::string(c.us_column).size(), c.si_column);
+    for (std::size_t k = 0; k < us_rows.size(); ++k) {
+      const std::string& in_us = us_rows[k].*(c.field);
+      const std::string& in_si = si_rows[k].*(c.field);
+      if (in_us.empty()) {
+        EXPECT_EQ(in_si, "") << us_rows[k].path;
+        continue;
+      }
+      const double expected = std::stod(in_us) * c.factor;
+      EXPECT_NEAR(std::stod(in_si), expected, 1e-6 * std::abs(expected)) << us_rows[k].path;
+      // A measured value other than 0 is never the same in both.
+      if (expected != 0) {
+        EXPECT_NE(in_si, in_us) << us_rows[k].path;
+      }
+      us_rows[k].*(c.field) = in_si;
+    }
+  }
+  // Everything else is the same text.
+  EXPECT_EQ(si_header, us_header);
+  for (std::size_t k = 0; k < us_rows.size(); ++k) {
+    EXPECT_EQ(SummaryLine(si_rows[k]), SummaryLine(us_rows[k]));
+  }
+  // The same names and numbers as the dam's own SI JSON.
+  const auto arch_at = std::find_if(si_rows.begin(), si_rows.end(),
+                                    [&](const SummaryRow& r) { return r.path == arch; });
+  ASSERT_NE(arch_at, si_rows.end());
+  const SummaryRow& arch_row = *arch_at;
+  const nlohmann::json doc = nlohmann::json::parse(ReadFileBytes(root_ / "si" / "archdam.json"));
+  const nlohmann::json& poi = doc["point_of_interest"];
+  EXPECT_EQ(std::stod(arch_row.poi_river_distance), poi["river_km"].get<double>());
+  EXPECT_EQ(std::stod(arch_row.poi_max_flow), poi["max_flow_m3s"].get<double>());
+  EXPECT_EQ(std::stod(arch_row.poi_max_depth), poi["max_depth_m"].get<double>());
+  EXPECT_EQ(std::stod(arch_row.no_warning_river_distance),
+            doc["sections"][1]["river_km"].get<double>());
+}
+
+// A resumed batch keeps the units it began in: rows or a summary left in
+// other units are refused, naming the file and both units, and nothing is
+// written; resumed in its own units it carries on.
+TEST_F(BatchCommandTest, AResumedBatchInOtherUnitsIsRefused) {
+  const std::vector<std::string> datasets = Valleys(3, 12);
+  for (const auto& [first, then] : {std::pair{ExportUnits::kUs, ExportUnits::kSi},
+                                    std::pair{ExportUnits::kSi, ExportUnits::kUs}}) {
+    const std::string was(UnitsName(first)), now(UnitsName(then));
+    SCOPED_TRACE(was + " then " + now);
+    BatchCommandOptions o;
+    o.datasets = datasets;
+    o.out_dir = (root_ / ("out-" + was)).string();
+    o.units = first;
+    ASSERT_EQ(Run(o), 0) << last_err_;
+    const fs::path summary = root_ / ("out-" + was) / "summary.csv";
+    const std::string written = ReadFileBytes(summary);
+    const std::map<std::string, std::string> outputs = Outputs(o.out_dir);
+
+    BatchCommandOptions resumed = o;
+    resumed.resume = true;
+    resumed.units = then;
+    const std::string says = ": written in " + was + " units, and this run writes " + now +
+                             " units: a resumed batch keeps the units it was started in "
+                             "(--units " +
+                             was + "), or starts afresh in another folder";
+    EXPECT_EQ(Run(resumed), 1);
+    EXPECT_NE(last_err_.find("flumex: " + summary.string() + says), std::string::npos) << last_err_;
+    EXPECT_EQ(ReadFileBytes(summary), written);
+    // Without the summary, the first row file in the other units is named.
+    fs::remove(summary);
+    EXPECT_EQ(Run(resumed), 1);
+    EXPECT_NE(last_err_.find(".row.csv" + says), std::string::npos) << last_err_;
+    EXPECT_FALSE(fs::exists(summary));
+    EXPECT_EQ(Outputs(o.out_dir), outputs);
+
+    resumed.units = first;
+    ASSERT_EQ(Run(resumed), 0) << last_err_;
+    EXPECT_EQ(ReadFileBytes(summary), written);
+  }
+}
+
+// Shards of one batch merge only when they are in one units.
+TEST_F(BatchCommandTest, MergeOfShardsInOtherUnitsIsRefused) {
+  BatchCommandOptions whole;
+  whole.datasets = Valleys(5, 12);
+  whole.out_dir = (root_ / "whole").string();
+  whole.units = ExportUnits::kSi;
+  ASSERT_EQ(Run(whole), 0) << last_err_;
+  const fs::path dir = root_ / "shards";
+  for (const char* K : {"1", "2"}) {
+    BatchCommandOptions shard = whole;
+    shard.out_dir = dir.string();
+    shard.shard = std::string(K) + "/2";
+    ASSERT_EQ(Run(shard), 0) << last_err_;
+  }
+  // In SI both, the merge is the whole batch's SI summary.
+  BatchCommandOptions merge;
+  merge.merge = {dir.string()};
+  ASSERT_EQ(Run(merge), 0) << last_err_;
+  EXPECT_EQ(last_out_, ReadFileBytes(root_ / "whole" / "summary.csv"));
+
+  BatchCommandOptions us_shard = whole;
+  us_shard.out_dir = dir.string();
+  us_shard.shard = "2/2";
+  us_shard.units = ExportUnits::kUs;
+  ASSERT_EQ(Run(us_shard), 0) << last_err_;
+  EXPECT_EQ(Run(merge), 1);
+  EXPECT_NE(last_err_.find("flumex: " + (dir / "summary-2-of-2.csv").string() +
+                           ": written in us units, and " + (dir / "summary-1-of-2.csv").string() +
+                           " in si units: shards of one batch are run with one --units"),
+            std::string::npos)
+      << last_err_;
+  EXPECT_EQ(last_out_, "");
 }
 
 // Jobs x threads stay within the usable cores unless both are given.

@@ -106,8 +106,8 @@ TEST(BatchMaps, EachDamsMapsAndTheSummarysAreaAndPeopleAreThoseOfASingleRun) {
   // In list order: lower, plain, upper.
   for (const SummaryRow* row : {&rows[0], &rows[2]}) {
     EXPECT_EQ(row->status, "ok") << row->name << ": " << row->message;
-    ASSERT_FALSE(row->flooded_area_acres.empty()) << row->name;
-    EXPECT_FLOAT_EQ(std::stof(row->flooded_area_acres), static_cast<float>(acres)) << row->name;
+    ASSERT_FALSE(row->flooded_area.empty()) << row->name;
+    EXPECT_FLOAT_EQ(std::stof(row->flooded_area), static_cast<float>(acres)) << row->name;
     EXPECT_EQ(row->people_at_risk, "7") << row->name;
     for (const char* file : {"classic/depth.tif", "classic/flood.gpkg", "classic/structures.csv",
                              "classic/depth.png"}) {
@@ -132,9 +132,9 @@ TEST(BatchMaps, EachDamsMapsAndTheSummarysAreaAndPeopleAreThoseOfASingleRun) {
   EXPECT_NE(plain.message.find(scratch.Path("plain.geo.gpkg") + ": no geometry file"),
             std::string::npos)
       << plain.message;
-  EXPECT_EQ(plain.flooded_area_acres, "");
+  EXPECT_EQ(plain.flooded_area, "");
   EXPECT_EQ(plain.people_at_risk, "");
-  EXPECT_FALSE(plain.qdm_cfs.empty());
+  EXPECT_FALSE(plain.qdm.empty());
   EXPECT_TRUE(fs::exists(scratch.Path("out/plain.report")));
   EXPECT_TRUE(fs::exists(scratch.Path("out/plain.json")));
   EXPECT_FALSE(fs::exists(scratch.Path("maps/plain")));
@@ -148,7 +148,7 @@ TEST(BatchMaps, EachDamsMapsAndTheSummarysAreaAndPeopleAreThoseOfASingleRun) {
   const std::vector<SummaryRow> resumed = ReadSummary(scratch.Path("out/summary.csv"));
   ASSERT_EQ(resumed.size(), 3u);
   EXPECT_EQ(resumed[1].status, "ok") << resumed[1].message;
-  EXPECT_EQ(resumed[1].flooded_area_acres, rows[0].flooded_area_acres);
+  EXPECT_EQ(resumed[1].flooded_area, rows[0].flooded_area);
   EXPECT_TRUE(fs::exists(scratch.Path("maps/plain/classic/depth.tif")));
   EXPECT_EQ(fs::last_write_time(scratch.Path("maps/upper/classic/depth.tif")), kept);
 
@@ -159,8 +159,25 @@ TEST(BatchMaps, EachDamsMapsAndTheSummarysAreaAndPeopleAreThoseOfASingleRun) {
   EXPECT_EQ(Batch(plain_batch, err), 0) << err;
   const std::vector<SummaryRow> unmapped = ReadSummary(scratch.Path("no-maps/summary.csv"));
   ASSERT_EQ(unmapped.size(), 1u);
-  EXPECT_EQ(unmapped[0].flooded_area_acres, "");
+  EXPECT_EQ(unmapped[0].flooded_area, "");
   EXPECT_EQ(unmapped[0].people_at_risk, "");
+
+  // In SI, the area in hectares, as the dam's SI JSON gives it.
+  BatchCommandOptions si = plain_batch;
+  si.out_dir = scratch.Path("si");
+  si.map_dir = scratch.Path("si-maps");
+  si.units = ExportUnits::kSi;
+  si.json = true;
+  EXPECT_EQ(Batch(si, err), 0) << err;
+  const std::string si_summary = testing::ReadFileBytes(scratch.Path("si/summary.csv"));
+  EXPECT_NE(si_summary.find(",flooded_area_ha,"), std::string::npos) << si_summary;
+  const std::vector<SummaryRow> in_si = ReadSummary(scratch.Path("si/summary.csv"));
+  ASSERT_EQ(in_si.size(), 1u);
+  std::ifstream si_in(scratch.Path("si/upper.json"));
+  const nlohmann::json si_classic = nlohmann::json::parse(si_in)["map"]["answers"][0];
+  ASSERT_FALSE(in_si[0].flooded_area.empty());
+  EXPECT_EQ(std::stod(in_si[0].flooded_area), si_classic["flooded_area_ha"].get<double>());
+  EXPECT_NEAR(std::stod(in_si[0].flooded_area), acres * 0.40468564224, 1e-6 * acres);
 
   // With an ensemble, its probability of inundation beside the classic map.
   BatchCommandOptions ensemble;

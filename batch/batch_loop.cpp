@@ -18,18 +18,27 @@
 namespace flumex {
 namespace {
 
+// The text of a regular file; empty when it is not one or cannot be read.
+std::string RegularFileText(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // The row an earlier run left for this data set, when it and every output
 // are there.
 bool CompletedRow(const BatchEntry& entry, const BatchLoopOptions& options, SummaryRow& row) {
   std::error_code ec;
   const std::string row_path = RowFilePath(options.out_dir, entry);
-  if (!std::filesystem::is_regular_file(row_path, ec)) return false;
-  std::ifstream in(row_path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<SummaryRow> rows;
-  if (!ParseSummary(text.str(), row_path, rows, nullptr) || rows.size() != 1) return false;
-  if (rows[0].index != entry.index || rows[0].path != entry.path || rows[0].name != entry.name ||
+  if (!ParseSummary(RegularFileText(row_path), row_path, rows, nullptr) || rows.size() != 1) {
+    return false;
+  }
+  if (rows[0].units != options.units || rows[0].index != entry.index ||
+      rows[0].path != entry.path || rows[0].name != entry.name ||
       rows[0].batch_size != options.batch_size) {
     return false;
   }
@@ -122,7 +131,7 @@ class RowCommitter {
     for (std::size_t k : group) {
       SummaryRow& row = rows_[k];
       if (!WriteWholeFile(RowFilePath(options_.out_dir, share_[k]),
-                          SummaryHeader() + "\n" + SummaryLine(row) + "\n", &error,
+                          SummaryHeader(row.units) + "\n" + SummaryLine(row) + "\n", &error,
                           Durability::kRenamed)) {
         row.status = "failed";
         row.message = error;
@@ -156,6 +165,26 @@ std::string RowFilePath(const std::string& out_dir, const BatchEntry& entry) {
   return OutputPath(out_dir, "{}.row.csv", entry);
 }
 
+std::string OtherUnitsFault(const std::vector<BatchEntry>& share, const BatchLoopOptions& options,
+                            const std::string& summary) {
+  auto fault = [&](const std::string& file) -> std::string {
+    std::vector<SummaryRow> rows;
+    std::string units;
+    if (!ParseSummary(RegularFileText(file), file, rows, nullptr, &units)) return {};
+    if (units == options.units) return {};
+    return file + ": written in " + units + " units, and this run writes " + options.units +
+           " units: a resumed batch keeps the units it was started in (--units " + units +
+           "), or starts afresh in another folder";
+  };
+  if (!summary.empty() && summary != "-") {
+    if (std::string f = fault(summary); !f.empty()) return f;
+  }
+  for (const BatchEntry& e : share) {
+    if (std::string f = fault(RowFilePath(options.out_dir, e)); !f.empty()) return f;
+  }
+  return {};
+}
+
 std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
                                      const BatchLoopOptions& given, const DamRunner& runner,
                                      std::ostream& progress_out) {
@@ -184,6 +213,7 @@ std::vector<SummaryRow> RunBatchLoop(const std::vector<BatchEntry>& share,
     row.path = entry.path;
     row.name = entry.name;
     row.batch_size = options.batch_size;
+    row.units = options.units;
     rows[k] = std::move(row);
     committer.Finished(k);
     done.fetch_add(1, std::memory_order_relaxed);

@@ -48,7 +48,7 @@ class BatchLoopTest : public ::testing::Test {
       }
       WriteWholeFile((dir_ / (e.name + ".json")).string(), "{\"n\":" + e.name + "}", nullptr);
       row.status = "ok";
-      row.qdm_cfs = std::to_string(e.index * 1000);
+      row.qdm = std::to_string(e.index * 1000);
       return row;
     };
   }

@@ -11,29 +11,40 @@
 namespace flumex {
 namespace {
 
-constexpr const char* kColumns[] = {"index",
-                                    "path",
-                                    "name",
-                                    "dam",
-                                    "river",
-                                    "status",
-                                    "message",
-                                    "qdm_cfs",
-                                    "froehlich_1995a_position",
-                                    "poi_river_mile",
-                                    "poi_max_flow_cfs",
-                                    "poi_max_depth_ft",
-                                    "poi_time_flooding_h",
-                                    "no_warning_section",
-                                    "no_warning_river_mile",
-                                    "flooded_area_acres",
-                                    "people_at_risk",
-                                    "shard",
-                                    "shards",
-                                    "batch_size"};
+// The columns; those of a measured quantity are named in each units.
+struct Column {
+  const char* us;
+  const char* si;
+};
+constexpr Column kColumns[] = {{"index", "index"},
+                               {"path", "path"},
+                               {"name", "name"},
+                               {"dam", "dam"},
+                               {"river", "river"},
+                               {"status", "status"},
+                               {"message", "message"},
+                               {"qdm_cfs", "qdm_m3s"},
+                               {"froehlich_1995a_position", "froehlich_1995a_position"},
+                               {"poi_river_mile", "poi_river_km"},
+                               {"poi_max_flow_cfs", "poi_max_flow_m3s"},
+                               {"poi_max_depth_ft", "poi_max_depth_m"},
+                               {"poi_time_flooding_h", "poi_time_flooding_h"},
+                               {"no_warning_section", "no_warning_section"},
+                               {"no_warning_river_mile", "no_warning_river_km"},
+                               {"flooded_area_acres", "flooded_area_ha"},
+                               {"people_at_risk", "people_at_risk"},
+                               {"shard", "shard"},
+                               {"shards", "shards"},
+                               {"batch_size", "batch_size"}};
 constexpr std::size_t kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
 // The last three columns: the share of the batch the row was run in.
 constexpr std::size_t kShardColumn = kColumnCount - 3;
+
+std::vector<std::string> HeaderFields(const std::string& units) {
+  std::vector<std::string> names;
+  for (const Column& c : kColumns) names.emplace_back(units == kSummarySi ? c.si : c.us);
+  return names;
+}
 
 std::vector<std::string> Fields(const SummaryRow& r) {
   return {std::to_string(r.index),
@@ -43,15 +54,15 @@ std::vector<std::string> Fields(const SummaryRow& r) {
           r.river,
           r.status,
           r.message,
-          r.qdm_cfs,
+          r.qdm,
           r.froehlich_1995a,
-          r.poi_river_mile,
-          r.poi_max_flow_cfs,
-          r.poi_max_depth_ft,
+          r.poi_river_distance,
+          r.poi_max_flow,
+          r.poi_max_depth,
           r.poi_time_flooding_h,
           r.no_warning_section,
-          r.no_warning_river_mile,
-          r.flooded_area_acres,
+          r.no_warning_river_distance,
+          r.flooded_area,
           r.people_at_risk,
           std::to_string(r.shard),
           std::to_string(r.shards),
@@ -108,16 +119,16 @@ bool SplitCsv(const std::string& text, std::vector<std::vector<std::string>>& re
 }
 
 bool SameRow(const SummaryRow& a, const SummaryRow& b) {
-  return Fields(a) == Fields(b);
+  return a.units == b.units && Fields(a) == Fields(b);
 }
 
 }  // namespace
 
-std::string SummaryHeader() {
+std::string SummaryHeader(const std::string& units) {
   std::string h;
-  for (std::size_t k = 0; k < kColumnCount; ++k) {
-    if (k) h += ',';
-    h += kColumns[k];
+  for (const std::string& name : HeaderFields(units)) {
+    if (!h.empty()) h += ',';
+    h += name;
   }
   return h;
 }
@@ -132,16 +143,16 @@ std::string SummaryLine(const SummaryRow& row) {
   return line;
 }
 
-std::string SummaryCsv(std::vector<SummaryRow> rows) {
+std::string SummaryCsv(std::vector<SummaryRow> rows, const std::string& units) {
   std::stable_sort(rows.begin(), rows.end(),
                    [](const SummaryRow& a, const SummaryRow& b) { return a.index < b.index; });
-  std::string csv = SummaryHeader() + "\n";
+  std::string csv = SummaryHeader(units) + "\n";
   for (const SummaryRow& r : rows) csv += SummaryLine(r) + "\n";
   return csv;
 }
 
 bool ParseSummary(const std::string& text, const std::string& name, std::vector<SummaryRow>& rows,
-                  std::string* error) {
+                  std::string* error, std::string* units) {
   std::vector<std::vector<std::string>> records;
   auto fail = [&](const std::string& why) {
     if (error) *error = name + ": " + why;
@@ -149,8 +160,12 @@ bool ParseSummary(const std::string& text, const std::string& name, std::vector<
   };
   if (!SplitCsv(text, records)) return fail("a quoted field is not closed");
   if (records.empty()) return fail("empty, not a batch summary");
-  std::vector<std::string> header(kColumns, kColumns + kColumnCount);
-  if (records[0] != header) return fail("line 1 is not the header of a batch summary");
+  std::string in_units;
+  for (const char* candidate : {kSummaryUs, kSummarySi}) {
+    if (records[0] == HeaderFields(candidate)) in_units = candidate;
+  }
+  if (in_units.empty()) return fail("line 1 is not the header of a batch summary");
+  if (units) *units = in_units;
   for (std::size_t k = 1; k < records.size(); ++k) {
     const std::vector<std::string>& f = records[k];
     const std::string where = "line " + std::to_string(k + 1) + ": ";
@@ -169,7 +184,7 @@ bool ParseSummary(const std::string& text, const std::string& name, std::vector<
                                         {kShardColumn + 1, &r.shards},
                                         {kShardColumn + 2, &r.batch_size}}) {
       if (!whole(column, *value)) {
-        return fail(where + kColumns[column] + " '" + EscapeUnprintable(f[column]) +
+        return fail(where + kColumns[column].us + " '" + EscapeUnprintable(f[column]) +
                     "' is not a positive whole number");
       }
     }
@@ -178,21 +193,22 @@ bool ParseSummary(const std::string& text, const std::string& name, std::vector<
                   std::to_string(r.shard) + " of " + std::to_string(r.shards) + " of a batch of " +
                   std::to_string(r.batch_size));
     }
+    r.units = in_units;
     r.path = f[1];
     r.name = f[2];
     r.dam = f[3];
     r.river = f[4];
     r.status = f[5];
     r.message = f[6];
-    r.qdm_cfs = f[7];
+    r.qdm = f[7];
     r.froehlich_1995a = f[8];
-    r.poi_river_mile = f[9];
-    r.poi_max_flow_cfs = f[10];
-    r.poi_max_depth_ft = f[11];
+    r.poi_river_distance = f[9];
+    r.poi_max_flow = f[10];
+    r.poi_max_depth = f[11];
     r.poi_time_flooding_h = f[12];
     r.no_warning_section = f[13];
-    r.no_warning_river_mile = f[14];
-    r.flooded_area_acres = f[15];
+    r.no_warning_river_distance = f[14];
+    r.flooded_area = f[15];
     r.people_at_risk = f[16];
     rows.push_back(std::move(r));
   }
@@ -206,6 +222,7 @@ bool MergeSummaries(const std::vector<std::vector<SummaryRow>>& parts,
     return false;
   };
   std::size_t shards = 0, batch_size = 0;
+  std::string units;
   std::map<std::size_t, std::size_t> part_of_shard;  // shard K: the summary (0-based) holding it
   std::map<std::size_t, SummaryRow> by_index;
   for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -213,6 +230,12 @@ bool MergeSummaries(const std::vector<std::vector<SummaryRow>>& parts,
       if (shards == 0) {
         shards = r.shards;
         batch_size = r.batch_size;
+        units = r.units;
+      }
+      // Values of two units in one column would read as one.
+      if (r.units != units) {
+        return fail("the summaries are in " + units + " and in " + r.units +
+                    " units: shards of one batch are run with one --units");
       }
       if (r.shards != shards || r.batch_size != batch_size) {
         return fail("the summaries are of shards of " + std::to_string(shards) + " and of " +

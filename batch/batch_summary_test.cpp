@@ -20,15 +20,15 @@ SummaryRow Row(std::size_t index, const std::string& path, std::size_t shards = 
   r.dam = "LONG VALLEY DAM";
   r.river = "WEST FORK";
   r.status = "ok";
-  r.qdm_cfs = "402917.2";
+  r.qdm = "402917.2";
   r.froehlich_1995a = "inside";
-  r.poi_river_mile = "18.2";
-  r.poi_max_flow_cfs = "150512";
-  r.poi_max_depth_ft = "21.35";
+  r.poi_river_distance = "18.2";
+  r.poi_max_flow = "150512";
+  r.poi_max_depth = "21.35";
   r.poi_time_flooding_h = "2.61";
   r.no_warning_section = "2";
-  r.no_warning_river_mile = "1.5";
-  r.flooded_area_acres = "1520.25";
+  r.no_warning_river_distance = "1.5";
+  r.flooded_area = "1520.25";
   r.people_at_risk = "340";
   return r;
 }
@@ -39,7 +39,7 @@ TEST(BatchSummary, RoundTripKeepsEveryFieldAndSortsByIndex) {
   refused.message =
       " ***** CARD C4: BREACH HEIGHT (HDE - BME)      -5.00 FT IS NOT POSITIVE.\n"
       " ***** THIS DATA SET CANNOT BE ROUTED.";
-  refused.qdm_cfs.clear();
+  refused.qdm.clear();
   const std::string csv = SummaryCsv({Row(3, "c.dat"), refused, Row(2, "b.dat")});
   EXPECT_EQ(csv.substr(0, csv.find('\n')), SummaryHeader());
 
@@ -50,10 +50,37 @@ TEST(BatchSummary, RoundTripKeepsEveryFieldAndSortsByIndex) {
   EXPECT_EQ(back[0].index, 1u);
   EXPECT_EQ(back[0].path, refused.path);
   EXPECT_EQ(back[0].message, refused.message);
-  EXPECT_EQ(back[0].qdm_cfs, "");
+  EXPECT_EQ(back[0].qdm, "");
   EXPECT_EQ(back[1].path, "b.dat");
   EXPECT_EQ(back[2].path, "c.dat");
   EXPECT_EQ(SummaryCsv(back), csv);
+}
+
+SummaryRow InSi(SummaryRow r) {
+  r.units = kSummarySi;
+  return r;
+}
+
+// The header says the units; each units reads back as itself.
+TEST(BatchSummary, EachUnitsReadsBackAsItself) {
+  for (const char* units : {kSummaryUs, kSummarySi}) {
+    SCOPED_TRACE(units);
+    SummaryRow row = Row(1, "a.dat");
+    row.units = units;
+    const std::string csv = SummaryCsv({row}, units);
+    std::vector<SummaryRow> back;
+    std::string error, read_units;
+    ASSERT_TRUE(ParseSummary(csv, "s.csv", back, &error, &read_units)) << error;
+    EXPECT_EQ(read_units, units);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].units, units);
+    EXPECT_EQ(SummaryCsv(back, units), csv);
+    // A summary with no row says its units too.
+    read_units.clear();
+    ASSERT_TRUE(ParseSummary(SummaryHeader(units) + "\n", "s.csv", back, &error, &read_units));
+    EXPECT_EQ(read_units, units);
+  }
+  EXPECT_NE(SummaryHeader(kSummaryUs), SummaryHeader(kSummarySi));
 }
 
 TEST(BatchSummary, DamagedSummariesAreRefusedNamingTheLine) {
@@ -131,6 +158,9 @@ TEST(BatchSummary, MergeOfSummariesThatAreNotOneWholeBatchIsRefused) {
       {"one dam with two rows",
        {{Row(1, "a.dat", 1, 2), Row(2, "b.dat", 1, 2)}, {Row(2, "elsewhere/b.dat", 1, 2)}},
        "shard 1 of 1 is in two summaries"},
+      {"shards in US and SI units",
+       {{Row(1, "a.dat", 2, 2)}, {InSi(Row(2, "b.dat", 2, 2))}},
+       "the summaries are in us and in si units: shards of one batch are run with one --units"},
       {"nothing", {{}}, "the summaries hold no data set"},
   };
   for (const auto& c : cases) {

@@ -39,14 +39,18 @@ std::string CheckList(const std::string& text) {
 
 std::string CheckSummary(const std::string& text) {
   std::vector<SummaryRow> rows;
-  std::string error;
-  if (!ParseSummary(text, "summary.csv", rows, &error)) return Refusal("a summary", error);
-  const std::string written = SummaryCsv(rows);
+  std::string error, units, units_again;
+  if (!ParseSummary(text, "summary.csv", rows, &error, &units)) {
+    return Refusal("a summary", error);
+  }
+  const std::string written = SummaryCsv(rows, units);
   std::vector<SummaryRow> again;
-  if (!ParseSummary(written, "again.csv", again, &error)) {
+  if (!ParseSummary(written, "again.csv", again, &error, &units_again)) {
     return "a summary written back does not read: " + error;
   }
-  if (SummaryCsv(again) != written) return "a summary written back reads as another";
+  if (units_again != units || SummaryCsv(again, units_again) != written) {
+    return "a summary written back reads as another";
+  }
   std::vector<SummaryRow> merged;
   if (!MergeSummaries({rows}, merged, &error)) return Refusal("a merge", error);
   return {};
