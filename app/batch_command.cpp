@@ -442,46 +442,9 @@ std::string CannotWriteIn(const std::string& folder) {
   return {};
 }
 
-}  // namespace
-
-BatchParallelism ChooseParallelism(int jobs, std::uint32_t threads, unsigned cores) {
-  const unsigned usable = std::max(cores, 1u);
-  BatchParallelism p;
-  if (jobs > 0) {
-    p.jobs = jobs;
-  } else {
-    const unsigned each = std::max(threads, 1u);
-    p.jobs = static_cast<int>(std::max(usable / each, 1u));
-  }
-  p.threads = threads > 0 ? threads : std::max(usable / static_cast<unsigned>(p.jobs), 1u);
-  return p;
-}
-
-int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& terminal) {
-  // Every message echoes paths and text from the command line, the list and
-  // the summaries: their bytes a terminal cannot show are escaped. The
-  // progress line goes to the terminal as it is.
-  EscapingStream err(terminal);
-  if (const std::string fault = EmptyNameFault(options.given_paths); !fault.empty()) {
-    err << "flumex: " << fault << "\n";
-    return kExitUsage;
-  }
-  if (!options.merge.empty()) {
-    // A merge runs nothing: an option of a run would be ignored without a word.
-    const bool run_option =
-        !options.datasets.empty() || !options.list.empty() || !options.out_dir.empty() ||
-        !options.shard.empty() || options.jobs != 0 || options.threads != 0 || options.resume ||
-        options.json || options.csv || options.plots || options.html || options.dynamic ||
-        options.ensemble > 0 || options.units != ExportUnits::kUs || !options.map_dir.empty() ||
-        options.hydrograph_sections.has_value();
-    if (run_option) {
-      err << "flumex: --merge only joins summaries (--summary FILE); data sets, --list, --out, "
-             "--map and the options of a run cannot go with it\n";
-      return kExitUsage;
-    }
-    return Merge(options, out, err);
-  }
-
+// The options of a run that go against each other or out of their range: a
+// usage error said, or none.
+std::optional<int> RunOptionsFault(const BatchCommandOptions& options, std::ostream& err) {
   if (options.datasets.empty() == options.list.empty()) {
     err << "flumex: batch takes data sets or --list FILE (one of the two)\n";
     return kExitUsage;
@@ -514,17 +477,12 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
       return kExitUsage;
     }
   }
-  Shard shard;
-  std::string error;
-  if (!options.shard.empty() && !ParseShard(options.shard, shard, &error)) {
-    err << "flumex: " << error << "\n";
-    return kExitUsage;
-  }
-  std::vector<std::string> paths = options.datasets;
-  if (!options.list.empty() && !ReadBatchList(options.list, paths, &error)) {
-    err << "flumex: " << error << "\n";
-    return kExitFailure;
-  }
+  return std::nullopt;
+}
+
+// The output and maps folders made and found writable before the first dam
+// is computed, not after the last: a fault said with its status, or none.
+std::optional<int> OutputFoldersFault(const BatchCommandOptions& options, std::ostream& err) {
   if (options.map_dir == "-") {
     err << "flumex: --map writes its files into a folder; give a folder name, not -\n";
     return kExitUsage;
@@ -566,15 +524,18 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     }
   }
 
-  const std::vector<BatchEntry> plan = PlanBatch(std::move(paths));
-  const std::vector<BatchEntry> share = ShardOf(plan, shard);
+  return std::nullopt;
+}
 
+// What the loop of dams is given: the folders, the parallelism, the outputs
+// each dam writes.
+BatchLoopOptions LoopOptionsOf(const BatchCommandOptions& options, std::size_t batch_size,
+                               const BatchParallelism& parallel) {
   BatchLoopOptions loop;
   loop.out_dir = options.out_dir;
-  const BatchParallelism parallel = ChooseParallelism(options.jobs, options.threads, UsableCores());
   loop.jobs = parallel.jobs;
   loop.resume = options.resume;
-  loop.batch_size = plan.size();
+  loop.batch_size = batch_size;
   loop.progress = options.progress;
   loop.sync_every_s = options.sync_every_s;
   loop.units = std::string(UnitsName(options.units));
@@ -591,10 +552,17 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
   }
   if (!options.map_dir.empty()) {
     // Kept in its own folder, whatever the output folder.
+    std::error_code ec;
     const fs::path maps = fs::absolute(options.map_dir, ec);
     loop.outputs.push_back((maps / kMapsFolder).string());
     loop.other_folders.push_back(maps.string());
   }
+  return loop;
+}
+
+// The summary's file: the one given, or summary.csv (summary-K-of-N.csv for
+// a shard) in the output folder.
+std::string SummaryPathOf(const BatchCommandOptions& options, const Shard& shard) {
   std::string summary = options.summary;
   if (summary.empty()) {
     summary = (fs::path(options.out_dir) / (options.shard.empty()
@@ -603,6 +571,18 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
                                                       std::to_string(shard.N) + ".csv"))
                   .string();
   }
+  return summary;
+}
+
+// The summary's place and every output checked against the inputs and the
+// rows kept from an earlier run, before anything is written: a fault said
+// with its status, or none.
+std::optional<int> SummaryPlaceFault(const BatchCommandOptions& options,
+                                     const std::vector<BatchEntry>& plan,
+                                     const std::vector<BatchEntry>& share,
+                                     const BatchLoopOptions& loop, const std::string& summary,
+                                     std::ostream& err) {
+  std::error_code ec;
   // A summary that could not be put in place is found before the batch runs,
   // not after it.
   if (summary != "-") {
@@ -637,10 +617,14 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
       return kExitFailure;
     }
   }
-  // Every dam's report is a classic one: said once for the batch.
-  if (options.units == ExportUnits::kSi) {
-    err << "flumex: " << ClassicReportUnitsNotice().sentence << "\n";
-  }
+  return std::nullopt;
+}
+
+// The dams run, those that did not end ok said, and the summary written.
+int RunAndSummarise(const BatchCommandOptions& options, const std::vector<BatchEntry>& share,
+                    const BatchLoopOptions& loop, const BatchParallelism& parallel,
+                    const Shard& shard, const std::string& summary, std::ostream& out,
+                    std::ostream& err, std::ostream& terminal) {
   const std::vector<SummaryRow> rows = RunBatchLoop(
       share, loop, [&](const BatchEntry& e) { return RunOne(e, options, parallel.threads); },
       terminal);
@@ -663,6 +647,76 @@ int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ost
     return kExitFailure;
   }
   return kExitSuccess;
+}
+
+}  // namespace
+
+BatchParallelism ChooseParallelism(int jobs, std::uint32_t threads, unsigned cores) {
+  const unsigned usable = std::max(cores, 1u);
+  BatchParallelism p;
+  if (jobs > 0) {
+    p.jobs = jobs;
+  } else {
+    const unsigned each = std::max(threads, 1u);
+    p.jobs = static_cast<int>(std::max(usable / each, 1u));
+  }
+  p.threads = threads > 0 ? threads : std::max(usable / static_cast<unsigned>(p.jobs), 1u);
+  return p;
+}
+
+int BatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& terminal) {
+  // Every message echoes paths and text from the command line, the list and
+  // the summaries: their bytes a terminal cannot show are escaped. The
+  // progress line goes to the terminal as it is.
+  EscapingStream err(terminal);
+  if (const std::string fault = EmptyNameFault(options.given_paths); !fault.empty()) {
+    err << "flumex: " << fault << "\n";
+    return kExitUsage;
+  }
+  if (!options.merge.empty()) {
+    // A merge runs nothing: an option of a run would be ignored without a word.
+    const bool run_option =
+        !options.datasets.empty() || !options.list.empty() || !options.out_dir.empty() ||
+        !options.shard.empty() || options.jobs != 0 || options.threads != 0 || options.resume ||
+        options.json || options.csv || options.plots || options.html || options.dynamic ||
+        options.ensemble > 0 || options.units != ExportUnits::kUs || !options.map_dir.empty() ||
+        options.hydrograph_sections.has_value();
+    if (run_option) {
+      err << "flumex: --merge only joins summaries (--summary FILE); data sets, --list, --out, "
+             "--map and the options of a run cannot go with it\n";
+      return kExitUsage;
+    }
+    return Merge(options, out, err);
+  }
+
+  if (const std::optional<int> status = RunOptionsFault(options, err)) return *status;
+  Shard shard;
+  std::string error;
+  if (!options.shard.empty() && !ParseShard(options.shard, shard, &error)) {
+    err << "flumex: " << error << "\n";
+    return kExitUsage;
+  }
+  std::vector<std::string> paths = options.datasets;
+  if (!options.list.empty() && !ReadBatchList(options.list, paths, &error)) {
+    err << "flumex: " << error << "\n";
+    return kExitFailure;
+  }
+  if (const std::optional<int> status = OutputFoldersFault(options, err)) return *status;
+
+  const std::vector<BatchEntry> plan = PlanBatch(std::move(paths));
+  const std::vector<BatchEntry> share = ShardOf(plan, shard);
+  const BatchParallelism parallel = ChooseParallelism(options.jobs, options.threads, UsableCores());
+  const BatchLoopOptions loop = LoopOptionsOf(options, plan.size(), parallel);
+  const std::string summary = SummaryPathOf(options, shard);
+  if (const std::optional<int> status =
+          SummaryPlaceFault(options, plan, share, loop, summary, err)) {
+    return *status;
+  }
+  // Every dam's report is a classic one: said once for the batch.
+  if (options.units == ExportUnits::kSi) {
+    err << "flumex: " << ClassicReportUnitsNotice().sentence << "\n";
+  }
+  return RunAndSummarise(options, share, loop, parallel, shard, summary, out, err, terminal);
 }
 
 }  // namespace flumex
