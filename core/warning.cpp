@@ -72,9 +72,10 @@ std::string FormSentence(std::string_view form,
 }
 
 std::string SentenceIn(const Warning& warning, bool metric) {
+  if (!metric) return warning.sentence;
   const std::string_view form = WarningForm(warning.code);
-  if (!metric || form.empty()) return warning.sentence;
-  return FormSentence(form, warning.values, true);
+  if (!form.empty()) return FormSentence(form, warning.values, true);
+  return warning.metric_sentence.empty() ? warning.sentence : warning.metric_sentence;
 }
 
 std::string ClassicText(std::string_view layout, const Values& values) {

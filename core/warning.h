@@ -24,6 +24,9 @@ struct Warning {
   std::vector<std::pair<std::string, double>> values;  // named figures, units in the names
   std::string sentence;  // one plain sentence, ending with a full stop
   std::string classic;   // the classic report's text, empty for a notice it never printed
+  // The sentence in metric units for a warning whose sentence is not written
+  // from the table of forms (the dynamic checks); empty otherwise.
+  std::string metric_sentence;
 
   friend bool operator==(const Warning&, const Warning&) = default;
 };
@@ -63,7 +66,8 @@ std::string_view WarningForm(std::string_view code);
 std::vector<std::string_view> WarningCodes();
 
 // The warning's sentence in metric or US units: its form written again in
-// metric units where the table holds one, otherwise the sentence.
+// metric units where the table holds one, else its own metric sentence where
+// it has one, otherwise the sentence.
 std::string SentenceIn(const Warning& warning, bool metric);
 
 // A warning's sentence from a printf format (at most 511 characters).

@@ -164,5 +164,35 @@ TEST(CheckDynamicResult, SentencesNameTheFigures) {
       "0.5 s).");
 }
 
+// Under --units si a document says the same findings in metres, m3/s, m3
+// and river km; the US sentence stays as it was.
+TEST(CheckDynamicResult, SentencesInMetricUnits) {
+  DynamicResult r = Sound();
+  r.highest_surface_ft = 1127;
+  r.highest_surface_mile = 0.25;
+  r.highest_surface_time_h = 0.4;
+  r.negative_flow_acre_ft = 30;
+  r.negative_flow_mile = 2;
+  r.added_base_flow_cfs = 500;
+  const std::vector<Warning> found = CheckDynamicResult(r);
+  ASSERT_EQ(found.size(), 3u);
+  const std::pair<std::string, std::string> expected[] = {
+      {"The water surface rises to 1127.00 ft-msl at river mile 0.25 at 0.40 hours, 27.00 ft "
+       "above the reservoir's starting level of 1100.00 ft-msl.",
+       "The water surface rises to 343.51 m at river km 0.40 at 0.40 hours, 8.23 m above the "
+       "reservoir's starting level of 335.28 m."},
+      {"Water flows back upstream past river mile 2.00: 30 acre-ft, 3.0 % of the flood volume.",
+       "Water flows back upstream past river km 3.22: 37004 m3, 3.0 % of the flood volume."},
+      {"Depths and stages stand on an added base flow of 500 cfs (the flows have it taken off).",
+       "Depths and stages stand on an added base flow of 14 m3/s (the flows have it taken off)."},
+  };
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    SCOPED_TRACE(found[k].code);
+    EXPECT_EQ(found[k].sentence, expected[k].first);
+    EXPECT_EQ(SentenceIn(found[k], false), expected[k].first);
+    EXPECT_EQ(SentenceIn(found[k], true), expected[k].second);
+  }
+}
+
 }  // namespace
 }  // namespace flumex::dynamic

@@ -30,7 +30,7 @@ struct ArchDam : ::testing::Test {
   static void TearDownTestSuite() { delete result; }
   static Json Document(ExportUnits units) {
     return Json::parse(JsonText(FloodResultJson(
-        *result, {"9.9.9", "dam.dat", units, {{"w", WarningLevel::kWarning, {}, "W.", "W"}}})));
+        *result, {"9.9.9", "dam.dat", units, {{"w", WarningLevel::kWarning, {}, "W.", "W", ""}}})));
   }
   static FloodResult* result;
 };

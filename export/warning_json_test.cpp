@@ -11,12 +11,13 @@ namespace {
 
 TEST(WarningsJson, EveryFieldAndLevel) {
   const std::vector<Warning> warnings = {
-      {"a_notice", WarningLevel::kNotice, {}, "A notice.", ""},
-      {"a_warning", WarningLevel::kWarning, {{"depth_ft", 2.5}}, "A warning.", "CLASSIC"},
+      {"a_notice", WarningLevel::kNotice, {}, "A notice.", "", ""},
+      {"a_warning", WarningLevel::kWarning, {{"depth_ft", 2.5}}, "A warning.", "CLASSIC", ""},
       {"not_trusted",
        WarningLevel::kUntrusted,
        {{"flow_cfs", std::numeric_limits<double>::quiet_NaN()}, {"time_h", 1.25}},
        "Not trusted.",
+       "",
        ""},
   };
   const Json j = WarningsJson(warnings);

@@ -154,13 +154,16 @@ TEST_F(HtmlReportTest, WarningsOfTheRunAreListed) {
                WarningLevel::kWarning,
                {},
                "Cut to 266.7 ft.",
-               "BREACH WIDTH (400.0) WAS CHANGED TO (266.7)"},
+               "BREACH WIDTH (400.0) WAS CHANGED TO (266.7)",
+               ""},
               {"point_of_interest_moved",
                WarningLevel::kNotice,
                {},
                "At <3> & so on.",
-               "POINT <MOVED> & SO ON"}};
-  result.warnings = {{"routed_peaks_capped", WarningLevel::kNotice, {}, "Held at the cap.", ""}};
+               "POINT <MOVED> & SO ON",
+               ""}};
+  result.warnings = {
+      {"routed_peaks_capped", WarningLevel::kNotice, {}, "Held at the cap.", "", ""}};
   const std::string html = Document();
   EXPECT_NE(html.find("<li class=\"warning\" data-code=\"breach_width_limited\"><strong>Warning:"
                       "</strong> Cut to 266.7 ft. <span class=\"classic\">The classic report: "
@@ -333,8 +336,8 @@ TEST_F(HtmlReportTest, TheDynamicAnswerBesideTheClassicOne) {
   // The checks' findings, each with its level and code, the untrusted one
   // said at the top.
   d.warnings = {
-      {"dynamic_added_base_flow", WarningLevel::kNotice, {}, "Depths stand on 10 cfs.", ""},
-      {"dynamic_surface_above_reservoir", WarningLevel::kUntrusted, {}, "Water > pool.", ""}};
+      {"dynamic_added_base_flow", WarningLevel::kNotice, {}, "Depths stand on 10 cfs.", "", ""},
+      {"dynamic_surface_above_reservoir", WarningLevel::kUntrusted, {}, "Water > pool.", "", ""}};
   html = Document();
   EXPECT_NE(html.find("<dt>Checks</dt><dd><strong>the answer cannot be trusted</strong>"),
             std::string::npos);

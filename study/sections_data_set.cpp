@@ -70,6 +70,7 @@ bool SectionsDataSet(const terrain::ValleyCut& cut, const SectionsCardFields& fi
                       WarningLevel::kNotice,
                       {{"VOL_acre_ft", d.VOL}, {"SA_acres", d.SA}},
                       text,
+                      "",
                       ""});
   d.BW = static_cast<float>(fields.BW_ft);
   d.TFM = static_cast<float>(fields.TFM_min);

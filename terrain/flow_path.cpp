@@ -157,7 +157,7 @@ bool TraceFlowPath(const Dem& dem, Point dam, double length, std::vector<Point>*
                   "The path traced from the dam %s after %.2f miles; the river line ends there.",
                   stopped.c_str(), miles);
     notices->push_back(
-        {"flow_path_short", WarningLevel::kNotice, {{"length_mi", miles}}, text, ""});
+        {"flow_path_short", WarningLevel::kNotice, {{"length_mi", miles}}, text, "", ""});
   }
   return true;
 }

@@ -140,6 +140,7 @@ bool RiverLineFromFile(const Dem& dem, const CutOptions& options, Polyline* rive
                         {},
                         "The river line was drawn uphill (its end is higher than its start); it "
                         "is taken reversed, from the dam downstream.",
+                        "",
                         ""});
   }
   return true;
@@ -173,6 +174,7 @@ bool Stations(const CutOptions& options, double length, const Units& u, std::vec
                           WarningLevel::kNotice,
                           {},
                           "Section 1 is the dam: a station at river mile 0 was added.",
+                          "",
                           ""});
     }
     if (s->size() > static_cast<std::size_t>(kMostStations)) {
@@ -536,6 +538,7 @@ Warning ShortenedNotice(const std::vector<int>& sections, const std::string& whe
           WarningLevel::kNotice,
           {},
           "The cut lines of sections " + SectionList(sections) + " were shortened " + where + ".",
+          "",
           ""};
 }
 
@@ -718,6 +721,7 @@ bool CutSections(const CutInputs& in, const std::vector<Plan>& plans, const Sect
          "The cut lines of sections " + SectionList(grounds.short_sections) +
              " end on ground below their top level: the widths stop at the lines' "
              "ends; give --width or a lower --top.",
+         "",
          ""});
   }
   return true;
