@@ -81,14 +81,8 @@ std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_
 // than the least opening time opens over that time: the scheme cannot start
 // from the discontinuity of an instantaneous opening.
 BreachParameters RoutedBreach(const DamDataSet& ds) {
-  BreachParameters bp;
-  bp.HDE = ds.HDE;
-  bp.BME = ds.BME;
-  bp.VOL = ds.VOL;
-  bp.SA = ds.SA;
-  bp.BW = ds.BW;
-  bp.TFM = std::max(static_cast<double>(ds.TFM), kLeastOpening / kSecondsPerMinute);
-  return bp;
+  return DataSetBreach(ds,
+                       std::max(static_cast<double>(ds.TFM), kLeastOpening / kSecondsPerMinute));
 }
 
 // ft, the longest sub-reach of a flood rising over rise_s seconds.

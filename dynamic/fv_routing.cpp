@@ -102,14 +102,7 @@ std::string Failure(const DamDataSet& ds, const Channel& ch, int node, double t_
 
 // The breach of a data set; an instantaneous failure opens it at once.
 BreachParameters BreachOf(const DamDataSet& ds, bool at_once) {
-  BreachParameters bp;
-  bp.HDE = ds.HDE;
-  bp.BME = ds.BME;
-  bp.VOL = ds.VOL;
-  bp.SA = ds.SA;
-  bp.BW = ds.BW;
-  bp.TFM = at_once ? 0.0 : std::max(0.0, static_cast<double>(ds.TFM));
-  return bp;
+  return DataSetBreach(ds, at_once ? 0.0 : std::max(0.0, static_cast<double>(ds.TFM)));
 }
 
 // Depths and flows of the valley's cells before the failure.

@@ -6,6 +6,17 @@
 #include <cmath>
 
 namespace flumex::dynamic {
+
+BreachParameters DataSetBreach(const DamDataSet& ds, double opening_min) {
+  BreachParameters bp;
+  bp.HDE = ds.HDE;
+  bp.BME = ds.BME;
+  bp.VOL = ds.VOL;
+  bp.SA = ds.SA;
+  bp.BW = ds.BW;
+  bp.TFM = opening_min;
+  return bp;
+}
 namespace {
 
 constexpr double kDrownedRatio = 0.67;  // tailwater ratio above which the weir is drowned

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/units.h"
+#include "dataset/dam_data_set.h"
 #include "dynamic/saint_venant.h"
 
 namespace flumex::dynamic {
@@ -15,6 +16,10 @@ struct BreachParameters {
   double BW = 0;   // ft, final bottom width of the rectangular breach
   double TFM = 0;  // minutes, time for the breach to develop
 };
+
+// The breach of a data set (HDE, BME, VOL, SA, BW), opening over the given
+// time in minutes.
+BreachParameters DataSetBreach(const DamDataSet& ds, double opening_min);
 
 // Prismatic storage consistent with VOL and SA: surface area SA (y / HD)^m at
 // y above the breach bottom, m = SA HD / VOL - 1, at least 0.
