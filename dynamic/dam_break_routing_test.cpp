@@ -118,15 +118,6 @@ std::vector<RefinementCase> RefinementCases() {
       cases.push_back({name, failure, 0.01});
     }
   }
-  // The dam-break wave's steep front converges slowest five miles down the
-  // arch dam's gorge (section 7) and 0.8 miles below the 8-level valley's
-  // dam (section 2): 1.04 % and 1.3 % there.
-  for (RefinementCase& c : cases) {
-    if (c.failure == FailureKind::kInstantaneous &&
-        (c.data_set == "examples/archdam.dat" || c.data_set == "run/testdata/valley_50x8.dat")) {
-      c.bound = 0.015;
-    }
-  }
   return cases;
 }
 

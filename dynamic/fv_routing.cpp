@@ -23,6 +23,8 @@ namespace {
 constexpr double kCellsPerValley = 60.0;     // cells over the valley's length at least
 constexpr double kShortestCell = 400.0;      // ft
 constexpr double kLongestCell = 2500.0;      // ft
+constexpr double kSuddenCell = 0.75;         // a sudden failure's cells, a share of those: its
+                                             // steep front converges slowest
 constexpr double kFirstReachCell = 0.5;      // cells of the first reach, in valley cells
 constexpr double kSharpestStorage = 3.0;     // largest exponent m of a storage reach's (y / HD)^m
 constexpr double kLeastStorageCells = 8;     // cells of a reservoir's storage reach at least
@@ -379,7 +381,7 @@ DynamicResult RouteFiniteVolume(const DamDataSet& ds, const DynamicOptions& opti
 
   // Cells of half the length in the first reach below the dam, where the
   // flood rises steepest and the breach reads its tailwater.
-  const double cell_ft = options.subreach_scale * CellLength(ds);
+  const double cell_ft = options.subreach_scale * (at_once ? kSuddenCell : 1.0) * CellLength(ds);
   const Channel ch = BuildChannel(ds, cell_ft, kFirstReachCell * cell_ft);
   if (ch.section_node.size() < 2) {
     r.failure = "dynamic routing needs at least two cross sections";
