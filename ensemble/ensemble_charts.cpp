@@ -21,17 +21,6 @@ constexpr std::int32_t kLightGreen = 10;
 constexpr std::int32_t kGreen = 2;
 constexpr std::int32_t kWhite = 15;
 
-// ELEVATION, a blank, the code page 437 vertical bar, a blank, the unit.
-std::string ElevationTitle(const ChartUnits& u) {
-  return "ELEVATION \xB3 " + u.length;
-}
-std::string DischargeTitle(const ChartUnits& u) {
-  return "PEAK FLOW \xB3 " + u.flow;
-}
-std::string DistanceTitle(const ChartUnits& u) {
-  return "DISTANCE - " + u.distance;
-}
-
 // Titles, axes and borders in white, from a palette entry no series uses.
 constexpr std::int32_t kTextEntry = 15;
 
@@ -167,7 +156,7 @@ bool DrawEnsemblePeakFlowChart(ChartLibrary& charts, const EnsembleResult& r, co
   ChartEnv env;
   PrepareChart(charts, env, "PEAK FLOW PROFILE", r, u);
   if (b.band) env.band = {true, 1, 2, kGreen};
-  env.y_axis.axis_title.title = DischargeTitle(u);
+  env.y_axis.axis_title.title = PeakFlowTitle(u);
   std::vector<std::string> labels;
   AddBandLabels(r, b, labels);
   return charts.ChartXYSeries(env, x.data(), y.data(), b.band ? 3 : 1, NS, kMaxSections, labels) ==

@@ -16,4 +16,19 @@ struct ChartUnits {
   std::string distance = "miles";
 };
 
+// Axis titles in those units: ELEVATION or (PEAK) FLOW, a blank, the code
+// page 437 vertical bar, a blank, the unit; DISTANCE - and the unit.
+inline std::string ElevationTitle(const ChartUnits& u) {
+  return "ELEVATION \xB3 " + u.length;
+}
+inline std::string PeakFlowTitle(const ChartUnits& u) {
+  return "PEAK FLOW \xB3 " + u.flow;
+}
+inline std::string FlowTitle(const ChartUnits& u) {
+  return "FLOW \xB3 " + u.flow;
+}
+inline std::string DistanceTitle(const ChartUnits& u) {
+  return "DISTANCE - " + u.distance;
+}
+
 }  // namespace flumex

@@ -18,19 +18,6 @@ constexpr std::int32_t kLightRed = 12;
 constexpr std::int32_t kWhite = 15;
 constexpr std::int32_t kTextEntry = 15;  // palette entry of titles and axes
 
-// ELEVATION, a blank, the code page 437 vertical bar, a blank, the unit.
-std::string ElevationTitle(const ChartUnits& u) {
-  return "ELEVATION \xB3 " + u.length;
-}
-std::string PeakFlowTitle(const ChartUnits& u) {
-  return "PEAK FLOW \xB3 " + u.flow;
-}
-std::string FlowTitle(const ChartUnits& u) {
-  return "FLOW \xB3 " + u.flow;
-}
-std::string DistanceTitle(const ChartUnits& u) {
-  return "DISTANCE - " + u.distance;
-}
 constexpr const char* kTimeTitle = "TIME - hours";
 constexpr std::size_t kMaxPoints = 500;  // hydrograph points drawn at most
 constexpr double kShownFraction = 0.02;  // of the flood's rise: the hydrograph's tail not shown
