@@ -75,10 +75,15 @@ double PeakMemoryMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+// The benchmarks' terrain, opened with its elevations in metres (the VRT
+// keeps no unit).
+auto OpenTerrain(std::string* error) {
+  return Dem::Open(Terrain(), {1.0}, error, nullptr);
+}
+
 void BM_Cut50SectionsOf8Levels(benchmark::State& state) {
-  const std::string path = Terrain();
   std::string error;
-  auto dem = Dem::Open(path, {1.0}, &error, nullptr);  // the VRT keeps no unit
+  const auto dem = OpenTerrain(&error);
   if (dem == nullptr) {
     state.SkipWithError(error.c_str());
     return;
@@ -106,9 +111,8 @@ void BM_Cut50SectionsOf8Levels(benchmark::State& state) {
 BENCHMARK(BM_Cut50SectionsOf8Levels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TraceFromDam50Miles(benchmark::State& state) {
-  const std::string path = Terrain();
   std::string error;
-  auto dem = Dem::Open(path, {1.0}, &error, nullptr);  // the VRT keeps no unit
+  const auto dem = OpenTerrain(&error);
   if (dem == nullptr) {
     state.SkipWithError(error.c_str());
     return;
